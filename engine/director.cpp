@@ -1,0 +1,286 @@
+#include "engine/director.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/engine.h"
+
+namespace eng {
+
+// --- ActionManager ----------------------------------------------------------
+
+void ActionManager::add(std::shared_ptr<Node> node, ActionPtr action) {
+  auto entry = std::make_shared<Entry>();
+  entry->node = std::move(node);
+  entry->action = std::move(action);
+  entries_.push_back(std::move(entry));
+}
+
+void ActionManager::stopAll(const Node* node) {
+  for (auto& e : entries_) {
+    if (e->node.get() == node) e->action->stop();
+  }
+}
+
+void ActionManager::stopEverything() {
+  for (auto& e : entries_) e->action->stop();
+  entries_.clear();
+}
+
+std::size_t ActionManager::running() const {
+  return static_cast<std::size_t>(std::count_if(
+      entries_.begin(), entries_.end(), [](const auto& e) { return !e->action->stopped(); }));
+}
+
+std::size_t ActionManager::runningOn(const Node* node) const {
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [node](const auto& e) {
+        return e->node.get() == node && !e->action->stopped();
+      }));
+}
+
+void ActionManager::purge() {
+  std::erase_if(entries_, [](const auto& e) { return e->action->stopped(); });
+}
+
+double ActionManager::nextEvent() const {
+  double next = std::numeric_limits<double>::infinity();
+  for (const auto& e : entries_) {
+    if (!e->action->stopped()) next = std::min(next, e->action->remaining());
+  }
+  return next;
+}
+
+void ActionManager::advance(double seconds) {
+  if (!(seconds >= 0)) seconds = 0;
+  // A chain of instant call-backs that keeps scheduling instant call-backs
+  // would never end; cap the events handled at one instant.
+  int instantRounds = 0;
+  while (true) {
+    purge();
+    if (entries_.empty()) return;
+    double step = std::min(seconds, nextEvent());
+    if (step <= 0) {
+      if (++instantRounds > 100000) return;
+    } else {
+      instantRounds = 0;
+    }
+    // Actions started by call-backs during this slice begin at its end, so
+    // they take no part in it.
+    auto slice = entries_;
+    bool anyDue = false;
+    for (auto& e : slice) {
+      if (e->action->stopped()) continue;
+      if (!e->started) {
+        e->started = true;
+        e->action->start(e->node.get());
+        if (e->action->stopped()) continue;
+      }
+      double left = e->action->update(step);
+      if (left >= 0) e->action->stop();
+    }
+    seconds -= step;
+    purge();
+    for (const auto& e : entries_) {
+      if (!e->action->stopped() && (!e->started || e->action->remaining() <= 0)) anyDue = true;
+    }
+    if (seconds <= 0 && !anyDue) return;
+  }
+}
+
+// --- Director ---------------------------------------------------------------
+
+void Director::setFrameSize(float width, float height) {
+  winSize_ = {width, height};
+  hasView_ = true;
+  Engine::markDirty();
+}
+
+void Director::runWithScene(std::shared_ptr<Scene> scene) {
+  if (running_) {
+    replaceScene(std::move(scene));
+    return;
+  }
+  running_ = std::move(scene);
+  Engine::markDirty();
+}
+
+void Director::replaceScene(std::shared_ptr<Scene> scene) {
+  if (!scene || scene == running_) return;
+  if (running_) {
+    running_->cleanup();
+    retired_.push_back(running_);
+  }
+  touchMenu_.reset();
+  running_ = std::move(scene);
+  Engine::markDirty();
+  if (dispatchDepth_ == 0) releaseRetired();
+}
+
+void Director::releaseRetired() {
+  // Destroying a scene can run destructors that replace nothing but may
+  // touch the director; move the list out first.
+  auto old = std::move(retired_);
+  retired_.clear();
+  for (auto& scene : old) scene->removeAllChildren(true);
+  old.clear();
+}
+
+void Director::end() {
+  ended_ = true;
+  if (running_) {
+    running_->cleanup();
+    retired_.push_back(running_);
+    running_.reset();
+  }
+  if (dispatchDepth_ == 0) releaseRetired();
+}
+
+void Director::restoreDrawingState() {
+  if (Engine::exists()) Engine::get().platform().restoreDrawingState();
+  Engine::markDirty();
+}
+
+void Director::advance(double seconds) {
+  if (paused_ || ended_) return;
+  ++dispatchDepth_;
+  Engine::get().actions().advance(seconds);
+  --dispatchDepth_;
+  if (dispatchDepth_ == 0) releaseRetired();
+}
+
+void Director::tick(double seconds) {
+  advance(seconds);
+  drawFrame();
+}
+
+bool Director::drawFrame(bool force) {
+  Engine& engine = Engine::get();
+  if (!force && !engine.isDirty()) return false;
+  engine.clearDirty();
+  Platform& platform = engine.platform();
+  platform.beginFrame(winSize_.width, winSize_.height);
+  if (running_) running_->visit(platform, WorldTransform{});
+  platform.endFrame();
+  ++framesDrawn_;
+  return true;
+}
+
+namespace {
+void collectLayers(Node* node, bool (Layer::*enabled)() const, std::vector<Layer*>& out) {
+  if (!node || !node->isVisible()) return;
+  if (auto* layer = dynamic_cast<Layer*>(node); layer && (layer->*enabled)()) out.push_back(layer);
+  for (const auto& child : node->getChildren()) collectLayers(child.get(), enabled, out);
+}
+
+void collectMenus(Node* node, std::vector<std::shared_ptr<Menu>>& out) {
+  if (!node || !node->isVisible()) return;
+  for (const auto& child : node->getChildren()) {
+    if (auto menu = std::dynamic_pointer_cast<Menu>(child)) out.push_back(menu);
+    collectMenus(child.get(), out);
+  }
+}
+}  // namespace
+
+std::vector<Layer*> Director::inputLayers(bool (Layer::*enabled)() const) const {
+  std::vector<Layer*> layers;
+  collectLayers(running_.get(), enabled, layers);
+  return layers;
+}
+
+void Director::touchBegan(Point view) {
+  if (!running_ || ended_) return;
+  Point p = convertToGL(view);
+  auto scene = running_;  // kept alive while handlers run
+  ++dispatchDepth_;
+  std::vector<std::shared_ptr<Menu>> menus;
+  collectMenus(scene.get(), menus);
+  bool claimed = false;
+  // The menu drawn last sits on top and sees the touch first.
+  for (auto it = menus.rbegin(); it != menus.rend() && !claimed; ++it) {
+    if ((*it)->touchBegan(p)) {
+      touchMenu_ = *it;
+      claimed = true;
+    }
+  }
+  if (!claimed) {
+    touchMenu_.reset();
+    for (Layer* layer : inputLayers(&Layer::isTouchEnabled)) {
+      auto keep = layer->shared_from_this();
+      layer->onTouchBegan(p);
+      if (running_ != scene) break;
+    }
+  }
+  --dispatchDepth_;
+  if (dispatchDepth_ == 0) releaseRetired();
+}
+
+void Director::touchMoved(Point view) {
+  if (!running_ || ended_) return;
+  Point p = convertToGL(view);
+  auto scene = running_;
+  ++dispatchDepth_;
+  if (auto menu = touchMenu_.lock()) {
+    menu->touchMoved(p);
+  } else {
+    for (Layer* layer : inputLayers(&Layer::isTouchEnabled)) {
+      auto keep = layer->shared_from_this();
+      layer->onTouchMoved(p);
+      if (running_ != scene) break;
+    }
+  }
+  --dispatchDepth_;
+  if (dispatchDepth_ == 0) releaseRetired();
+}
+
+void Director::touchEnded(Point view) {
+  if (!running_ || ended_) return;
+  Point p = convertToGL(view);
+  auto scene = running_;
+  ++dispatchDepth_;
+  if (auto menu = touchMenu_.lock()) {
+    touchMenu_.reset();
+    menu->touchEnded(p);
+  } else {
+    for (Layer* layer : inputLayers(&Layer::isTouchEnabled)) {
+      auto keep = layer->shared_from_this();
+      layer->onTouchEnded(p);
+      if (running_ != scene) break;
+    }
+  }
+  --dispatchDepth_;
+  if (dispatchDepth_ == 0) releaseRetired();
+}
+
+void Director::acceleration(double x, double y, double z) {
+  if (!running_ || ended_) return;
+  auto scene = running_;
+  ++dispatchDepth_;
+  for (Layer* layer : inputLayers(&Layer::isAccelerometerEnabled)) {
+    auto keep = layer->shared_from_this();
+    layer->onAcceleration(x, y, z);
+    if (running_ != scene) break;
+  }
+  --dispatchDepth_;
+  if (dispatchDepth_ == 0) releaseRetired();
+}
+
+void Director::backKey() {
+  if (!running_ || ended_) return;
+  auto scene = running_;
+  ++dispatchDepth_;
+  for (Layer* layer : inputLayers(&Layer::isKeypadEnabled)) {
+    auto keep = layer->shared_from_this();
+    layer->onBackKey();
+    if (running_ != scene) break;
+  }
+  --dispatchDepth_;
+  if (dispatchDepth_ == 0) releaseRetired();
+}
+
+void Director::postNotification(const std::string& name) {
+  auto observers = observers_;
+  for (auto& observer : observers) observer(name);
+}
+
+}  // namespace eng

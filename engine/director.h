@@ -1,0 +1,111 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/action.h"
+#include "engine/node.h"
+
+namespace eng {
+
+class Menu;
+
+// Runs every action of every node on the engine's one clock. advance() cuts
+// the interval at each event (the end of an action or of an element of a
+// sequence), so call-backs run in time order and one long advance gives the
+// same results in the same order as many short ones.
+class ActionManager {
+ public:
+  void add(std::shared_ptr<Node> node, ActionPtr action);
+  void stopAll(const Node* node);
+  void stopEverything();
+  void advance(double seconds);
+  std::size_t running() const;
+  // How many running actions belong to the node.
+  std::size_t runningOn(const Node* node) const;
+  // Time until the next event of any running action; a large number if none.
+  double nextEvent() const;
+
+ private:
+  struct Entry {
+    std::shared_ptr<Node> node;
+    ActionPtr action;
+    bool started = false;
+  };
+  void purge();
+  std::vector<std::shared_ptr<Entry>> entries_;
+};
+
+// Shows one scene at a time and feeds it time and input.
+class Director {
+ public:
+  // The host's view: the drawing surface and its size in pixels.
+  void setFrameSize(float width, float height);
+  bool hasView() const { return hasView_; }
+  Size getWinSize() const { return winSize_; }
+  void setProjection2D() { projection2D_ = true; }
+  void setDisplayStats(bool on) { displayStats_ = on; }
+  void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+  double getAnimationInterval() const { return animationInterval_; }
+  bool projection2D() const { return projection2D_; }
+  bool displayStats() const { return displayStats_; }
+
+  void runWithScene(std::shared_ptr<Scene> scene);
+  // The old scene stops at once (its actions end) and is released once the
+  // call that replaced it has returned, so a call-back of the old scene may
+  // replace it safely.
+  void replaceScene(std::shared_ptr<Scene> scene);
+  Scene* getRunningScene() const { return running_.get(); }
+  std::shared_ptr<Scene> runningScene() const { return running_; }
+
+  void pause() { paused_ = true; }
+  void resume() { paused_ = false; }
+  bool isPaused() const { return paused_; }
+  void end();
+  bool hasEnded() const { return ended_; }
+  // The surface was lost and made again.
+  void restoreDrawingState();
+
+  // Moves the clock on by the time that passed; nothing moves while paused.
+  void advance(double seconds);
+  // One frame of a host: advance, then draw if anything changed.
+  void tick(double seconds);
+  // Draws the running scene; returns false when nothing had changed.
+  bool drawFrame(bool force = false);
+
+  // View coordinates have their origin at the top left.
+  Point convertToGL(Point view) const { return {view.x, winSize_.height - view.y}; }
+  void touchBegan(Point view);
+  void touchMoved(Point view);
+  void touchEnded(Point view);
+  void acceleration(double x, double y, double z);
+  void backKey();
+
+  using Observer = std::function<void(const std::string&)>;
+  void postNotification(const std::string& name);
+  void addObserver(Observer observer) { observers_.push_back(std::move(observer)); }
+
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
+
+ private:
+  std::vector<Layer*> inputLayers(bool (Layer::*enabled)() const) const;
+  void releaseRetired();
+
+  bool hasView_ = false;
+  Size winSize_{};
+  bool projection2D_ = false;
+  bool displayStats_ = true;
+  double animationInterval_ = 1.0 / 60.0;
+  bool paused_ = false;
+  bool ended_ = false;
+  std::shared_ptr<Scene> running_;
+  std::vector<std::shared_ptr<Scene>> retired_;
+  std::weak_ptr<Menu> touchMenu_;
+  std::vector<Observer> observers_;
+  std::uint64_t framesDrawn_ = 0;
+  int dispatchDepth_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/application.h"
+#include "engine/director.h"
+#include "engine/platform.h"
+#include "engine/random.h"
+
+namespace eng {
+
+// The engine's context: the backend, the random source, the director with its
+// clock, the application and the folders. There is one at a time; a host
+// makes it at start-up and tests make a fresh one for every case.
+class Engine {
+ public:
+  struct Options {
+    std::unique_ptr<Platform> platform;
+    std::unique_ptr<RandomSource> random;  // seeded from the OS when empty
+    std::filesystem::path dataDir;         // the application's private folder
+  };
+  static Engine& create(Options options);
+  static void destroy();
+  static Engine& get();
+  static bool exists();
+  // Node setters call this so a backend redraws only after a change.
+  static void markDirty() {
+    if (current_) current_->dirty_ = true;
+  }
+
+  Platform& platform() { return *platform_; }
+  RandomSource& random() { return *random_; }
+  void setRandom(std::unique_ptr<RandomSource> random) { random_ = std::move(random); }
+  Director& director() { return director_; }
+  ActionManager& actions() { return actions_; }
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+  // Pictures are loaded when a scene first needs them and kept afterwards.
+  std::shared_ptr<Texture> texture(const std::string& file);
+  void dropTextures() { textures_.clear(); }
+
+  // The application is made by the host once the surface exists; run()
+  // calls its start-up callback.
+  void setApplication(std::unique_ptr<Application> app) { app_ = std::move(app); }
+  Application* application() { return app_.get(); }
+  bool run();
+
+  bool isDirty() const { return dirty_; }
+  void clearDirty() { dirty_ = false; }
+
+  ~Engine();
+
+ private:
+  explicit Engine(Options options);
+  static Engine* current_;
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<RandomSource> random_;
+  std::filesystem::path dataDir_;
+  ActionManager actions_;
+  Director director_;
+  std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+  std::unique_ptr<Application> app_;
+  bool dirty_ = true;
+};
+
+}  // namespace eng

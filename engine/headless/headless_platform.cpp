@@ -1,0 +1,39 @@
+#include "engine/headless/headless_platform.h"
+
+#include <cmath>
+
+#include "engine/image_size.h"
+
+namespace eng {
+
+HeadlessPlatform::HeadlessPlatform(std::filesystem::path assetDir)
+    : assetDir_(std::move(assetDir)) {}
+
+std::shared_ptr<Texture> HeadlessPlatform::loadTexture(const std::string& file) {
+  // Only plain names from the assets folder: nothing may climb out of it.
+  if (file.empty() || file.find('/') != std::string::npos || file.find('\\') != std::string::npos ||
+      file == "." || file == "..") {
+    missingPictures.push_back(file);
+    return nullptr;
+  }
+  auto size = readPixelSize(assetDir_ / file);
+  if (!size) {
+    missingPictures.push_back(file);
+    return nullptr;
+  }
+  return std::make_shared<Texture>(size->width, size->height);
+}
+
+std::shared_ptr<Texture> HeadlessPlatform::makeLabel(const std::string& text, const std::string&,
+                                                     float pointSize) {
+  // Roughly the metrics of a sans-serif face: half an em per character.
+  int width = static_cast<int>(std::ceil(0.5 * pointSize * static_cast<double>(text.size())));
+  int height = static_cast<int>(std::ceil(1.2 * pointSize));
+  return std::make_shared<Texture>(width, height);
+}
+
+void HeadlessPlatform::playMusic(const std::string& file, bool loop) {
+  music.push_back("play " + file + (loop ? " loop" : ""));
+}
+
+}  // namespace eng

@@ -1,0 +1,306 @@
+#include "engine/node.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+
+namespace eng {
+
+namespace {
+unsigned long long nextArrival() {
+  static unsigned long long counter = 0;
+  return ++counter;
+}
+}  // namespace
+
+Node::~Node() {
+  for (auto& child : children_) child->parent_ = nullptr;
+}
+
+void Node::setPosition(Point p) {
+  if (p == position_) return;
+  position_ = p;
+  Engine::markDirty();
+}
+
+void Node::setScaleX(double s) {
+  scaleX_ = s;
+  Engine::markDirty();
+}
+
+void Node::setScaleY(double s) {
+  scaleY_ = s;
+  Engine::markDirty();
+}
+
+void Node::setVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  Engine::markDirty();
+}
+
+bool Node::isShown() const {
+  for (const Node* n = this; n; n = n->parent_) {
+    if (!n->visible_) return false;
+  }
+  return true;
+}
+
+void Node::addChild(const std::shared_ptr<Node>& child, int zOrder) {
+  if (!child || child.get() == this) return;
+  if (child->parent_) child->removeFromParent(false);
+  child->parent_ = this;
+  child->zOrder_ = zOrder;
+  child->arrival_ = nextArrival();
+  children_.push_back(child);
+  sorted_ = false;
+  Engine::markDirty();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [child](const auto& c) { return c.get() == child; });
+  if (it == children_.end()) return;
+  // Keep the child alive until we are done with it: the vector held the
+  // last reference for nodes nobody else keeps.
+  std::shared_ptr<Node> keep = *it;
+  children_.erase(it);
+  keep->parent_ = nullptr;
+  if (cleanup) keep->cleanup();
+  Engine::markDirty();
+}
+
+void Node::removeFromParent(bool cleanup) {
+  if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+  auto old = std::move(children_);
+  children_.clear();
+  for (auto& child : old) {
+    child->parent_ = nullptr;
+    if (cleanup) child->cleanup();
+  }
+  Engine::markDirty();
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+  for (auto& c : children_) {
+    if (c.get() == child) {
+      c->zOrder_ = zOrder;
+      c->arrival_ = nextArrival();
+      sorted_ = false;
+      Engine::markDirty();
+      return;
+    }
+  }
+}
+
+void Node::sortChildren() const {
+  if (sorted_) return;
+  std::stable_sort(children_.begin(), children_.end(), [](const auto& a, const auto& b) {
+    if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
+    return a->arrival_ < b->arrival_;
+  });
+  sorted_ = true;
+}
+
+const std::vector<std::shared_ptr<Node>>& Node::getChildren() const {
+  sortChildren();
+  return children_;
+}
+
+void Node::runAction(ActionPtr action) {
+  if (!action || !Engine::exists()) return;
+  Engine::get().actions().add(shared_from_this(), std::move(action));
+}
+
+void Node::stopAllActions() {
+  if (Engine::exists()) Engine::get().actions().stopAll(this);
+}
+
+void Node::cleanup() {
+  stopAllActions();
+  for (auto& child : children_) child->cleanup();
+}
+
+WorldTransform Node::worldTransform() const {
+  WorldTransform world;
+  if (parent_) world = parent_->worldTransform();
+  world.x = static_cast<float>(world.x + world.scaleX * position_.x);
+  world.y = static_cast<float>(world.y + world.scaleY * position_.y);
+  world.scaleX *= scaleX_;
+  world.scaleY *= scaleY_;
+  return world;
+}
+
+void Node::visit(Platform& platform, const WorldTransform& parent) const {
+  if (!visible_) return;
+  WorldTransform world;
+  world.x = static_cast<float>(parent.x + parent.scaleX * position_.x);
+  world.y = static_cast<float>(parent.y + parent.scaleY * position_.y);
+  world.scaleX = parent.scaleX * scaleX_;
+  world.scaleY = parent.scaleY * scaleY_;
+  sortChildren();
+  // Children with a negative z-order draw behind their parent.
+  auto it = children_.begin();
+  for (; it != children_.end() && (*it)->zOrder_ < 0; ++it) (*it)->visit(platform, world);
+  draw(platform, world);
+  for (; it != children_.end(); ++it) (*it)->visit(platform, world);
+}
+
+// --- Sprite -----------------------------------------------------------------
+
+std::shared_ptr<Sprite> Sprite::create(const std::string& file) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->setTexture(Engine::get().texture(file), file);
+  return sprite;
+}
+
+void Sprite::setTexture(std::shared_ptr<Texture> texture, const std::string& file) {
+  texture_ = std::move(texture);
+  if (!file.empty()) file_ = file;
+  Engine::markDirty();
+}
+
+Size Sprite::getContentSize() const {
+  if (!texture_) return {};
+  return {static_cast<float>(texture_->width()), static_cast<float>(texture_->height())};
+}
+
+void Sprite::draw(Platform& platform, const WorldTransform& world) const {
+  if (!texture_) return;
+  platform.drawTexture(*texture_, world.x, world.y,
+                       static_cast<float>(texture_->width() * world.scaleX),
+                       static_cast<float>(texture_->height() * world.scaleY));
+}
+
+// --- Label ------------------------------------------------------------------
+
+std::shared_ptr<Label> Label::create(const std::string& text, const std::string& font,
+                                     float pointSize) {
+  auto label = std::make_shared<Label>();
+  label->text_ = text;
+  label->font_ = font;
+  label->pointSize_ = pointSize;
+  if (!text.empty()) label->texture_ = Engine::get().platform().makeLabel(text, font, pointSize);
+  return label;
+}
+
+Size Label::getContentSize() const {
+  if (!texture_) return {};
+  return {static_cast<float>(texture_->width()), static_cast<float>(texture_->height())};
+}
+
+void Label::draw(Platform& platform, const WorldTransform& world) const {
+  if (!texture_) return;
+  platform.drawTexture(*texture_, world.x, world.y,
+                       static_cast<float>(texture_->width() * world.scaleX),
+                       static_cast<float>(texture_->height() * world.scaleY));
+}
+
+// --- Layer ------------------------------------------------------------------
+
+void Layer::draw(Platform& platform, const WorldTransform& world) const {
+  if (colour_.a == 0 || !Engine::exists()) return;
+  Size win = Engine::get().director().getWinSize();
+  platform.fillRect(world.x, world.y, static_cast<float>(win.width * world.scaleX),
+                    static_cast<float>(win.height * world.scaleY), colour_);
+}
+
+// --- MenuItem ---------------------------------------------------------------
+
+std::shared_ptr<MenuItem> MenuItem::create(const std::string& normal, const std::string& pressed,
+                                           Handler handler) {
+  auto item = std::make_shared<MenuItem>();
+  item->normalFile_ = normal;
+  item->pressedFile_ = pressed;
+  item->normal_ = Engine::get().texture(normal);
+  item->pressed_pic_ = pressed == normal ? item->normal_ : Engine::get().texture(pressed);
+  item->handler_ = std::move(handler);
+  return item;
+}
+
+void MenuItem::setPressed(bool on) {
+  if (on == pressed_) return;
+  pressed_ = on;
+  Engine::markDirty();
+}
+
+void MenuItem::activate() {
+  if (!enabled_ || !handler_) return;
+  // The handler may replace the scene and with it this item's last owner.
+  auto keep = shared_from_this();
+  auto handler = handler_;
+  handler(this);
+}
+
+Size MenuItem::getContentSize() const {
+  if (!normal_) return {};
+  return {static_cast<float>(normal_->width()), static_cast<float>(normal_->height())};
+}
+
+bool MenuItem::contains(Point p) const {
+  WorldTransform world = worldTransform();
+  Size size = getContentSize();
+  double halfW = size.width * world.scaleX / 2.0;
+  double halfH = size.height * world.scaleY / 2.0;
+  if (halfW < 0) halfW = -halfW;
+  if (halfH < 0) halfH = -halfH;
+  return p.x >= world.x - halfW && p.x <= world.x + halfW && p.y >= world.y - halfH &&
+         p.y <= world.y + halfH;
+}
+
+void MenuItem::draw(Platform& platform, const WorldTransform& world) const {
+  const auto& picture = pressed_ && pressed_pic_ ? pressed_pic_ : normal_;
+  if (!picture) return;
+  platform.drawTexture(*picture, world.x, world.y,
+                       static_cast<float>(picture->width() * world.scaleX),
+                       static_cast<float>(picture->height() * world.scaleY));
+}
+
+// --- Menu -------------------------------------------------------------------
+
+std::shared_ptr<Menu> Menu::create(std::vector<std::shared_ptr<MenuItem>> items) {
+  auto menu = std::make_shared<Menu>();
+  for (auto& item : items) menu->addChild(item, 0);
+  return menu;
+}
+
+std::shared_ptr<MenuItem> Menu::itemAt(Point p) const {
+  const auto& children = getChildren();
+  // Topmost first: the item drawn last wins where items overlap.
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    auto item = std::dynamic_pointer_cast<MenuItem>(*it);
+    if (item && item->isVisible() && item->isEnabled() && item->contains(p)) return item;
+  }
+  return nullptr;
+}
+
+bool Menu::touchBegan(Point p) {
+  if (!enabled_ || !isShown()) return false;
+  held_ = itemAt(p);
+  if (!held_) return false;
+  held_->setPressed(true);
+  return true;
+}
+
+void Menu::touchMoved(Point p) {
+  if (!held_) return;
+  held_->setPressed(held_->contains(p));
+}
+
+void Menu::touchEnded(Point p) {
+  auto item = std::move(held_);
+  held_.reset();
+  if (!item) return;
+  item->setPressed(false);
+  if (item->contains(p) && item->isEnabled()) item->activate();
+}
+
+void Menu::touchCancelled() {
+  if (held_) held_->setPressed(false);
+  held_.reset();
+}
+
+}  // namespace eng

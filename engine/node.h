@@ -1,0 +1,229 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/action.h"
+#include "engine/platform.h"
+#include "engine/point.h"
+
+namespace eng {
+
+struct Size {
+  float width = 0.0f;
+  float height = 0.0f;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
+// Where a node ends up on the surface once its parents are applied.
+struct WorldTransform {
+  float x = 0.0f;
+  float y = 0.0f;
+  double scaleX = 1.0;
+  double scaleY = 1.0;
+};
+
+// A node of the scene tree. Nodes are shared objects: the parent holds its
+// children, a running action holds its node, and layers keep their own
+// references to the elements they built, so a call-back that removes a node
+// (even the one it runs on) never leaves anything pointing at freed memory.
+//
+// Children draw by z-order, then by order of insertion; reorderChild counts
+// as a new insertion, so the child draws above its siblings of that z-order.
+class Node : public std::enable_shared_from_this<Node> {
+ public:
+  Node() = default;
+  virtual ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  template <class T, class... Args>
+  static std::shared_ptr<T> make(Args&&... args) {
+    return std::make_shared<T>(std::forward<Args>(args)...);
+  }
+  std::weak_ptr<Node> weak() { return weak_from_this(); }
+
+  void setPosition(Point p);
+  Point getPosition() const { return position_; }
+  void setScaleX(double s);
+  void setScaleY(double s);
+  void setScale(double s) {
+    setScaleX(s);
+    setScaleY(s);
+  }
+  double getScaleX() const { return scaleX_; }
+  double getScaleY() const { return scaleY_; }
+  void setVisible(bool visible);
+  bool isVisible() const { return visible_; }
+  // Visible itself and every parent visible.
+  bool isShown() const;
+  int getZOrder() const { return zOrder_; }
+
+  void addChild(const std::shared_ptr<Node>& child, int zOrder = 0);
+  // Removing with clean-up stops the child's actions and those of its
+  // subtree; the node itself lives on while anyone still holds it.
+  void removeChild(Node* child, bool cleanup = true);
+  void removeFromParent(bool cleanup = true);
+  void removeAllChildren(bool cleanup = true);
+  void reorderChild(Node* child, int zOrder);
+  Node* getParent() const { return parent_; }
+  // Children in drawing order.
+  const std::vector<std::shared_ptr<Node>>& getChildren() const;
+
+  void runAction(ActionPtr action);
+  void stopAllActions();
+  // Stops the actions of this node and of every node below it.
+  void cleanup();
+
+  // Size of the node's own content before scaling (a picture's pixel size).
+  virtual Size getContentSize() const { return {}; }
+  // True for nodes placed by their centre (sprites, labels, menu items);
+  // scenes, layers and menus are placed by their bottom left corner.
+  virtual bool centred() const { return false; }
+
+  WorldTransform worldTransform() const;
+  void visit(Platform& platform, const WorldTransform& parent) const;
+
+ protected:
+  virtual void draw(Platform&, const WorldTransform&) const {}
+
+ private:
+  void sortChildren() const;
+  Point position_{};
+  double scaleX_ = 1.0;
+  double scaleY_ = 1.0;
+  bool visible_ = true;
+  int zOrder_ = 0;
+  unsigned long long arrival_ = 0;
+  Node* parent_ = nullptr;
+  mutable std::vector<std::shared_ptr<Node>> children_;
+  mutable bool sorted_ = true;
+};
+
+// A picture from a file, placed by its centre.
+class Sprite : public Node {
+ public:
+  // A sprite of the picture; a missing picture gives an empty sprite that
+  // draws nothing, rather than no sprite at all.
+  static std::shared_ptr<Sprite> create(const std::string& file);
+  void setTexture(std::shared_ptr<Texture> texture, const std::string& file = {});
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+  const std::string& file() const { return file_; }
+  Size getContentSize() const override;
+  bool centred() const override { return true; }
+
+ protected:
+  void draw(Platform& platform, const WorldTransform& world) const override;
+
+ private:
+  std::shared_ptr<Texture> texture_;
+  std::string file_;
+};
+
+// A line of text, placed by its centre.
+class Label : public Node {
+ public:
+  static std::shared_ptr<Label> create(const std::string& text, const std::string& font,
+                                       float pointSize);
+  const std::string& getString() const { return text_; }
+  const std::string& font() const { return font_; }
+  float pointSize() const { return pointSize_; }
+  Size getContentSize() const override;
+  bool centred() const override { return true; }
+
+ protected:
+  void draw(Platform& platform, const WorldTransform& world) const override;
+
+ private:
+  std::string text_;
+  std::string font_;
+  float pointSize_ = 0;
+  std::shared_ptr<Texture> texture_;
+};
+
+// A layer fills the screen; it may be filled with a colour and may ask for
+// touches, the back key and accelerometer samples.
+class Layer : public Node {
+ public:
+  void setColour(Colour colour) { colour_ = colour; }
+  void setTouchEnabled(bool on) { touchEnabled_ = on; }
+  void setKeypadEnabled(bool on) { keypadEnabled_ = on; }
+  void setAccelerometerEnabled(bool on) { accelerometerEnabled_ = on; }
+  bool isTouchEnabled() const { return touchEnabled_; }
+  bool isKeypadEnabled() const { return keypadEnabled_; }
+  bool isAccelerometerEnabled() const { return accelerometerEnabled_; }
+
+  // Input, in drawing coordinates. Touches that a menu claims never arrive.
+  virtual void onTouchBegan(Point) {}
+  virtual void onTouchMoved(Point) {}
+  virtual void onTouchEnded(Point) {}
+  virtual void onAcceleration(double, double, double) {}
+  virtual void onBackKey() {}
+
+ protected:
+  void draw(Platform& platform, const WorldTransform& world) const override;
+
+ private:
+  Colour colour_{};
+  bool touchEnabled_ = false;
+  bool keypadEnabled_ = false;
+  bool accelerometerEnabled_ = false;
+};
+
+// The root of what the director shows.
+class Scene : public Node {};
+
+// An image button: a normal and a pressed picture and the operation it calls
+// when a touch that began on it is released on it.
+class MenuItem : public Node {
+ public:
+  using Handler = std::function<void(Node* sender)>;
+  static std::shared_ptr<MenuItem> create(const std::string& normal, const std::string& pressed,
+                                          Handler handler);
+  void setEnabled(bool on) { enabled_ = on; }
+  bool isEnabled() const { return enabled_; }
+  bool isPressed() const { return pressed_; }
+  void setPressed(bool on);
+  const std::string& normalFile() const { return normalFile_; }
+  const std::string& pressedFile() const { return pressedFile_; }
+  void activate();
+  // Whether a point in drawing coordinates lies on the item as drawn.
+  bool contains(Point p) const;
+  Size getContentSize() const override;
+  bool centred() const override { return true; }
+
+ protected:
+  void draw(Platform& platform, const WorldTransform& world) const override;
+
+ private:
+  std::shared_ptr<Texture> normal_;
+  std::shared_ptr<Texture> pressed_pic_;
+  std::string normalFile_;
+  std::string pressedFile_;
+  Handler handler_;
+  bool enabled_ = true;
+  bool pressed_ = false;
+};
+
+// Holds image buttons and claims every touch that begins on one of its
+// visible, enabled items while the menu itself is shown and enabled.
+class Menu : public Node {
+ public:
+  static std::shared_ptr<Menu> create(std::vector<std::shared_ptr<MenuItem>> items);
+  void setEnabled(bool on) { enabled_ = on; }
+  bool isEnabled() const { return enabled_; }
+  std::shared_ptr<MenuItem> itemAt(Point p) const;
+  // The touch protocol: began returns whether the menu claims the touch.
+  bool touchBegan(Point p);
+  void touchMoved(Point p);
+  void touchEnded(Point p);
+  void touchCancelled();
+
+ private:
+  bool enabled_ = true;
+  std::shared_ptr<MenuItem> held_;
+};
+
+}  // namespace eng

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/point.h"
+
+namespace eng {
+
+// A picture the backend can draw. The engine only knows its pixel size; the
+// backend subclasses it to hold its own handle.
+class Texture {
+ public:
+  Texture(int width, int height) : width_(width), height_(height) {}
+  virtual ~Texture() = default;
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+ private:
+  int width_;
+  int height_;
+};
+
+struct Colour {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+// Everything the engine needs from the machine it runs on, behind one narrow
+// interface with one implementation per backend. Game code never sees a
+// platform header; it reaches these services only through the engine.
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Pictures by file name from the assets folder; nullptr when the file is
+  // missing or cannot be decoded.
+  virtual std::shared_ptr<Texture> loadTexture(const std::string& file) = 0;
+  // A rendered line of text. Font names are the game's own ("Arial"); the
+  // backend maps them to whatever font it has.
+  virtual std::shared_ptr<Texture> makeLabel(const std::string& text, const std::string& font,
+                                             float pointSize) = 0;
+
+  virtual void preloadEffect(const std::string& file) = 0;
+  virtual void playEffect(const std::string& file) = 0;
+  virtual void playMusic(const std::string& file, bool loop) = 0;
+  virtual void stopMusic() = 0;
+  virtual void pauseMusic() = 0;
+  virtual void resumeMusic() = 0;
+  virtual void vibrate(std::int64_t milliseconds) = 0;
+  virtual void openUrl(const std::string& url) = 0;
+
+  // Drawing, in drawing coordinates (origin bottom left, y up) of a surface
+  // of the given size. A backend without a screen may ignore all of it.
+  virtual void beginFrame(float width, float height) = 0;
+  virtual void fillRect(float x, float y, float w, float h, Colour colour) = 0;
+  // Draws the texture with its centre at (cx, cy), stretched to w x h.
+  virtual void drawTexture(const Texture& texture, float cx, float cy, float w, float h) = 0;
+  virtual void endFrame() = 0;
+  // The drawing surface was lost and made again: rebuild whatever drawing
+  // state the backend keeps.
+  virtual void restoreDrawingState() = 0;
+};
+
+}  // namespace eng

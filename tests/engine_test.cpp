@@ -1,0 +1,90 @@
+#include "tests/engine_suite.h"
+
+#include "engine/image_size.h"
+#include "engine/random.h"
+
+#define ENGINE_SUITE_BACKENDS ::testing::Values(enginesuite::Backend{"Headless", {}})
+#include "tests/engine_suite.inc"
+
+namespace {
+
+using eng::testing::Driver;
+using eng::testing::DriverOptions;
+using eng::testing::TempDir;
+
+TEST(HeadlessPlatform, RecordsSoundsMusicVibrationUrlsAndNotifications) {
+  TempDir dir;
+  Driver driver(DriverOptions{.dataDir = dir.path()});
+  auto& p = driver.engine().platform();
+  p.preloadEffect("dice.mp3");
+  p.playEffect("dice.mp3");
+  p.playMusic("piano.mp3", true);
+  p.pauseMusic();
+  p.resumeMusic();
+  p.stopMusic();
+  p.vibrate(750);
+  p.openUrl("market://details?id=x");
+  driver.surfaceRecreated();
+  EXPECT_EQ(driver.platform().preloaded, (std::vector<std::string>{"dice.mp3"}));
+  EXPECT_EQ(driver.platform().effects, (std::vector<std::string>{"dice.mp3"}));
+  EXPECT_EQ(driver.platform().music,
+            (std::vector<std::string>{"play piano.mp3 loop", "pause", "resume", "stop"}));
+  EXPECT_EQ(driver.platform().vibrations, (std::vector<std::int64_t>{750}));
+  EXPECT_EQ(driver.platform().urls, (std::vector<std::string>{"market://details?id=x"}));
+  EXPECT_EQ(driver.notifications, (std::vector<std::string>{"event_come_to_foreground"}));
+  EXPECT_EQ(driver.platform().restores, 1);
+}
+
+TEST(HeadlessPlatform, RedrawsOnlyAfterAChange) {
+  TempDir dir;
+  Driver driver(DriverOptions{.dataDir = dir.path(), .assetDir = enginesuite::testPictures()});
+  auto scene = std::make_shared<eng::Scene>();
+  driver.director().runWithScene(scene);
+  auto s = eng::Sprite::create("red16.png");
+  scene->addChild(s);
+  EXPECT_TRUE(driver.director().drawFrame());
+  EXPECT_FALSE(driver.director().drawFrame());
+  s->setPosition({5, 5});
+  EXPECT_TRUE(driver.director().drawFrame());
+  s->setPosition({5, 5});
+  EXPECT_FALSE(driver.director().drawFrame()) << "setting the same position changes nothing";
+}
+
+TEST(ImageSize, ReadsPngAndJpegHeadersAndRejectsJunk) {
+  auto pictures = enginesuite::testPictures();
+  auto png = eng::readPixelSize(pictures / "green40x20.png");
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->width, 40);
+  EXPECT_EQ(png->height, 20);
+  auto jpg = eng::readPixelSize(pictures / "yellow24.jpg");
+  ASSERT_TRUE(jpg);
+  EXPECT_EQ(jpg->width, 24);
+  for (std::string junk : {std::string(), std::string("hello"), std::string("\xFF\xD8\xFF", 3),
+                           std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+                           std::string("\xFF\xD8\xFF\xC0\x00\x01", 6)}) {
+    EXPECT_FALSE(eng::readPixelSize(std::string_view(junk)));
+  }
+}
+
+TEST(Random, ScriptedValuesComeFirstThenTheSeededFallback) {
+  eng::ScriptedRandom scripted({7, 4294967295u});
+  EXPECT_EQ(scripted.next(), 7u);
+  EXPECT_EQ(scripted.next(), 4294967295u);
+  eng::SeededRandom reference(1);
+  EXPECT_EQ(scripted.next(), reference.next());
+  EXPECT_EQ(scripted.drawn(), 3u);
+}
+
+TEST(Random, FixedSeedRepeatsDifferentSeedsDiffer) {
+  eng::SeededRandom a(42), b(42), c(43);
+  std::vector<std::uint32_t> va, vb, vc;
+  for (int i = 0; i < 8; ++i) {
+    va.push_back(a.next());
+    vb.push_back(b.next());
+    vc.push_back(c.next());
+  }
+  EXPECT_EQ(va, vb);
+  EXPECT_NE(va, vc);
+}
+
+}  // namespace
