@@ -1,0 +1,181 @@
+#include "app/game_app.h"
+
+#include <memory>
+
+#include "engine/engine.h"
+#include "match/ai_menu_scene.h"
+#include "match/multi_auto_scene.h"
+#include "menus/change_board_scene.h"
+#include "menus/main_menu.h"
+#include "menus/num_players_scene.h"
+#include "menus/settings_scene.h"
+
+namespace crossrace {
+
+namespace {
+constexpr const char* kDiceSound = "dice.mp3";
+constexpr const char* kStepSound = "tokenMove.mp3";
+constexpr const char* kCutSound = "tokenCut.mp3";
+constexpr const char* kMusic = "piano.mp3";
+
+eng::Director& director() { return eng::Engine::get().director(); }
+eng::Platform& platform() { return eng::Engine::get().platform(); }
+
+// A scene whose set-up failed comes back empty; the running scene stays.
+template <class SceneT>
+void show(const std::shared_ptr<SceneT>& scene) {
+  if (scene) director().replaceScene(scene);
+}
+}  // namespace
+
+GameApp* GameApp::sharedApp() {
+  if (!eng::Engine::exists()) return nullptr;
+  return dynamic_cast<GameApp*>(eng::Engine::get().application());
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+  eng::Director& d = director();
+  d.setProjection2D();
+  d.setDisplayStats(false);
+  d.setAnimationInterval(1.0 / 60.0);
+
+  eng::Size win = d.getWinSize();
+  WindowSize size{win.width, win.height};
+  // Defaults first; each file read then overwrites what it holds, and a
+  // missing or refused file leaves the defaults.
+  store_ = startupStore(size);
+  readGameSettings();
+  resetToEmptyMatch(store_.ai, size);
+  store_.ai.numPlayers = 0;
+  readPlayWithAI();
+  resetToEmptyMatch(store_.multiAuto, size);
+  store_.multiAuto.numPlayers = 0;
+  readMultiAuto();
+
+  if (store_.settings.pianoMusic) platform().playMusic(kMusic, true);
+  platform().preloadEffect(kDiceSound);
+  platform().preloadEffect(kStepSound);
+  platform().preloadEffect(kCutSound);
+
+  auto title = MainMenu::scene();
+  if (title) d.runWithScene(title);
+  return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+  director().pause();
+  if (store_.settings.pianoMusic) platform().pauseMusic();
+}
+
+void GameApp::applicationWillEnterForeground() {
+  director().resume();
+  if (store_.settings.pianoMusic) platform().resumeMusic();
+}
+
+// --- sound and vibration -----------------------------------------------------
+
+void GameApp::playDiceRollSound() {
+  if (store_.settings.diceRollSound) platform().playEffect(kDiceSound);
+  // The vibration has its own switch, independent of the sound's.
+  if (store_.settings.vibrateOption) platform().vibrate(static_cast<std::int64_t>(store_.vibrateDuration));
+}
+
+void GameApp::playTokenMoveSound() {
+  if (store_.settings.tokenMoveSound) platform().playEffect(kStepSound);
+}
+
+void GameApp::playTokenCutSound() {
+  if (store_.settings.tokenCutSound) platform().playEffect(kCutSound);
+}
+
+void GameApp::setPianoMusic(bool on) {
+  store_.settings.pianoMusic = on;
+  if (on) {
+    platform().playMusic(kMusic, true);
+  } else {
+    platform().stopMusic();
+  }
+}
+
+// --- matches and files -------------------------------------------------------
+
+bool GameApp::setNumPlayersAI(int n) {
+  store_.ai.numPlayers = n;
+  return savePlayWithAI();
+}
+
+bool GameApp::setNumPlayersMultiAuto(int n) {
+  store_.multiAuto.numPlayers = n;
+  return saveMultiAuto();
+}
+
+const std::filesystem::path& GameApp::dataDir() const { return eng::Engine::get().dataDir(); }
+
+bool GameApp::readGameSettings() { return readSettings(dataDir(), store_); }
+bool GameApp::saveGameSettings() { return saveSettings(dataDir(), store_); }
+bool GameApp::readPlayWithAI() { return crossrace::readPlayWithAI(dataDir(), store_); }
+bool GameApp::savePlayWithAI() { return crossrace::savePlayWithAI(dataDir(), store_); }
+bool GameApp::readMultiAuto() { return crossrace::readMultiAuto(dataDir(), store_); }
+bool GameApp::saveMultiAuto() { return crossrace::saveMultiAuto(dataDir(), store_); }
+
+// --- navigation --------------------------------------------------------------
+
+void GameApp::showMainMenu() { show(MainMenu::scene()); }
+void GameApp::startNumPlayersScene() { show(NumPlayersScene::create()); }
+void GameApp::startSettings() { show(SettingsScene::create()); }
+void GameApp::startChangeBoardScene() { show(ChangeBoardScene::create()); }
+void GameApp::startPlayWithAI() { show(AIMenuScene::create()); }
+void GameApp::startMultiAuto() { show(MultiAutoScene::create()); }
+void GameApp::exitSettings() { showMainMenu(); }
+void GameApp::exitPlayWithAI() { showMainMenu(); }
+void GameApp::exitMultiAuto() { showMainMenu(); }
+
+void GameApp::exitNumPlayersScene(bool back) {
+  // Opened from the title screen: every way out leads back there, whatever
+  // `back` says.
+  if (store_.fromMain) {
+    store_.fromMain = false;
+    store_.fromPlayOption = 0;
+    showMainMenu();
+    return;
+  }
+  const int option = store_.fromPlayOption;
+  if (back) {
+    if (option == 1 || option == 2) store_.fromPlayOption = 0;
+    if (option == 1) startPlayWithAI();
+    if (option == 2) startMultiAuto();
+    return;
+  }
+  // A number was chosen (and already stored and saved): a new match begins.
+  WindowSize size = store_.winSize;
+  if (option == 1) {
+    store_.fromPlayOption = 0;
+    resetToEmptyMatch(store_.ai, size);
+    savePlayWithAI();
+    startPlayWithAI();
+  } else if (option == 2) {
+    store_.multiAuto.currentPlayer = 1;
+    store_.fromPlayOption = 0;
+    resetToEmptyMatch(store_.multiAuto, size);
+    saveMultiAuto();
+    startMultiAuto();
+  }
+}
+
+void GameApp::exitChangeBoardScene(int board) {
+  store_.settings.currentBoard = board;
+  saveGameSettings();
+  exitChangeBoard();
+}
+
+void GameApp::exitChangeBoard() {
+  const int option = store_.fromPlayOption;
+  store_.fromPlayOption = 0;
+  if (option == 1) {
+    startPlayWithAI();
+  } else {
+    startMultiAuto();
+  }
+}
+
+}  // namespace crossrace

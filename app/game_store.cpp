@@ -1,0 +1,300 @@
+#include "app/game_store.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "app/atomic_file.h"
+
+namespace crossrace {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Yard fractions of the window, as the board artwork was laid out on the
+// 480 by 800 design: columns 71, 358 and 407 of 480 (and the quarter, 120),
+// rows 245, 294, 531 and 580 of 800.
+constexpr double kOuterLeftColumn = 0.14791666666666667;  // 71 / 480
+constexpr double kOuterRightColumn = 0.8479166666666667;  // 407 / 480
+constexpr double kInnerRightColumn = 0.7458333333333333;  // 358 / 480
+constexpr float kInnerLeftColumn = 0.25f;                 // 120 / 480, a float product
+constexpr double kBottomYardFirstRow = 0.30625;           // 245 / 800
+constexpr double kBottomYardSecondRow = 0.3675;           // 294 / 800
+constexpr double kTopYardFirstRow = 0.725;                // 580 / 800
+constexpr double kTopYardSecondRow = 0.66375;             // 531 / 800
+
+// A valid file is a few kilobytes; reading stops here so a stray huge file
+// cannot exhaust memory. Every value must lie inside this prefix.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
+constexpr int32_t kMaxScore = 57;  // home
+constexpr int32_t kMaxFinished = 3;
+
+int oneToFour(int n) {
+  return n >= 1 && n <= 3 ? n : 4;
+}
+
+// --- writing ---------------------------------------------------------------
+
+void appendInt(std::string& out, int32_t value) {
+  char buffer[16];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+  out.push_back('\n');
+}
+
+void appendBool(std::string& out, bool value) {
+  appendInt(out, value ? 1 : 0);
+}
+
+// Same text as printf("%f\n"), but independent of the process locale.
+void appendFloat(std::string& out, float value) {
+  char buffer[64];  // the widest float in fixed notation needs 47
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+  out.append(buffer, result.ptr);
+  out.push_back('\n');
+}
+
+std::string formatMatch(const MatchRecord& match, bool withGameOver) {
+  std::string out;
+  out.reserve(1024);
+  appendInt(out, match.numPlayers);
+  appendInt(out, match.currentPlayer);
+  appendInt(out, match.winner);
+  if (withGameOver) appendBool(out, match.isGameOver);
+  for (const ColourRecord& colour : match.colours) {
+    for (int32_t score : colour.score) appendInt(out, score);
+    appendBool(out, colour.done);
+  }
+  for (const ColourRecord& colour : match.colours) {
+    for (const eng::Point& p : colour.location) {
+      appendFloat(out, p.x);
+      appendFloat(out, p.y);
+    }
+  }
+  return out;
+}
+
+// --- reading ---------------------------------------------------------------
+
+// The whitespace that scanf skips in the C locale.
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Hands out whitespace-separated values one at a time. Each read refuses a
+// token that is not entirely a number, and a token that runs into the end of
+// the text, since that one may have been cut off mid-value.
+class ValueReader {
+ public:
+  explicit ValueReader(std::string_view text) : text_(text) {}
+
+  bool integer(int32_t& out, int32_t lo, int32_t hi) {
+    std::string_view token;
+    if (!nextToken(token) || !stripPlus(token)) return false;
+    int32_t value = 0;
+    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (ec != std::errc{} || end != token.data() + token.size()) return false;
+    if (value < lo || value > hi) return false;
+    out = value;
+    return true;
+  }
+
+  bool integer(int32_t& out) {
+    return integer(out, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  }
+
+  // Booleans were always read as a number compared with 1.
+  bool flag(bool& out) {
+    int32_t value = 0;
+    if (!integer(value)) return false;
+    out = value == 1;
+    return true;
+  }
+
+  bool real(float& out) {
+    std::string_view token;
+    if (!nextToken(token) || !stripPlus(token)) return false;
+    float value = 0.0f;
+    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value,
+                                           std::chars_format::general);
+    if (ec != std::errc{} || end != token.data() + token.size()) return false;
+    if (!std::isfinite(value)) return false;
+    out = value;
+    return true;
+  }
+
+ private:
+  bool nextToken(std::string_view& token) {
+    while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && !isSpace(text_[pos_])) ++pos_;
+    if (pos_ == start || pos_ == text_.size()) return false;  // missing, or cut short
+    token = text_.substr(start, pos_ - start);
+    return true;
+  }
+
+  // from_chars takes no leading '+', which "%d" and "%f" accept; a '+' must be
+  // followed by the number itself, not by another sign.
+  static bool stripPlus(std::string_view& token) {
+    if (token.front() != '+') return true;
+    token.remove_prefix(1);
+    return !token.empty() && (isDigit(token.front()) || token.front() == '.');
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+std::optional<MatchRecord> parseMatch(std::string_view text, bool withGameOver) {
+  ValueReader in(text);
+  MatchRecord match;
+  if (!in.integer(match.numPlayers, 0, 4) || match.numPlayers == 1) return std::nullopt;
+  if (!in.integer(match.currentPlayer, 1, 4)) return std::nullopt;
+  if (!in.integer(match.winner, 0, kMaxFinished)) return std::nullopt;
+  if (withGameOver && !in.flag(match.isGameOver)) return std::nullopt;
+  for (ColourRecord& colour : match.colours) {
+    for (int32_t& score : colour.score) {
+      if (!in.integer(score, 0, kMaxScore)) return std::nullopt;
+    }
+    if (!in.flag(colour.done)) return std::nullopt;
+  }
+  for (ColourRecord& colour : match.colours) {
+    for (eng::Point& p : colour.location) {
+      if (!in.real(p.x) || !in.real(p.y)) return std::nullopt;
+    }
+  }
+  return match;
+}
+
+}  // namespace
+
+eng::Point yardSlot(int player, int token, float w, float h) {
+  const int colour = oneToFour(player);
+  const int slot = oneToFour(token);
+  const bool leftYard = colour == 1 || colour == 4;    // Blue, Red
+  const bool bottomYard = colour == 1 || colour == 2;  // Blue, Yellow
+  const bool outerColumn = slot == 1 || slot == 3;
+  const bool firstRow = slot <= 2;
+
+  float x = 0.0f;
+  if (leftYard) {
+    x = outerColumn ? static_cast<float>(kOuterLeftColumn * w) : w * kInnerLeftColumn;
+  } else {
+    x = static_cast<float>((outerColumn ? kOuterRightColumn : kInnerRightColumn) * w);
+  }
+  const double row = bottomYard ? (firstRow ? kBottomYardFirstRow : kBottomYardSecondRow)
+                                : (firstRow ? kTopYardFirstRow : kTopYardSecondRow);
+  return {x, static_cast<float>(row * h)};
+}
+
+void resetToEmptyMatch(MatchRecord& match, WindowSize size) {
+  match.currentPlayer = 1;
+  match.winner = 0;
+  match.isGameOver = false;
+  for (int player = 1; player <= kStoreColourCount; ++player) {
+    ColourRecord& colour = match.colours[static_cast<std::size_t>(player - 1)];
+    colour.score.fill(0);
+    colour.done = false;
+    for (int token = 1; token <= kStoreTokenCount; ++token) {
+      colour.location[static_cast<std::size_t>(token - 1)] =
+          yardSlot(player, token, size.width, size.height);
+    }
+  }
+}
+
+GameStore startupStore(WindowSize size) {
+  GameStore store;
+  store.winSize = size;
+  store.ai.numPlayers = 0;
+  store.multiAuto.numPlayers = 0;
+  resetToEmptyMatch(store.ai, size);
+  resetToEmptyMatch(store.multiAuto, size);
+  return store;
+}
+
+std::string formatSettings(const Settings& settings) {
+  std::string out;
+  appendInt(out, settings.currentBoard);
+  appendBool(out, settings.vibrateOption);
+  appendBool(out, settings.pianoMusic);
+  appendBool(out, settings.diceRollSound);
+  appendBool(out, settings.tokenMoveSound);
+  appendBool(out, settings.tokenCutSound);
+  return out;
+}
+
+std::string formatPlayWithAI(const MatchRecord& match) {
+  return formatMatch(match, true);
+}
+
+std::string formatMultiAuto(const MatchRecord& match) {
+  return formatMatch(match, false);
+}
+
+std::optional<Settings> parseSettings(std::string_view text) {
+  ValueReader in(text);
+  Settings settings;
+  if (!in.integer(settings.currentBoard) || !in.flag(settings.vibrateOption) ||
+      !in.flag(settings.pianoMusic) || !in.flag(settings.diceRollSound) ||
+      !in.flag(settings.tokenMoveSound) || !in.flag(settings.tokenCutSound)) {
+    return std::nullopt;
+  }
+  return settings;
+}
+
+std::optional<MatchRecord> parsePlayWithAI(std::string_view text) {
+  return parseMatch(text, true);
+}
+
+std::optional<MatchRecord> parseMultiAuto(std::string_view text) {
+  return parseMatch(text, false);
+}
+
+bool readSettings(const fs::path& dir, GameStore& store) {
+  const auto text = readFilePrefix(dir / kSettingsFileName, kMaxFileBytes);
+  if (!text) return false;
+  const auto settings = parseSettings(*text);
+  if (!settings) return false;
+  store.settings = *settings;
+  return true;
+}
+
+bool saveSettings(const fs::path& dir, const GameStore& store) {
+  return writeFileAtomically(dir / kSettingsFileName, formatSettings(store.settings));
+}
+
+bool readPlayWithAI(const fs::path& dir, GameStore& store) {
+  const auto text = readFilePrefix(dir / kPlayWithAIFileName, kMaxFileBytes);
+  if (!text) return false;
+  const auto match = parsePlayWithAI(*text);
+  if (!match) return false;
+  store.ai = *match;
+  return true;
+}
+
+bool savePlayWithAI(const fs::path& dir, const GameStore& store) {
+  return writeFileAtomically(dir / kPlayWithAIFileName, formatPlayWithAI(store.ai));
+}
+
+bool readMultiAuto(const fs::path& dir, GameStore& store) {
+  const auto text = readFilePrefix(dir / kMultiAutoFileName, kMaxFileBytes);
+  if (!text) return false;
+  auto match = parseMultiAuto(*text);
+  if (!match) return false;
+  match->isGameOver = store.multiAuto.isGameOver;  // not in this file
+  store.multiAuto = *match;
+  return true;
+}
+
+bool saveMultiAuto(const fs::path& dir, const GameStore& store) {
+  return writeFileAtomically(dir / kMultiAutoFileName, formatMultiAuto(store.multiAuto));
+}
+
+}  // namespace crossrace

@@ -1,0 +1,140 @@
+#pragma once
+
+// The game store: settings, navigation flags and one saved match per mode,
+// plus the three small text files that keep them across runs.
+//
+// Saved files (all in the data directory handed to the file functions):
+//   "DataS"  6 lines: board, vibrate, music, dice sound, step sound, cut sound.
+//   "DataA" 56 lines: players, current player, finished count, game over,
+//                     then per colour (Blue, Yellow, Green, Red) four scores
+//                     and the done flag, then per colour four points x, y.
+//   "DataB" 55 lines: the same as "DataA" without the game-over line.
+// Whole numbers are written "%d\n", points as two "%f\n" lines (x first),
+// booleans as 0 or 1.
+//
+// Reading rule. The files were always read value by value with "%d"/"%f", so
+// any whitespace between values is accepted. Every value must be a whole
+// token that is entirely a number: an int32 in decimal with an optional sign,
+// or a finite float (no nan, no inf, nothing out of float range). Every value,
+// the last one included, must be followed by whitespace: a file whose last
+// value has no line feed after it may have been cut in the middle of that
+// value, so it counts as cut short. Anything after the last value is ignored.
+// A file is also refused when it holds a value the game cannot use: a player
+// count other than 0, 2, 3 or 4, a current player outside 1..4, a finished
+// count outside 0..3 or a score outside 0..57. The board number is taken as it
+// stands, and a boolean is true for 1 and false for any other number. A
+// refused file is treated exactly like a missing one: the reader returns
+// false, the store keeps what it had and the file is left on disk. Parsing
+// goes into a scratch record that is committed only once the whole file has
+// passed.
+//
+// Writing rule. A file is written to a temporary file next to it, synced and
+// renamed over the old one, so a failed or interrupted save leaves the old
+// file whole. The data directory is created (mode 0700) on the first save.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/point.h"
+
+namespace crossrace {
+
+inline constexpr int kStoreColourCount = 4;  // Blue, Yellow, Green, Red
+inline constexpr int kStoreTokenCount = 4;   // tokens 1..4 of a colour
+
+// File names inside the data directory.
+inline constexpr const char* kSettingsFileName = "DataS";
+inline constexpr const char* kPlayWithAIFileName = "DataA";
+inline constexpr const char* kMultiAutoFileName = "DataB";
+
+// One colour of one saved match.
+struct ColourRecord {
+  std::array<int32_t, kStoreTokenCount> score{};  // progress 0 (yard) .. 57 (home)
+  bool done = false;                              // all four tokens home
+  std::array<eng::Point, kStoreTokenCount> location{};
+  friend bool operator==(const ColourRecord&, const ColourRecord&) = default;
+};
+
+// One saved match. colours is indexed by player number - 1:
+// 0 Blue, 1 Yellow, 2 Green, 3 Red.
+struct MatchRecord {
+  int32_t numPlayers = 0;  // 2..4, 0 = no match chosen yet
+  int32_t currentPlayer = 1;
+  int32_t winner = 0;       // how many colours have finished
+  bool isGameOver = false;  // used by the match against the computer only
+  std::array<ColourRecord, kStoreColourCount> colours{};
+  friend bool operator==(const MatchRecord&, const MatchRecord&) = default;
+};
+
+// Everything "DataS" holds; the initialisers are the start-up defaults.
+struct Settings {
+  int32_t currentBoard = 6;
+  bool vibrateOption = true;
+  bool pianoMusic = false;
+  bool diceRollSound = true;
+  bool tokenMoveSound = true;
+  bool tokenCutSound = true;
+  friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+struct WindowSize {
+  float width = 0.0f;
+  float height = 0.0f;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+struct GameStore {
+  Settings settings;
+  int32_t vibrateDuration = 750;  // milliseconds
+  bool fromMain = true;
+  int32_t fromPlayOption = 0;  // 0 none, 1 against the computer, 2 pass-and-play
+  WindowSize winSize;
+  MatchRecord ai;         // match against the computer ("DataA")
+  MatchRecord multiAuto;  // pass-and-play match ("DataB")
+  friend bool operator==(const GameStore&, const GameStore&) = default;
+};
+
+// Yard slot of a token, in window coordinates (origin bottom left). player
+// 1..4 (Blue, Yellow, Green, Red), token 1..4; like the store's accessors,
+// any number other than 1, 2 or 3 selects the fourth. Each fraction is a
+// double multiplied by the window side and then rounded to float, except the
+// quarter width, which is a float multiplication; board positions are compared
+// exactly, so every copy of this table must round the same way.
+eng::Point yardSlot(int player, int token, float w, float h);
+
+// Turns a match into the empty match for the window size: current player 1,
+// nobody finished, not over, every score 0, every done flag false and every
+// token on its yard slot. The number of players is left as it is.
+void resetToEmptyMatch(MatchRecord& match, WindowSize size);
+
+// The store as the game starts it before any file is read: the default
+// settings and flags, and both matches empty with 0 players.
+GameStore startupStore(WindowSize size);
+
+// Exact file text.
+std::string formatSettings(const Settings& settings);
+std::string formatPlayWithAI(const MatchRecord& match);  // "DataA", with game-over line
+std::string formatMultiAuto(const MatchRecord& match);   // "DataB", without it
+
+// Parsing under the reading rule above; nullopt for a refused text. The
+// pass-and-play text has no game-over line, so its result has isGameOver
+// false (readMultiAuto keeps the store's own flag).
+std::optional<Settings> parseSettings(std::string_view text);
+std::optional<MatchRecord> parsePlayWithAI(std::string_view text);
+std::optional<MatchRecord> parseMultiAuto(std::string_view text);
+
+// File operations on the data directory. Readers return false, and change
+// nothing, when the file cannot be opened or is refused. Writers return false
+// when the file cannot be written; the store is never changed by a write.
+bool readSettings(const std::filesystem::path& dir, GameStore& store);
+bool saveSettings(const std::filesystem::path& dir, const GameStore& store);
+bool readPlayWithAI(const std::filesystem::path& dir, GameStore& store);
+bool savePlayWithAI(const std::filesystem::path& dir, const GameStore& store);
+bool readMultiAuto(const std::filesystem::path& dir, GameStore& store);
+bool saveMultiAuto(const std::filesystem::path& dir, const GameStore& store);
+
+}  // namespace crossrace

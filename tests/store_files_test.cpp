@@ -1,0 +1,309 @@
+// The three saved files on disk: exact bytes, refusal of damaged files and
+// saves that never leave a torn or half-replaced file behind.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/game_store.h"
+
+namespace crossrace {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr WindowSize kDesign{480.0f, 800.0f};
+
+using Reader = bool (*)(const fs::path&, GameStore&);
+using Saver = bool (*)(const fs::path&, const GameStore&);
+
+struct FileKind {
+  const char* name;
+  Reader read;
+  Saver save;
+};
+
+const FileKind kFiles[] = {
+    {"DataS", readSettings, saveSettings},
+    {"DataA", readPlayWithAI, savePlayWithAI},
+    {"DataB", readMultiAuto, saveMultiAuto},
+};
+
+// A store in which nothing holds its start-up value, so a reader that
+// overwrites anything is caught.
+GameStore busyStore() {
+  GameStore s = startupStore(kDesign);
+  s.settings = {2, false, true, false, false, true};
+  s.fromMain = false;
+  s.fromPlayOption = 2;
+  s.ai.numPlayers = 3;
+  s.ai.currentPlayer = 2;
+  s.ai.winner = 1;
+  s.ai.isGameOver = true;
+  s.ai.colours[1].score = {5, 0, 57, 12};
+  s.ai.colours[1].done = true;
+  s.ai.colours[1].location[2] = {200.5f, 310.25f};
+  s.multiAuto.numPlayers = 4;
+  s.multiAuto.currentPlayer = 4;
+  s.multiAuto.winner = 3;
+  s.multiAuto.isGameOver = true;
+  s.multiAuto.colours[3].score = {1, 2, 3, 4};
+  s.multiAuto.colours[0].done = true;
+  s.multiAuto.colours[3].location[0] = {-3.5f, 1000.0f};
+  return s;
+}
+
+// Text of a valid file with one line (1-based) replaced.
+std::string withLine(const std::string& text, std::size_t line, const std::string& value) {
+  std::size_t start = 0;
+  for (std::size_t i = 1; i < line; ++i) start = text.find('\n', start) + 1;
+  const std::size_t end = text.find('\n', start);
+  return text.substr(0, start) + value + text.substr(end);
+}
+
+class StoreFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<unsigned> serial{0};
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    dir_ = fs::temp_directory_path() / ("crossrace-store-" + std::to_string(::getpid()) + "-" +
+                                        std::to_string(ticks) + "-" + std::to_string(serial++));
+    ASSERT_TRUE(fs::create_directory(dir_));
+  }
+
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  void writeRaw(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    ASSERT_TRUE(out.good()) << path;
+  }
+
+  static std::string readRaw(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  std::vector<std::string> entries(const fs::path& dir) const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(StoreFilesTest, SavesWriteTheExactText) {
+  GameStore s = startupStore(kDesign);
+  s.ai.numPlayers = 2;
+  ASSERT_TRUE(saveSettings(dir_, s));
+  ASSERT_TRUE(savePlayWithAI(dir_, s));
+  ASSERT_TRUE(saveMultiAuto(dir_, s));
+
+  EXPECT_EQ(readRaw(dir_ / "DataS"), "6\n1\n0\n1\n1\n1\n");
+  const std::string a = readRaw(dir_ / "DataA");
+  EXPECT_EQ(a, formatPlayWithAI(s.ai));
+  EXPECT_EQ(a.substr(0, 8), "2\n1\n0\n0\n");
+  EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 56);
+  EXPECT_NE(a.find("\n0\n71.000000\n245.000000\n120.000000\n"), std::string::npos);
+  const std::string b = readRaw(dir_ / "DataB");
+  EXPECT_EQ(b, formatMultiAuto(s.multiAuto));
+  EXPECT_EQ(std::count(b.begin(), b.end(), '\n'), 55);
+}
+
+TEST_F(StoreFilesTest, RoundTripThroughFiles) {
+  const GameStore saved = busyStore();
+  for (const FileKind& f : kFiles) ASSERT_TRUE(f.save(dir_, saved)) << f.name;
+
+  GameStore loaded = startupStore(kDesign);
+  loaded.multiAuto.isGameOver = true;  // not in "DataB", so it must stay as it is
+  for (const FileKind& f : kFiles) ASSERT_TRUE(f.read(dir_, loaded)) << f.name;
+  EXPECT_EQ(loaded.settings, saved.settings);
+  EXPECT_EQ(loaded.ai, saved.ai);
+  EXPECT_EQ(loaded.multiAuto, saved.multiAuto);
+
+  // "DataB" has no game-over line: a reader keeps the flag the store holds.
+  GameStore other = startupStore(kDesign);
+  other.multiAuto.isGameOver = false;
+  ASSERT_TRUE(readMultiAuto(dir_, other));
+  EXPECT_FALSE(other.multiAuto.isGameOver);
+  EXPECT_EQ(other.multiAuto.colours, saved.multiAuto.colours);
+  // Fields outside the files are not touched.
+  EXPECT_TRUE(loaded.fromMain);
+  EXPECT_EQ(loaded.fromPlayOption, 0);
+}
+
+TEST_F(StoreFilesTest, SettingsLinesAreReadByTheirRules) {
+  writeRaw(dir_ / "DataS", "3\n2\n0\n1\n1\n1\n");
+  GameStore s = startupStore(kDesign);
+  ASSERT_TRUE(readSettings(dir_, s));
+  EXPECT_EQ(s.settings.currentBoard, 3);
+  EXPECT_FALSE(s.settings.vibrateOption);
+  EXPECT_TRUE(s.settings.diceRollSound);
+}
+
+TEST_F(StoreFilesTest, PassAndPlayLineFourIsBlueScoreOne) {
+  GameStore s = startupStore(kDesign);
+  writeRaw(dir_ / "DataB", withLine(formatMultiAuto(s.multiAuto), 4, "9"));
+  ASSERT_TRUE(readMultiAuto(dir_, s));
+  EXPECT_EQ(s.multiAuto.winner, 0);
+  EXPECT_EQ(s.multiAuto.colours[0].score[0], 9);
+  EXPECT_EQ(s.multiAuto.colours[0].score[1], 0);
+}
+
+TEST_F(StoreFilesTest, MissingFilesLeaveTheStore) {
+  const GameStore before = busyStore();
+  for (const FileKind& f : kFiles) {
+    GameStore s = before;
+    EXPECT_FALSE(f.read(dir_, s)) << f.name;
+    EXPECT_EQ(s, before) << f.name;
+  }
+}
+
+TEST_F(StoreFilesTest, DirectoryInPlaceOfAFileIsNotRead) {
+  const GameStore before = busyStore();
+  for (const FileKind& f : kFiles) {
+    fs::create_directory(dir_ / f.name);
+    GameStore s = before;
+    EXPECT_FALSE(f.read(dir_, s)) << f.name;
+    EXPECT_EQ(s, before) << f.name;
+  }
+}
+
+TEST_F(StoreFilesTest, DamagedFilesAreIgnoredAndKept) {
+  const GameStore before = busyStore();
+  const std::string s = formatSettings(Settings{});
+  const std::string a = formatPlayWithAI(startupStore(kDesign).ai);
+  const std::string b = formatMultiAuto(startupStore(kDesign).multiAuto);
+  struct Case {
+    const char* file;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"DataS", ""},
+      {"DataS", withLine(s, 1, "six")},
+      {"DataS", withLine(s, 6, "1.5")},
+      {"DataS", s.substr(0, s.size() - 2)},  // last line missing
+      {"DataS", s.substr(0, s.size() - 1)},  // last line feed missing
+      {"DataS", withLine(s, 1, "99999999999")},
+      {"DataA", ""},
+      {"DataA", withLine(a, 1, "1")},   // one player
+      {"DataA", withLine(a, 2, "0")},   // no such player
+      {"DataA", withLine(a, 3, "4")},   // four finished
+      {"DataA", withLine(a, 7, "58")},  // beyond home
+      {"DataA", withLine(a, 20, "-1")},
+      {"DataA", withLine(a, 12, "x")},
+      {"DataA", withLine(a, 30, "nan")},
+      {"DataA", withLine(a, 56, "1e99")},
+      {"DataA", a.substr(0, a.size() - 5)},  // cut in the middle of the last line
+      {"DataA", a.substr(0, a.size() / 2)},  // cut in the middle of the file
+      {"DataA", b},                          // a pass-and-play file: one line short
+      {"DataB", ""},
+      {"DataB", withLine(b, 1, "5")},
+      {"DataB", withLine(b, 4, "58")},  // Blue score 1
+      {"DataB", withLine(b, 55, "inf")},
+      {"DataB", withLine(b, 24, "")},  // a value missing
+      {"DataB", b.substr(0, b.size() - 1)},
+  };
+  for (const Case& c : cases) {
+    const fs::path path = dir_ / c.file;
+    writeRaw(path, c.text);
+    GameStore store = before;
+    const FileKind& f = *std::find_if(std::begin(kFiles), std::end(kFiles), [&](const FileKind& k) {
+      return std::string(k.name) == c.file;
+    });
+    EXPECT_FALSE(f.read(dir_, store)) << c.file << ": '" << c.text << "'";
+    EXPECT_EQ(store, before) << c.file << ": '" << c.text << "'";
+    EXPECT_EQ(readRaw(path), c.text) << c.file;
+  }
+}
+
+TEST_F(StoreFilesTest, UnwritableDirectoryFailsWithoutCreatingAnything) {
+  const fs::path blocker = dir_ / "blocker";
+  writeRaw(blocker, "not a directory");
+  const GameStore s = busyStore();
+  for (const FileKind& f : kFiles) {
+    EXPECT_FALSE(f.save(blocker / "data", s)) << f.name;
+    EXPECT_FALSE(f.save(blocker, s)) << f.name;
+  }
+  EXPECT_TRUE(fs::is_regular_file(blocker));
+  EXPECT_EQ(readRaw(blocker), "not a directory");
+  EXPECT_EQ(entries(dir_), std::vector<std::string>{"blocker"});
+}
+
+TEST_F(StoreFilesTest, SavesLeaveNoTemporaryFiles) {
+  GameStore s = busyStore();
+  for (int round = 0; round < 2; ++round) {
+    for (const FileKind& f : kFiles) ASSERT_TRUE(f.save(dir_, s)) << f.name;
+    s.ai.currentPlayer = 4;
+  }
+  EXPECT_EQ(entries(dir_), (std::vector<std::string>{"DataA", "DataB", "DataS"}));
+}
+
+TEST_F(StoreFilesTest, SaveReplacesALongerFileCompletely) {
+  const GameStore s = busyStore();
+  for (const FileKind& f : kFiles) writeRaw(dir_ / f.name, std::string(5000, '7') + "\n");
+  for (const FileKind& f : kFiles) ASSERT_TRUE(f.save(dir_, s)) << f.name;
+  EXPECT_EQ(readRaw(dir_ / "DataS"), formatSettings(s.settings));
+  EXPECT_EQ(readRaw(dir_ / "DataA"), formatPlayWithAI(s.ai));
+  EXPECT_EQ(readRaw(dir_ / "DataB"), formatMultiAuto(s.multiAuto));
+}
+
+TEST_F(StoreFilesTest, FailedRenameRemovesTheTemporaryFile) {
+  fs::create_directory(dir_ / "DataA");
+  writeRaw(dir_ / "DataA" / "inside", "x");
+  EXPECT_FALSE(savePlayWithAI(dir_, busyStore()));
+  EXPECT_EQ(entries(dir_), std::vector<std::string>{"DataA"});
+  EXPECT_EQ(readRaw(dir_ / "DataA" / "inside"), "x");
+}
+
+// A write that fails half-way (here: the file size limit) must leave the old
+// save whole and no partial temporary file.
+TEST_F(StoreFilesTest, FailedWriteKeepsTheOldFile) {
+  const std::string old = formatPlayWithAI(startupStore(kDesign).ai);
+  writeRaw(dir_ / "DataA", old);
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool result = savePlayWithAI(dir_, busyStore());
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(result);
+  EXPECT_EQ(readRaw(dir_ / "DataA"), old);
+  EXPECT_EQ(entries(dir_), std::vector<std::string>{"DataA"});
+}
+
+TEST_F(StoreFilesTest, FirstSaveCreatesAPrivateDataDirectory) {
+  const fs::path data = dir_ / "outer" / "inner";
+  const GameStore s = busyStore();
+  ASSERT_TRUE(saveSettings(data, s));
+  GameStore loaded = startupStore(kDesign);
+  ASSERT_TRUE(readSettings(data, loaded));
+  EXPECT_EQ(loaded.settings, s.settings);
+  for (const fs::path& p : {dir_ / "outer", data}) {
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_all) << p;
+  }
+}
+
+}  // namespace
+}  // namespace crossrace

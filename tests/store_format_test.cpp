@@ -1,0 +1,425 @@
+// The store's empty match and the exact text of its three files.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/game_store.h"
+
+namespace crossrace {
+namespace {
+
+constexpr WindowSize kDesign{480.0f, 800.0f};
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// Every field differs from its neighbours, so a value written in the wrong
+// place shows up: colour c token t scores 10 (c + 1) + t + 1 and sits at
+// x = 1000 (c + 1) + 10 (t + 1) + 0.5, y = x + 0.25.
+MatchRecord distinctMatch() {
+  MatchRecord m;
+  m.numPlayers = 4;
+  m.currentPlayer = 3;
+  m.winner = 2;
+  m.isGameOver = true;
+  for (std::size_t c = 0; c < 4; ++c) {
+    ColourRecord& colour = m.colours[c];
+    colour.done = c % 2 == 0;  // Blue and Green
+    for (std::size_t t = 0; t < 4; ++t) {
+      colour.score[t] = static_cast<int32_t>(10 * (c + 1) + t + 1);
+      const float x = static_cast<float>(1000 * (c + 1) + 10 * (t + 1)) + 0.5f;
+      colour.location[t] = {x, x + 0.25f};
+    }
+  }
+  return m;
+}
+
+// --- yard slots and the empty match ---------------------------------------
+
+struct SlotCase {
+  int player;
+  int token;
+  eng::Point expected;
+};
+
+TEST(StoreYardSlot, DesignSizeTable) {
+  const SlotCase cases[] = {
+      {1, 1, {71, 245}},  {1, 2, {120, 245}}, {1, 3, {71, 294}},  {1, 4, {120, 294}},
+      {2, 1, {407, 245}}, {2, 2, {358, 245}}, {2, 3, {407, 294}}, {2, 4, {358, 294}},
+      {3, 1, {407, 580}}, {3, 2, {358, 580}}, {3, 3, {407, 531}}, {3, 4, {358, 531}},
+      {4, 1, {71, 580}},  {4, 2, {120, 580}}, {4, 3, {71, 531}},  {4, 4, {120, 531}},
+  };
+  for (const SlotCase& c : cases) {
+    EXPECT_EQ(yardSlot(c.player, c.token, 480.0f, 800.0f), c.expected)
+        << "player " << c.player << " token " << c.token;
+  }
+}
+
+// At 720 by 1280 several fractions land between floats; the product must be
+// formed in double and rounded once. A float product lands on the neighbouring
+// float (0x1.a9fffep+6 instead of 106.5, 0x1.d66668p+8 instead of 0x1.d66666p+8).
+TEST(StoreYardSlot, RoundsDoubleProductsOnce) {
+  const SlotCase cases[] = {
+      {1, 1, {0x1.aap+6f, 0x1.88p+8f}},       // 106.5, 392
+      {1, 4, {0x1.68p+7f, 0x1.d66666p+8f}},   // 180, 470.4
+      {2, 2, {0x1.0c8p+9f, 0x1.88p+8f}},      // 537, 392
+      {3, 3, {0x1.314p+9f, 0x1.a8ccccp+9f}},  // 610.5, 849.6
+      {4, 2, {0x1.68p+7f, 0x1.dp+9f}},        // 180, 928
+  };
+  for (const SlotCase& c : cases) {
+    EXPECT_EQ(yardSlot(c.player, c.token, 720.0f, 1280.0f), c.expected)
+        << "player " << c.player << " token " << c.token;
+  }
+}
+
+TEST(StoreYardSlot, OutOfRangeNumbersSelectTheFourth) {
+  EXPECT_EQ(yardSlot(1, 0, 480, 800), yardSlot(1, 4, 480, 800));
+  EXPECT_EQ(yardSlot(1, 9, 480, 800), yardSlot(1, 4, 480, 800));
+  EXPECT_EQ(yardSlot(0, 1, 480, 800), yardSlot(4, 1, 480, 800));
+}
+
+TEST(StoreEmptyMatch, ResetClearsEverythingButThePlayerCount) {
+  MatchRecord m = distinctMatch();
+  resetToEmptyMatch(m, kDesign);
+  EXPECT_EQ(m.numPlayers, 4);
+  EXPECT_EQ(m.currentPlayer, 1);
+  EXPECT_EQ(m.winner, 0);
+  EXPECT_FALSE(m.isGameOver);
+  for (int p = 1; p <= 4; ++p) {
+    const ColourRecord& colour = m.colours[static_cast<std::size_t>(p - 1)];
+    EXPECT_FALSE(colour.done) << "player " << p;
+    for (int t = 1; t <= 4; ++t) {
+      const auto i = static_cast<std::size_t>(t - 1);
+      EXPECT_EQ(colour.score[i], 0) << "player " << p << " token " << t;
+      EXPECT_EQ(colour.location[i], yardSlot(p, t, 480, 800)) << "player " << p << " token " << t;
+    }
+  }
+}
+
+TEST(StoreEmptyMatch, StartupStoreHoldsTheDefaults) {
+  const GameStore s = startupStore({720.0f, 1280.0f});
+  EXPECT_EQ(s.settings.currentBoard, 6);
+  EXPECT_TRUE(s.settings.vibrateOption);
+  EXPECT_FALSE(s.settings.pianoMusic);
+  EXPECT_TRUE(s.settings.diceRollSound);
+  EXPECT_TRUE(s.settings.tokenMoveSound);
+  EXPECT_TRUE(s.settings.tokenCutSound);
+  EXPECT_EQ(s.vibrateDuration, 750);
+  EXPECT_TRUE(s.fromMain);
+  EXPECT_EQ(s.fromPlayOption, 0);
+  EXPECT_EQ(s.winSize, (WindowSize{720.0f, 1280.0f}));
+  EXPECT_EQ(s.ai.numPlayers, 0);
+  EXPECT_EQ(s.multiAuto.numPlayers, 0);
+  EXPECT_EQ(s.ai.colours[2].location[2], yardSlot(3, 3, 720.0f, 1280.0f));
+  EXPECT_EQ(s.multiAuto.colours[3].location[1], yardSlot(4, 2, 720.0f, 1280.0f));
+}
+
+// --- writing ----------------------------------------------------------------
+
+TEST(StoreFormat, SettingsText) {
+  EXPECT_EQ(formatSettings(Settings{}), "6\n1\n0\n1\n1\n1\n");
+  EXPECT_EQ(formatSettings(Settings{3, false, true, false, true, false}), "3\n0\n1\n0\n1\n0\n");
+  EXPECT_EQ(formatSettings(Settings{-12, true, true, true, true, true}), "-12\n1\n1\n1\n1\n1\n");
+}
+
+// A new two-player match still writes all four colours.
+TEST(StoreFormat, TwoPlayerComputerMatchWritesAllFourColours) {
+  GameStore s = startupStore(kDesign);
+  s.ai.numPlayers = 2;
+  const std::string expected =
+      "2\n1\n0\n0\n"
+      "0\n0\n0\n0\n0\n"
+      "0\n0\n0\n0\n0\n"
+      "0\n0\n0\n0\n0\n"
+      "0\n0\n0\n0\n0\n"
+      "71.000000\n245.000000\n120.000000\n245.000000\n"
+      "71.000000\n294.000000\n120.000000\n294.000000\n"
+      "407.000000\n245.000000\n358.000000\n245.000000\n"
+      "407.000000\n294.000000\n358.000000\n294.000000\n"
+      "407.000000\n580.000000\n358.000000\n580.000000\n"
+      "407.000000\n531.000000\n358.000000\n531.000000\n"
+      "71.000000\n580.000000\n120.000000\n580.000000\n"
+      "71.000000\n531.000000\n120.000000\n531.000000\n";
+  EXPECT_EQ(formatPlayWithAI(s.ai), expected);
+  EXPECT_EQ(splitLines(expected).size(), 56u);
+}
+
+struct LineCase {
+  std::size_t line;  // 1-based
+  const char* text;
+};
+
+TEST(StoreFormat, ComputerMatchLineOrder) {
+  const std::vector<std::string> lines = splitLines(formatPlayWithAI(distinctMatch()));
+  ASSERT_EQ(lines.size(), 56u);
+  const LineCase cases[] = {
+      {1, "4"},
+      {2, "3"},
+      {3, "2"},
+      {4, "1"},
+      {5, "11"},
+      {8, "14"},
+      {9, "1"},
+      {10, "21"},
+      {13, "24"},
+      {14, "0"},
+      {15, "31"},
+      {19, "1"},
+      {20, "41"},
+      {23, "44"},
+      {24, "0"},
+      {25, "1010.500000"},
+      {26, "1010.750000"},
+      {27, "1020.500000"},
+      {32, "1040.750000"},
+      {33, "2010.500000"},
+      {41, "3010.500000"},
+      {48, "3040.750000"},
+      {49, "4010.500000"},
+      {56, "4040.750000"},
+  };
+  for (const LineCase& c : cases) EXPECT_EQ(lines[c.line - 1], c.text) << "line " << c.line;
+}
+
+TEST(StoreFormat, PassAndPlayHasNoGameOverLine) {
+  MatchRecord m = distinctMatch();
+  const std::string withFlag = formatMultiAuto(m);
+  m.isGameOver = false;
+  EXPECT_EQ(formatMultiAuto(m), withFlag);
+
+  const std::vector<std::string> lines = splitLines(withFlag);
+  ASSERT_EQ(lines.size(), 55u);
+  const LineCase cases[] = {
+      {3, "2"},
+      {4, "11"},
+      {7, "14"},
+      {8, "1"},
+      {9, "21"},
+      {13, "0"},
+      {14, "31"},
+      {19, "41"},
+      {23, "0"},
+      {24, "1010.500000"},
+      {31, "1040.750000"},
+      {32, "2010.500000"},
+      {40, "3010.500000"},
+      {48, "4010.500000"},
+      {55, "4040.750000"},
+  };
+  for (const LineCase& c : cases) EXPECT_EQ(lines[c.line - 1], c.text) << "line " << c.line;
+}
+
+TEST(StoreFormat, PointsUseSixDecimalsOfTheFloat) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {71.0f, "71.000000"},     {-1.5f, "-1.500000"}, {0.1f, "0.100000"},
+      {123.456f, "123.456001"},  // the float, not the decimal
+      {1e-7f, "0.000000"},      {-0.0f, "-0.000000"}, {16777216.0f, "16777216.000000"},
+  };
+  for (const Case& c : cases) {
+    MatchRecord m;
+    m.colours[0].location[0].x = c.value;
+    m.colours[3].location[3].y = c.value;
+    const std::vector<std::string> lines = splitLines(formatPlayWithAI(m));
+    EXPECT_EQ(lines[24], c.text);
+    EXPECT_EQ(lines[55], c.text);
+  }
+}
+
+// --- reading ----------------------------------------------------------------
+
+TEST(StoreParse, RoundTrips) {
+  const MatchRecord m = distinctMatch();
+  EXPECT_EQ(parsePlayWithAI(formatPlayWithAI(m)), m);
+
+  MatchRecord withoutFlag = m;
+  withoutFlag.isGameOver = false;
+  EXPECT_EQ(parseMultiAuto(formatMultiAuto(m)), withoutFlag);
+
+  const Settings settings{2, false, true, false, true, false};
+  EXPECT_EQ(parseSettings(formatSettings(settings)), settings);
+
+  const GameStore fresh = startupStore({1080.0f, 1920.0f});
+  EXPECT_EQ(parsePlayWithAI(formatPlayWithAI(fresh.ai)), fresh.ai);
+}
+
+TEST(StoreParse, SettingsAccepted) {
+  struct Case {
+    const char* text;
+    Settings expected;
+  };
+  const Case cases[] = {
+      {"3\n2\n1\n0\n1\n0\n", {3, false, true, false, true, false}},  // 2 is not 1
+      {"6 1 0 1 1 1\n", {6, true, false, true, true, true}},         // one line
+      {"\t 4\r\n1\r\n1\r\n1\r\n1\r\n1\r\n", {4, true, true, true, true, true}},
+      {"+3\n-1\n+1\n0\n00001\n7\n", {3, false, true, false, true, false}},
+      {"0\n1\n1\n1\n1\n1\n", {0, true, true, true, true, true}},  // board as it stands
+      {"99\n1\n1\n1\n1\n1\n", {99, true, true, true, true, true}},
+      {"-5\n1\n1\n1\n1\n1\n", {-5, true, true, true, true, true}},
+      {"6\n1\n0\n1\n1\n1\ntrailing words", {6, true, false, true, true, true}},
+      {"6\n1\n0\n1\n1\n1 ", {6, true, false, true, true, true}},
+      {"2147483647\n1\n0\n1\n1\n-2147483648\n", {2147483647, true, false, true, true, false}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseSettings(c.text), c.expected) << c.text;
+}
+
+TEST(StoreParse, SettingsRefused) {
+  const char* cases[] = {
+      "",
+      "\n\n\n",
+      "6\n1\n0\n1\n1\n",   // a line missing
+      "6\n1\n0\n1\n1\n1",  // last line feed missing: may be cut
+      "x\n1\n0\n1\n1\n1\n",
+      "6\nyes\n0\n1\n1\n1\n",
+      "6.0\n1\n0\n1\n1\n1\n",
+      "6a\n1\n0\n1\n1\n1\n",
+      "0x6\n1\n0\n1\n1\n1\n",
+      "1e3\n1\n0\n1\n1\n1\n",
+      "--6\n1\n0\n1\n1\n1\n",
+      "+-6\n1\n0\n1\n1\n1\n",
+      "+\n1\n0\n1\n1\n1\n",
+      "-\n1\n0\n1\n1\n1\n",
+      "2147483648\n1\n0\n1\n1\n1\n",
+      "-2147483649\n1\n0\n1\n1\n1\n",
+      "99999999999999999999\n1\n0\n1\n1\n1\n",
+      "6\n1\n0\n1\n1\n4294967297\n",
+  };
+  for (const char* text : cases) EXPECT_EQ(parseSettings(text), std::nullopt) << text;
+}
+
+// A whole valid file, its lines editable by the tables below.
+std::vector<std::string> validLines(bool computer) {
+  const MatchRecord m = distinctMatch();
+  return splitLines(computer ? formatPlayWithAI(m) : formatMultiAuto(m));
+}
+
+struct EditCase {
+  bool computer;     // "DataA" layout, else "DataB"
+  std::size_t line;  // 1-based line to replace
+  const char* text;
+};
+
+std::optional<MatchRecord> parseEdited(const EditCase& c) {
+  std::vector<std::string> lines = validLines(c.computer);
+  lines.at(c.line - 1) = c.text;
+  const std::string text = joinLines(lines);
+  return c.computer ? parsePlayWithAI(text) : parseMultiAuto(text);
+}
+
+TEST(StoreParse, MatchValuesRefused) {
+  const EditCase cases[] = {
+      {true, 1, "abc"},        {true, 1, "1"},     {true, 1, "5"},     {true, 1, "-1"},
+      {true, 2, "0"},          {true, 2, "5"},     {true, 2, "1.0"},   {true, 3, "-1"},
+      {true, 3, "4"},          {true, 4, "yes"},   {true, 5, "-1"},    {true, 5, "58"},
+      {true, 5, "2147483648"}, {true, 9, "true"},  {true, 23, "58"},   {true, 24, "0.5"},
+      {true, 25, "nan"},       {true, 26, "inf"},  {true, 40, "-inf"}, {true, 56, "1e39"},
+      {true, 33, "71.0.0"},    {true, 41, "12,5"}, {true, 49, ""},     {true, 50, "0x1p3"},
+      {true, 30, "nan(1)"},    {true, 31, "+inf"}, {true, 32, "7e"},   {false, 1, "1"},
+      {false, 2, "9"},         {false, 3, "4"},    {false, 4, "58"},   {false, 8, "no"},
+      {false, 22, "-1"},       {false, 23, "x"},   {false, 24, "1a"},  {false, 55, "nan"},
+      {false, 40, ""},
+  };
+  for (const EditCase& c : cases) {
+    EXPECT_EQ(parseEdited(c), std::nullopt)
+        << (c.computer ? "DataA" : "DataB") << " line " << c.line << " = '" << c.text << "'";
+  }
+}
+
+TEST(StoreParse, MatchEdgeValuesAccepted) {
+  struct Case {
+    EditCase edit;
+    std::function<bool(const MatchRecord&)> holds;
+  };
+  const Case cases[] = {
+      {{true, 1, "0"}, [](const MatchRecord& m) { return m.numPlayers == 0; }},
+      {{true, 1, "2"}, [](const MatchRecord& m) { return m.numPlayers == 2; }},
+      {{false, 1, "3"}, [](const MatchRecord& m) { return m.numPlayers == 3; }},
+      {{true, 2, "1"}, [](const MatchRecord& m) { return m.currentPlayer == 1; }},
+      {{true, 2, "4"}, [](const MatchRecord& m) { return m.currentPlayer == 4; }},
+      {{true, 3, "0"}, [](const MatchRecord& m) { return m.winner == 0; }},
+      {{false, 3, "3"}, [](const MatchRecord& m) { return m.winner == 3; }},
+      {{true, 4, "7"}, [](const MatchRecord& m) { return !m.isGameOver; }},
+      {{true, 4, "-1"}, [](const MatchRecord& m) { return !m.isGameOver; }},
+      {{true, 5, "0"}, [](const MatchRecord& m) { return m.colours[0].score[0] == 0; }},
+      {{true, 23, "57"}, [](const MatchRecord& m) { return m.colours[3].score[3] == 57; }},
+      {{false, 22, "+57"}, [](const MatchRecord& m) { return m.colours[3].score[3] == 57; }},
+      {{true, 9, "2"}, [](const MatchRecord& m) { return !m.colours[0].done; }},
+      {{false, 13, "1"}, [](const MatchRecord& m) { return m.colours[1].done; }},
+      {{true, 25, "71"}, [](const MatchRecord& m) { return m.colours[0].location[0].x == 71; }},
+      {{true, 26, "+2.5"}, [](const MatchRecord& m) { return m.colours[0].location[0].y == 2.5f; }},
+      {{true, 27, ".5"}, [](const MatchRecord& m) { return m.colours[0].location[1].x == 0.5f; }},
+      {{true, 56, "7.15e1"},
+       [](const MatchRecord& m) { return m.colours[3].location[3].y == 71.5f; }},
+      {{false, 55, "-0.25"},
+       [](const MatchRecord& m) { return m.colours[3].location[3].y == -0.25f; }},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = parseEdited(c.edit);
+    ASSERT_TRUE(parsed.has_value()) << "line " << c.edit.line << " = '" << c.edit.text << "'";
+    EXPECT_TRUE(c.holds(*parsed)) << "line " << c.edit.line << " = '" << c.edit.text << "'";
+  }
+}
+
+TEST(StoreParse, MissingLinesRefused) {
+  for (const bool computer : {true, false}) {
+    const std::vector<std::string> full = validLines(computer);
+    for (const std::size_t drop :
+         {std::size_t{0}, std::size_t{3}, std::size_t{30}, full.size() - 1}) {
+      std::vector<std::string> lines = full;
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(drop));
+      const std::string text = joinLines(lines);
+      EXPECT_EQ(computer ? parsePlayWithAI(text) : parseMultiAuto(text), std::nullopt)
+          << (computer ? "DataA" : "DataB") << " without line " << drop + 1;
+    }
+  }
+  // The two match layouts are not interchangeable one way round: a
+  // pass-and-play file is one value short of a computer match file.
+  EXPECT_EQ(parsePlayWithAI(formatMultiAuto(distinctMatch())), std::nullopt);
+}
+
+// Whatever point a save is cut at, the shortened file is refused; only the
+// whole text is accepted.
+TEST(StoreParse, EveryCutShortFileRefused) {
+  const std::string texts[] = {formatSettings(Settings{}), formatPlayWithAI(distinctMatch()),
+                               formatMultiAuto(distinctMatch())};
+  const std::function<bool(std::string_view)> parsers[] = {
+      [](std::string_view t) { return parseSettings(t).has_value(); },
+      [](std::string_view t) { return parsePlayWithAI(t).has_value(); },
+      [](std::string_view t) { return parseMultiAuto(t).has_value(); },
+  };
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::string_view text = texts[k];
+    ASSERT_TRUE(parsers[k](text)) << "file " << k;
+    for (std::size_t length = 0; length < text.size(); ++length) {
+      EXPECT_FALSE(parsers[k](text.substr(0, length))) << "file " << k << " cut at " << length;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace crossrace
