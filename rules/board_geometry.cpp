@@ -1,0 +1,146 @@
+#include "rules/board_geometry.h"
+
+#include <cmath>
+
+#include "rules/match_state.h"
+
+namespace crossrace {
+
+namespace {
+
+eng::Point at(double x, double y) {
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+bool validPlayer(int player) {
+  return player >= 1 && player <= 4;
+}
+
+constexpr std::array<int, 4> kEntrySquare = {9, 48, 35, 22};
+
+// Yard slots: token t uses column (t - 1) % 2 and row (t - 1) / 2 of its
+// colour. The left-hand yards' inner column is a quarter of the width, taken
+// as a float multiplication; every other multiplier is a double.
+struct YardColumn {
+  double multiplier;
+  bool quarter;
+};
+struct YardTable {
+  std::array<YardColumn, 2> x;
+  std::array<double, 2> y;
+};
+constexpr YardColumn kOuterLeft{0.14791666666666667, false};  // 71 / 480
+constexpr YardColumn kInnerLeft{0.25, true};
+constexpr YardColumn kOuterRight{0.8479166666666667, false};  // 407 / 480
+constexpr YardColumn kInnerRight{0.7458333333333333, false};  // 358 / 480
+constexpr std::array<double, 2> kLowRows = {0.30625, 0.3675};
+constexpr std::array<double, 2> kHighRows = {0.725, 0.66375};
+constexpr std::array<YardTable, 4> kYard = {{
+    {{kOuterLeft, kInnerLeft}, kLowRows},     // Blue, bottom left
+    {{kOuterRight, kInnerRight}, kLowRows},   // Yellow, bottom right
+    {{kOuterRight, kInnerRight}, kHighRows},  // Green, top right
+    {{kOuterLeft, kInnerLeft}, kHighRows},    // Red, top left
+}};
+
+}  // namespace
+
+int entrySquare(int player) {
+  return validPlayer(player) ? kEntrySquare[static_cast<std::size_t>(player - 1)] : 0;
+}
+
+int trackSquare(int player, int progress) {
+  if (!validPlayer(player) || progress < 1 || progress > 51) return 0;
+  return (entrySquare(player) - 1 + progress - 1) % 52 + 1;
+}
+
+float distanceBetweenTwoPoints(eng::Point a, eng::Point b) {
+  const float dx = b.x - a.x;
+  const float dy = b.y - a.y;
+  return static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+}
+
+BoardGeometry::BoardGeometry(float w, float h)
+    : width(w),
+      height(h),
+      scaleX(w / 480.0),
+      scaleY(h / 800.0),
+      boardScaleY(h * 0.6 / 480.0),
+      touchRadius(scaleX * 48 * 0.5),
+      cellWidth(w / 15.0),
+      cellHeight(h * 0.6 / 15.0),
+      boardCentreY((h - 0.3 * h) - 0.185 * h),
+      statusY((h - 0.6 * h) - 0.2175 * h) {}
+
+eng::Point BoardGeometry::grid(int n) const {
+  const double cw = cellWidth;
+  const double ch = cellHeight;
+  const double y0 = boardCentreY;
+  if (n >= 1 && n <= 5) return at(9.5 * cw, y0 - (n + 2) * ch);
+  if (n >= 6 && n <= 9) return at((14.5 - n) * cw, y0 - 7 * ch);
+  if (n >= 10 && n <= 13) return at(5.5 * cw, y0 - (16 - n) * ch);
+  if (n >= 14 && n <= 18) return at((18.5 - n) * cw, y0 - 2 * ch);
+  if (n >= 19 && n <= 22) return at(0.5 * cw, y0 - (20 - n) * ch);
+  if (n >= 23 && n <= 26) return at((n - 21.5) * cw, y0 + (ch + ch));
+  if (n >= 27 && n <= 31) return at(5.5 * cw, y0 + (n - 24) * ch);
+  if (n >= 32 && n <= 35) return at((n - 25.5) * cw, y0 + 7 * ch);
+  if (n >= 36 && n <= 39) return at(9.5 * cw, y0 + (42 - n) * ch);
+  if (n >= 40 && n <= 44) return at((n - 29.5) * cw, y0 + (ch + ch));
+  if (n >= 45 && n <= 48) return at(14.5 * cw, y0 + (46 - n) * ch);
+  if (n >= 49 && n <= 52) return at((62.5 - n) * cw, y0 - 2 * ch);
+  return {};
+}
+
+eng::Point BoardGeometry::movePlayerHome(int player, int n) const {
+  const double cw = cellWidth;
+  const double ch = cellHeight;
+  const double y0 = boardCentreY;
+  // The lane's outer end is stored as a float point first and the n cells
+  // are then added to that float, so the rounding happens twice.
+  switch (player) {
+    case Blue: {
+      const eng::Point start = at(7.5 * cw, y0 - 7 * ch);
+      return at(start.x, start.y + n * ch);
+    }
+    case Yellow: {
+      const eng::Point start = at(14.5 * cw, y0);
+      return at(start.x - n * cw, start.y);
+    }
+    case Green: {
+      const eng::Point start = at(7.5 * cw, y0 + 7 * ch);
+      return at(start.x, start.y - n * ch);
+    }
+    case Red: {
+      const eng::Point start = at(0.5 * cw, y0);
+      return at(start.x + n * cw, start.y);
+    }
+    default:
+      return {};
+  }
+}
+
+eng::Point BoardGeometry::yardSlot(int player, int token) const {
+  if (!validPlayer(player) || token < 1 || token > 4) return {};
+  const YardTable& t = kYard[static_cast<std::size_t>(player - 1)];
+  const YardColumn& column = t.x[static_cast<std::size_t>((token - 1) % 2)];
+  const double row = t.y[static_cast<std::size_t>((token - 1) / 2)];
+  const float x = column.quarter ? width * 0.25f : static_cast<float>(column.multiplier * width);
+  return {x, static_cast<float>(row * height)};
+}
+
+eng::Point BoardGeometry::progressPoint(int player, int token, int progress) const {
+  if (!validPlayer(player)) return {};
+  if (progress == 0) return yardSlot(player, token);
+  if (progress >= 1 && progress <= 51) return grid(trackSquare(player, progress));
+  if (progress >= 52 && progress <= 57) return movePlayerHome(player, progress - 51);
+  return {};
+}
+
+std::array<eng::Point, 4> BoardGeometry::safePoints() const {
+  const double cw = cellWidth;
+  const double ch = cellHeight;
+  const double y0 = boardCentreY;
+  return {at(cw * 5.5, y0 - 7 * ch), at(cw * 0.5, (ch + ch) + y0), at(cw * 9.5, y0 + 7 * ch),
+          at(cw * 14.5, y0 - 2 * ch)};
+}
+
+}  // namespace crossrace

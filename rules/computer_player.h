@@ -1,0 +1,62 @@
+#pragma once
+
+// The computer player of the computer match (Yellow, Green, Red). It cuts an
+// opponent if it can, trying the human first; otherwise, after a six, it
+// brings a token out of the yard if it has one; otherwise it moves the
+// lowest-numbered token that may move. It never looks further ahead.
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "rules/match_state.h"
+
+namespace crossrace {
+
+// One cut search: the opponent and k, the number of track squares from the
+// opponent's entry square forward to the searching colour's entry square.
+struct CutSearch {
+  int opponent;
+  int k;
+};
+
+// The three searches of a computer colour (2..4) in the order they run:
+// always the human first, then the other two in ascending player number.
+const std::array<CutSearch, 3>& cutSearches(int player);
+
+// Progress of the searching colour that stands on the square of an
+// opponent token with progress a (1..51): a - k if a > k, else a + 52 - k.
+constexpr int opponentAsSeen(int a, int k) {
+  return a > k ? a - k : a + 52 - k;
+}
+
+enum class ComputerMoveKind {
+  GuardFails,  // nothing can be moved: touchMode becomes 0, the turn passes after a delay
+  Cut,         // a token aimed at an opponent
+  LeaveYard,   // touchMode 2: a token leaves the yard, touchMode becomes 1
+  SixMove,     // touchMode 2: a token on the track moves the six
+  Move,        // touchMode 1: a token moves `steps`
+};
+
+struct ComputerMove {
+  ComputerMoveKind kind = ComputerMoveKind::GuardFails;
+  int token = 0;            // the token that moves, 1..4 (0 when the guard fails)
+  bool sixPart = false;     // true: six-square step family with stepsLeft 6; false: ordinary
+  int stepsLeft = 0;        // Cut, SixMove, Move: squares to animate
+  int cutOpponent = 0;      // Cut: the colour whose token is aimed at
+  std::vector<int> raised;  // Cut: every candidate of the successful search, in token order;
+                            // their sprites are raised (z-order 1), the last one moves
+  std::optional<int> blockedCount;  // touchMode 1: the guard's count, stored in the match
+};
+
+// Decision for computer colour `player` (2..4) from every colour's record;
+// the colour's own touchMode (1 or 2) and steps drive it. Any other touchMode
+// fails the guard.
+ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours, int player);
+
+// Record changes of a decision: blockedCount when counted; GuardFails clears
+// touchMode; LeaveYard sets the token's progress to 1, touchMode 1 and
+// selectedToken; the moves set selectedToken and stepsLeft.
+void applyComputerMove(MatchState& state, int player, const ComputerMove& move);
+
+}  // namespace crossrace

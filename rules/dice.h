@@ -1,0 +1,57 @@
+#pragma once
+
+// Drawing die values and placing the die. The engine owns the random source;
+// these functions take it as a callable returning uniform 32-bit values and
+// reduce each draw with the unsigned remainder.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "engine/point.h"
+#include "rules/match_state.h"
+
+namespace crossrace {
+
+using RandomDraw = std::function<std::uint32_t()>;
+
+// First roll of a turn. While every token of the colour is in the yard, a
+// draw mod 10 of 0..6 gives a six outright (7 in 10), otherwise a second draw
+// mod 6 decides; so a six comes three times in four. Otherwise one draw mod 6.
+int drawFirstRoll(bool allTokensInYard, const RandomDraw& rnd);
+
+// Second roll after a six: always 1, 2 or 3.
+int drawSecondRoll(const RandomDraw& rnd);
+
+// Which of the three frame orders the tumbling die uses: 1..3.
+int drawTumbleOrder(const RandomDraw& rnd);
+
+// Picture files of the tumbling die for frame order 1..3 (any other value
+// gives order 1).
+const std::array<const char*, 6>& tumbleFrames(int order);
+
+// Picture of a rolled face. The six of players 2 and 4, whose faces land at
+// the left and right edges, uses "6a.jpg". nullptr for a value outside 1..6.
+const char* faceFile(int value, int currentPlayer);
+
+// Where a player's die starts and its face returns (corner), and where the die
+// lands (throw point). Coordinates are window size times a fraction, in
+// double, as the layer keeps them in spotX / spotY.
+struct Spot {
+  double x = 0.0;
+  double y = 0.0;
+  eng::Point point() const { return {static_cast<float>(x), static_cast<float>(y)}; }
+};
+struct DiePlace {
+  Spot corner;
+  Spot throwPoint;
+};
+// Unknown players get two zero spots.
+DiePlace diePlace(int player, float w, float h);
+
+// One accelerometer sample (in g). Updates shakeLatched and shakeArmed and
+// returns true when the sample starts a roll (shakeArmed is then cleared): one
+// sample beyond the threshold after a calm one, while rollEnabled is set.
+bool shakeSample(MatchState& state, double x, double y, double z);
+
+}  // namespace crossrace

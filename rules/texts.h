@@ -1,0 +1,37 @@
+#pragma once
+
+// Every text the status line of a match can show, per mode and colour. A
+// function returns nullptr for a combination the rules never produce (for
+// example a turn prompt for a computer player, or a cut of one's own token).
+
+#include <string_view>
+
+#include "rules/match_state.h"
+
+namespace crossrace {
+
+// When a first roll starts ("" for the human and for every pass-and-play colour).
+const char* firstRollText(Mode mode, int player);
+// When the second roll after a six starts.
+const char* secondRollText(Mode mode, int player);
+// A human's turn begins.
+const char* turnText(Mode mode, int player);
+// A human must choose a token (also after a token arrives from the yard or a
+// six-square move ends).
+const char* chooseText(Mode mode, int player);
+// The roll evaluation finds no usable token (human and computer colours).
+const char* cannotMoveText(Mode mode, int player);
+// The computer player's own guard refused (computer match, players 2..4 only);
+// worded differently from cannotMoveText.
+const char* computerGuardText(int player);
+// A chosen token starts to move.
+const char* movingText(Mode mode, int player);
+// `mover` has cut a token of `victim`.
+const char* cutText(Mode mode, int mover, int victim);
+// `player` finished in `place` (1..3) of a match with `numPlayers`.
+const char* placeText(Mode mode, int player, int numPlayers, int place);
+
+// Whether the status line could ever show this text ("" included).
+bool isKnownStatusText(std::string_view text);
+
+}  // namespace crossrace

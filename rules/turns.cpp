@@ -1,0 +1,128 @@
+#include "rules/turns.h"
+
+namespace crossrace {
+
+FirstRollResult evaluateFirstRoll(const std::array<int, kTokens>& progress, int dice) {
+  if (dice == 6) return {FirstRollVerdict::SecondRoll, 0};
+  if (allInYard(progress)) return {FirstRollVerdict::AllInYard, 0};
+  int blocked = 0;
+  for (int p : progress)
+    if (p == 0 || p + dice > kHomeProgress) ++blocked;
+  return {blocked == kTokens ? FirstRollVerdict::AllBlocked : FirstRollVerdict::Choose, blocked};
+}
+
+FirstRollResult settleFirstRoll(MatchState& state, int player) {
+  ColourState& c = state.colour(player);
+  const FirstRollResult result = evaluateFirstRoll(c.progress, state.diceValue);
+  switch (result.verdict) {
+    case FirstRollVerdict::SecondRoll:
+      c.touchMode = 2;
+      break;
+    case FirstRollVerdict::AllInYard:
+      break;
+    case FirstRollVerdict::AllBlocked:
+    case FirstRollVerdict::Choose: {
+      const bool choose = result.verdict == FirstRollVerdict::Choose;
+      c.steps = state.diceValue;
+      state.blockedCount = result.blockedCount;
+      c.touchMode = choose ? 1 : 0;
+      c.awaitingTouch = choose;
+      break;
+    }
+  }
+  return result;
+}
+
+bool sixAndSecondUsable(const std::array<int, kTokens>& progress, int second) {
+  for (std::size_t k = 0; k < progress.size(); ++k) {
+    if (progress[k] > kLastTrackProgress) continue;
+    if (progress[k] + second <= kLastTrackProgress) return true;
+    for (std::size_t j = 0; j < progress.size(); ++j)
+      if (j != k && progress[j] + second <= kHomeProgress) return true;
+  }
+  return false;
+}
+
+bool settleSecondRoll(MatchState& state, int player) {
+  ColourState& c = state.colour(player);
+  c.steps = state.diceValue;
+  const bool usable = sixAndSecondUsable(c.progress, c.steps);
+  c.touchMode = usable ? 2 : 0;
+  c.awaitingTouch = usable;
+  return usable;
+}
+
+int nextPlayer(int numPlayers, int current, const std::array<bool, kColours>& meDone) {
+  // The colours taking part that follow `current` in cyclic order.
+  std::array<int, kColours> after{};
+  int count = 0;
+  for (int i = 1; i <= kColours; ++i) {
+    const int candidate = (current - 1 + i) % kColours + 1;
+    if (candidate != current && plays(numPlayers, candidate))
+      after[static_cast<std::size_t>(count++)] = candidate;
+  }
+  if (count == 0) return current;
+  for (int i = 0; i < count - 1; ++i) {
+    const int candidate = after[static_cast<std::size_t>(i)];
+    if (!meDone[static_cast<std::size_t>(candidate - 1)]) return candidate;
+  }
+  return after[static_cast<std::size_t>(count - 1)];
+}
+
+void clearAwaitingTouch(MatchState& state) {
+  for (int player = Blue; player <= Red; ++player)
+    if (plays(state.numPlayers, player)) state.colour(player).awaitingTouch = false;
+}
+
+TurnStart turnStartFor(Mode mode, int player) {
+  if (player < Blue || player > Red) return {};
+  if (mode == Mode::Computer && player != Blue) return {TurnStartKind::ComputerRoll, player};
+  return {TurnStartKind::Prompt, player};
+}
+
+bool matchGoesOn(Mode mode, int numPlayers, int winner, bool isGameOver) {
+  if (mode == Mode::Computer && isGameOver) return false;
+  if (numPlayers == 3) return winner == 1;
+  if (numPlayers == 4) return winner == 1 || winner == 2;
+  return false;
+}
+
+int finishColour(MatchState& state, Mode mode, int player) {
+  ColourState& c = state.colour(player);
+  if (!allHome(c.progress)) return 0;
+  c.touchMode = 0;
+  c.awaitingTouch = false;
+  ++state.winner;
+  c.meDone = true;
+  if (mode == Mode::Computer && player == Blue) state.isGameOver = true;
+  return state.winner;
+}
+
+TurnStart startOfPlay(Mode mode, int numPlayers, int currentPlayer,
+                      const std::array<bool, kColours>& meDone, bool isGameOver) {
+  if (mode == Mode::Computer && isGameOver) return {};
+  int notDone = 0;
+  for (bool done : meDone)
+    if (!done) ++notDone;
+  const bool knownCount = numPlayers >= 2 && numPlayers <= 4;
+  const bool resumes = (notDone == 4 && knownCount) ||
+                       (notDone == 3 && numPlayers >= 3 && knownCount) ||
+                       (notDone == 2 && numPlayers == 4);
+  if (!resumes) return {};
+  if (mode == Mode::Computer) {
+    return currentPlayer == Blue ? TurnStart{TurnStartKind::Prompt, Blue}
+                                 : TurnStart{TurnStartKind::ComputerRoll, currentPlayer};
+  }
+  int colour = Red;
+  if (currentPlayer == Blue)
+    colour = Blue;
+  else if (numPlayers == 2)
+    colour = Green;
+  else if (currentPlayer == Yellow)
+    colour = Yellow;
+  else if (numPlayers == 3 || currentPlayer == Green)
+    colour = Green;
+  return {TurnStartKind::Prompt, colour};
+}
+
+}  // namespace crossrace

@@ -1,0 +1,90 @@
+#pragma once
+
+// Turn order decisions: evaluating a roll, choosing the next colour, whether a
+// match goes on after a finish, and how a restored match starts.
+
+#include <array>
+
+#include "rules/match_state.h"
+
+namespace crossrace {
+
+// ---- Evaluation of a first roll (stage B) ----
+
+enum class FirstRollVerdict {
+  SecondRoll,  // a six: touchMode becomes 2 and the second roll follows
+  AllInYard,   // no token out: cannot move; the colour's record is left alone
+  AllBlocked,  // every token is in the yard or would pass 57: cannot move
+  Choose,      // touchMode 1: the colour chooses a token
+};
+
+struct FirstRollResult {
+  FirstRollVerdict verdict;
+  int blockedCount;  // tokens unable to use the value; counted for AllBlocked and Choose only
+};
+
+// Pure evaluation of a first roll of `dice` for a colour at `progress`.
+FirstRollResult evaluateFirstRoll(const std::array<int, kTokens>& progress, int dice);
+
+// Evaluates `state.diceValue` for `player` and applies the record changes:
+// SecondRoll sets touchMode 2; AllInYard changes nothing; AllBlocked stores
+// steps and blockedCount and clears touchMode and awaitingTouch; Choose stores
+// steps and blockedCount, sets touchMode 1 and awaitingTouch. The caller shows
+// the texts, starts the second roll or the computer move, or hands the turn on.
+FirstRollResult settleFirstRoll(MatchState& state, int player);
+
+// ---- Evaluation of a second roll (stage D) ----
+
+// Whether a six followed by `second` can be used: some token at most 51 (yard
+// or track) takes the six and then either moves `second` itself without
+// leaving the track, or another token can move `second` without passing 57.
+bool sixAndSecondUsable(const std::array<int, kTokens>& progress, int second);
+
+// Stores steps = state.diceValue; when usable keeps touchMode 2 and sets
+// awaitingTouch, otherwise clears both. Returns whether usable.
+bool settleSecondRoll(MatchState& state, int player);
+
+// ---- Turn order ----
+
+// The colour after `current`: the next colour that takes part in the order
+// Blue, Yellow, Green, Red, skipping finished ones; the colour just before
+// `current` in the cycle is taken even when finished. A current colour that
+// does not take part is followed by the next one that does.
+int nextPlayer(int numPlayers, int current, const std::array<bool, kColours>& meDone);
+
+// Clears awaitingTouch of every colour taking part (start of the hand-over).
+void clearAwaitingTouch(MatchState& state);
+
+// How a colour's turn starts: a human's prompt with its roll button
+// (rollDiceFor<Colour>), or the computer rolling at once (rollDicePressed).
+enum class TurnStartKind { None, Prompt, ComputerRoll };
+struct TurnStart {
+  TurnStartKind kind = TurnStartKind::None;
+  int colour = 0;  // whose prompt is shown or who rolls
+  friend bool operator==(const TurnStart&, const TurnStart&) = default;
+};
+
+// Turn start of `player` when the turn passes to it.
+TurnStart turnStartFor(Mode mode, int player);
+
+// ---- Finishing and end of match ----
+
+// Whether the match goes on after a finish, with the new finished count.
+bool matchGoesOn(Mode mode, int numPlayers, int winner, bool isGameOver);
+
+// Finishes `player` if all its tokens are home: clears touchMode and
+// awaitingTouch, counts it in winner, sets meDone and, for the human of the
+// computer match, isGameOver. Returns the place (1..3), or 0 when the colour
+// has a token short of home and nothing changed.
+int finishColour(MatchState& state, Mode mode, int player);
+
+// Start of play when a match scene is built from the store: with N colours
+// (of all four) not done, a turn starts only for N = 4, for N = 3 with 3 or 4
+// players, for N = 2 with 4 players, and never in a computer match that is
+// over. In pass-and-play the prompt follows the player count: 2 players map
+// player 1 to Blue and any other to Green; 3 players 1 Blue, 2 Yellow, any
+// other Green; 4 players 1..3 as numbered and any other Red.
+TurnStart startOfPlay(Mode mode, int numPlayers, int currentPlayer,
+                      const std::array<bool, kColours>& meDone, bool isGameOver);
+
+}  // namespace crossrace

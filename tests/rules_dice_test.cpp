@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rules/dice.h"
+
+namespace crossrace {
+namespace {
+
+// Hands out scripted values in order and counts how many were drawn.
+class Script {
+ public:
+  explicit Script(std::vector<std::uint32_t> values) : values_(std::move(values)) {}
+  RandomDraw draw() {
+    return [this] {
+      EXPECT_LT(used_, values_.size()) << "drew more values than scripted";
+      return used_ < values_.size() ? values_[used_++] : 0u;
+    };
+  }
+  std::size_t used() const { return used_; }
+
+ private:
+  std::vector<std::uint32_t> values_;
+  std::size_t used_ = 0;
+};
+
+TEST(DiceTest, FirstRollWithEveryTokenInTheYard) {
+  // A first draw of 0..6 (mod 10) is a six outright; 7..9 hand over to a draw mod 6.
+  for (std::uint32_t first = 0; first <= 9; ++first) {
+    Script s({first, 2});
+    const int value = drawFirstRoll(true, s.draw());
+    if (first <= 6) {
+      EXPECT_EQ(value, 6) << first;
+      EXPECT_EQ(s.used(), 1u) << first;
+    } else {
+      EXPECT_EQ(value, 3) << first;
+      EXPECT_EQ(s.used(), 2u) << first;
+    }
+  }
+  // The remainders are unsigned: 4294967295 mod 10 is 5 (a six), mod 6 is 3.
+  Script big({4294967295u});
+  EXPECT_EQ(drawFirstRoll(true, big.draw()), 6);
+  Script bigSecond({4294967289u /* mod 10 = 9 */, 4294967295u});
+  EXPECT_EQ(drawFirstRoll(true, bigSecond.draw()), 4);
+}
+
+TEST(DiceTest, FirstRollWithATokenOut) {
+  const struct {
+    std::uint32_t draw;
+    int value;
+  } cases[] = {{0, 1}, {1, 2}, {5, 6}, {6, 1}, {11, 6}, {4294967295u, 4}};
+  for (const auto& c : cases) {
+    Script s({c.draw});
+    EXPECT_EQ(drawFirstRoll(false, s.draw()), c.value) << c.draw;
+    EXPECT_EQ(s.used(), 1u);
+  }
+}
+
+TEST(DiceTest, SecondRollIsOneToThree) {
+  const struct {
+    std::uint32_t draw;
+    int value;
+  } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 1}, {5, 3}, {4294967295u, 1}, {4294967294u, 3}};
+  for (const auto& c : cases) {
+    Script s({c.draw});
+    EXPECT_EQ(drawSecondRoll(s.draw()), c.value) << c.draw;
+  }
+}
+
+TEST(DiceTest, TumbleOrders) {
+  Script s({0, 1, 2, 3});
+  EXPECT_EQ(drawTumbleOrder(s.draw()), 1);
+  EXPECT_EQ(drawTumbleOrder(s.draw()), 2);
+  EXPECT_EQ(drawTumbleOrder(s.draw()), 3);
+  EXPECT_EQ(drawTumbleOrder(s.draw()), 1);
+
+  const auto join = [](const std::array<const char*, 6>& frames) {
+    std::string all;
+    for (const char* f : frames) all += std::string(f) + " ";
+    return all;
+  };
+  EXPECT_EQ(join(tumbleFrames(1)), "ca.png cb.png cc.png cd.png ce.png cf.png ");
+  EXPECT_EQ(join(tumbleFrames(2)), "cf.png ce.png cd.png cc.png cb.png ca.png ");
+  EXPECT_EQ(join(tumbleFrames(3)), "cb.png ce.png ca.png cf.png cd.png cc.png ");
+}
+
+TEST(DiceTest, FaceFiles) {
+  for (int player = 1; player <= 4; ++player)
+    for (int v = 1; v <= 5; ++v) EXPECT_EQ(faceFile(v, player), std::to_string(v) + ".jpg");
+  EXPECT_STREQ(faceFile(6, Blue), "6.jpg");
+  EXPECT_STREQ(faceFile(6, Green), "6.jpg");
+  EXPECT_STREQ(faceFile(6, Yellow), "6a.jpg");
+  EXPECT_STREQ(faceFile(6, Red), "6a.jpg");
+  EXPECT_EQ(faceFile(0, Blue), nullptr);
+  EXPECT_EQ(faceFile(7, Blue), nullptr);
+}
+
+TEST(DiceTest, DiePlaces) {
+  const struct {
+    int player;
+    eng::Point corner, throwAt;      // 480 x 800
+    eng::Point bigCorner, bigThrow;  // 720 x 1280
+  } cases[] = {
+      {Blue, {37, 195}, {240, 600}, {55.5f, 312}, {360, 960}},
+      {Yellow, {443, 195}, {41, 412}, {664.5f, 312}, {61.5f, 659.2000122070312f}},
+      {Green, {443, 630}, {240, 215}, {664.5f, 1008}, {360, 344}},
+      {Red, {37, 630}, {436, 412}, {55.5f, 1008}, {654, 659.2000122070312f}},
+  };
+  for (const auto& c : cases) {
+    const DiePlace design = diePlace(c.player, 480, 800);
+    EXPECT_EQ(design.corner.point(), c.corner) << c.player;
+    EXPECT_EQ(design.throwPoint.point(), c.throwAt) << c.player;
+    const DiePlace big = diePlace(c.player, 720, 1280);
+    EXPECT_EQ(big.corner.point(), c.bigCorner) << c.player;
+    EXPECT_EQ(big.throwPoint.point(), c.bigThrow) << c.player;
+  }
+  EXPECT_EQ(diePlace(0, 480, 800).corner.point(), eng::Point{});
+}
+
+TEST(DiceTest, OneShakeRollsOnceWhileRollingIsAllowed) {
+  MatchState s;
+  s.rollEnabled = true;
+  EXPECT_FALSE(shakeSample(s, 0.1, 0.2, 0.9));  // calm
+  EXPECT_TRUE(shakeSample(s, 1.6, 0.0, 0.0));   // beyond 1.5 g: rolls at once
+  EXPECT_FALSE(s.shakeArmed);
+  EXPECT_TRUE(s.shakeLatched);
+  EXPECT_FALSE(shakeSample(s, 0.0, -2.0, 0.0));  // still shaking: latched, nothing
+  EXPECT_FALSE(shakeSample(s, 0.0, 0.0, 1.0));   // calm again releases the latch
+  EXPECT_FALSE(s.shakeLatched);
+  EXPECT_TRUE(shakeSample(s, 0.0, 0.0, -1.6));  // a new shake rolls again
+}
+
+TEST(DiceTest, ShakeThresholdIsStrict) {
+  MatchState s;
+  s.rollEnabled = true;
+  EXPECT_FALSE(shakeSample(s, 1.5, -1.5, 1.5));
+  EXPECT_FALSE(s.shakeLatched);
+}
+
+TEST(DiceTest, ShakeWhileRollingIsNotAllowedIsLost) {
+  MatchState s;
+  EXPECT_FALSE(shakeSample(s, 2.0, 0.0, 0.0));
+  EXPECT_FALSE(s.shakeArmed);
+  EXPECT_TRUE(s.shakeLatched);
+  s.rollEnabled = true;                         // the human's turn begins mid-shake
+  EXPECT_FALSE(shakeSample(s, 2.0, 0.0, 0.0));  // still the same shake: no roll later
+  EXPECT_FALSE(shakeSample(s, 0.5, 0.0, 0.0));
+}
+
+TEST(DiceTest, ArmedShakeWaitsForAMovingSample) {
+  MatchState s;
+  s.rollEnabled = true;
+  s.shakeArmed = true;
+  s.shakeLatched = true;
+  EXPECT_FALSE(shakeSample(s, 0.0, 0.0, 0.0));  // no axis beyond the floor
+  EXPECT_TRUE(s.shakeArmed);
+  EXPECT_TRUE(shakeSample(s, 0.0, 0.01, 0.0));
+}
+
+}  // namespace
+}  // namespace crossrace

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "rules/touch_choice.h"
+
+namespace crossrace {
+namespace {
+
+using K = TouchChoiceKind;
+using Under = std::array<bool, 4>;
+
+ColourState record(int touchMode, int steps, std::array<int, 4> progress) {
+  ColourState c;
+  c.awaitingTouch = true;
+  c.touchMode = touchMode;
+  c.steps = steps;
+  c.progress = progress;
+  return c;
+}
+
+TEST(TouchChoiceTest, RadiusBoundary) {
+  const std::array<eng::Point, 4> tokens = {{{100, 100}, {300, 300}, {400, 100}, {100, 400}}};
+  EXPECT_EQ(tokensUnderTouch(tokens, {124, 100}, 24.0), (Under{true, false, false, false}));
+  EXPECT_EQ(tokensUnderTouch(tokens, {100, 76}, 24.0), (Under{true, false, false, false}));
+  const float beyond = std::nextafter(124.0f, 200.0f);
+  EXPECT_EQ(tokensUnderTouch(tokens, {beyond, 100}, 24.0), (Under{}));
+  EXPECT_EQ(tokensUnderTouch(tokens, {300, 300}, 24.0), (Under{false, true, false, false}));
+}
+
+TEST(TouchChoiceTest, OverlappingTokensAllCount) {
+  const std::array<eng::Point, 4> tokens = {{{0, 0}, {100, 100}, {110, 100}, {500, 500}}};
+  EXPECT_EQ(tokensUnderTouch(tokens, {109, 100}, 24.0), (Under{false, true, true, false}));
+}
+
+TEST(TouchChoiceTest, LowestNumberBeatsNearness) {
+  // Token 3 is nearer to the touch, token 2 is still under it: token 2 moves.
+  const std::array<eng::Point, 4> tokens = {{{0, 0}, {100, 100}, {110, 100}, {500, 500}}};
+  const ColourState own = record(1, 3, {0, 10, 20, 0});
+  EXPECT_EQ(chooseByTouch(own, tokens, {109, 100}, 24.0), (TouchChoice{K::Move, 2}));
+}
+
+TEST(TouchChoiceTest, Decisions) {
+  const struct {
+    const char* what;
+    int touchMode, steps;
+    std::array<int, 4> progress;
+    Under under;
+    TouchChoice choice;
+  } cases[] = {
+      {"single value, lowest under touch refused, next not tried",
+       1,
+       4,
+       {55, 10, 0, 0},
+       {true, true, false, false},
+       {K::Refused, 1}},
+      {"single value, only a yard token under touch",
+       1,
+       4,
+       {0, 10, 0, 0},
+       {true, false, false, false},
+       {}},
+      {"single value, yard token passed over",
+       1,
+       4,
+       {0, 10, 0, 0},
+       {true, true, false, false},
+       {K::Move, 2}},
+      {"single value, exactly home",
+       1,
+       4,
+       {53, 0, 0, 0},
+       {true, false, false, false},
+       {K::Move, 1}},
+      {"single value, home token",
+       1,
+       1,
+       {57, 10, 0, 0},
+       {true, false, false, false},
+       {K::Refused, 1}},
+      {"six, yard token beats track token",
+       2,
+       2,
+       {20, 0, 0, 0},
+       {true, false, true, false},
+       {K::LeaveYard, 3}},
+      {"six, lowest yard token", 2, 2, {0, 0, 0, 0}, {false, true, true, true}, {K::LeaveYard, 2}},
+      {"six, 50 then 3 with nobody else out",
+       2,
+       3,
+       {50, 0, 0, 0},
+       {true, false, false, false},
+       {K::Refused, 1}},
+      {"six, yard token touched instead",
+       2,
+       3,
+       {50, 0, 0, 0},
+       {false, true, false, false},
+       {K::LeaveYard, 2}},
+      {"six, 50 then 3 with another token out",
+       2,
+       3,
+       {50, 10, 0, 0},
+       {true, false, false, false},
+       {K::SixMove, 1}},
+      {"six, other token out but cannot move 3",
+       2,
+       3,
+       {50, 55, 0, 0},
+       {true, false, false, false},
+       {K::Refused, 1}},
+      {"six, 45 then 3 stays on the track",
+       2,
+       3,
+       {45, 0, 0, 0},
+       {true, false, false, false},
+       {K::SixMove, 1}},
+      {"six, 51 may take the six",
+       2,
+       1,
+       {51, 20, 0, 0},
+       {true, false, false, false},
+       {K::SixMove, 1}},
+      {"six, lane token", 2, 1, {53, 20, 0, 0}, {true, false, false, false}, {K::Refused, 1}},
+      {"six, home token", 2, 1, {57, 20, 0, 0}, {true, false, false, false}, {K::Refused, 1}},
+      {"six, only the lowest token on the board is tried",
+       2,
+       1,
+       {53, 20, 0, 0},
+       {true, true, false, false},
+       {K::Refused, 1}},
+      {"nothing under the touch", 2, 1, {10, 20, 0, 0}, {}, {}},
+      {"no choice pending", 0, 1, {10, 20, 0, 0}, {true, true, true, true}, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(chooseByTouch(record(c.touchMode, c.steps, c.progress), c.under), c.choice) << c.what;
+}
+
+TEST(TouchChoiceTest, SixThenSecondChoiceMustBeTheOtherToken) {
+  MatchState s;
+  s.colour(Blue) = record(2, 3, {50, 10, 0, 0});
+  TouchChoice choice = chooseByTouch(s.colour(Blue), Under{true, false, false, false});
+  ASSERT_EQ(choice, (TouchChoice{K::SixMove, 1}));
+  applyTouchChoice(s, Blue, choice);
+  EXPECT_FALSE(s.colour(Blue).awaitingTouch);
+  EXPECT_EQ(s.colour(Blue).selectedToken, 1);
+  EXPECT_EQ(s.stepsLeft, 6);
+
+  // The six squares are walked, then the colour chooses again with touchMode 1.
+  s.colour(Blue).progress[0] = 56;
+  s.colour(Blue).touchMode = 1;
+  s.colour(Blue).awaitingTouch = true;
+  choice = chooseByTouch(s.colour(Blue), Under{true, false, false, false});
+  EXPECT_EQ(choice, (TouchChoice{K::Refused, 1}));
+  choice = chooseByTouch(s.colour(Blue), Under{false, true, false, false});
+  EXPECT_EQ(choice, (TouchChoice{K::Move, 2}));
+  applyTouchChoice(s, Blue, choice);
+  EXPECT_EQ(s.stepsLeft, 3);
+  EXPECT_EQ(s.colour(Blue).selectedToken, 2);
+}
+
+TEST(TouchChoiceTest, ApplyLeaveYardAndRefusal) {
+  MatchState s;
+  s.colour(Red) = record(2, 2, {0, 0, 0, 0});
+  applyTouchChoice(s, Red, {K::LeaveYard, 3});
+  EXPECT_EQ(s.colour(Red).progress, (std::array<int, 4>{0, 0, 1, 0}));
+  EXPECT_EQ(s.colour(Red).selectedToken, 3);
+  EXPECT_FALSE(s.colour(Red).awaitingTouch);
+  EXPECT_EQ(s.colour(Red).touchMode, 2);  // lowered on arrival, not here
+
+  s.colour(Red).awaitingTouch = false;
+  applyTouchChoice(s, Red, {K::Refused, 1});
+  EXPECT_TRUE(s.colour(Red).awaitingTouch);
+
+  s.colour(Red).awaitingTouch = false;
+  applyTouchChoice(s, Red, {});
+  EXPECT_FALSE(s.colour(Red).awaitingTouch);
+  EXPECT_EQ(s.colour(Red).progress, (std::array<int, 4>{0, 0, 1, 0}));
+}
+
+}  // namespace
+}  // namespace crossrace
