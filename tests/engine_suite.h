@@ -23,6 +23,8 @@ struct Backend {
   PlatformFactory make;  // empty: the headless backend
 };
 
+inline void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
+
 inline std::filesystem::path testPictures() {
   return std::filesystem::path(CROSSRACE_TEST_DATA) / "pictures";
 }

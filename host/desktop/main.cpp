@@ -1,0 +1,91 @@
+// The desktop program: the game in a window, on the SDL backend.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/sdl/open_url.h"
+#include "engine/sdl/sdl_window.h"
+#include "host/desktop_options.h"
+#include "host/host_entry.h"
+
+namespace {
+
+// Pictures and sounds: $CROSSRACE_ASSETS, else the installed copy beside the
+// program (../share/crossrace/assets), else the source tree it was built from.
+std::filesystem::path assetDir(const char* argv0) {
+  if (const char* env = std::getenv("CROSSRACE_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+  if (ec) exe = std::filesystem::absolute(argv0, ec);
+  auto installed = exe.parent_path().parent_path() / "share" / "crossrace" / "assets";
+  if (std::filesystem::exists(installed / "manifest.txt", ec)) return installed;
+  return CROSSRACE_ASSET_DIR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = crossrace::host::parseDesktopOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "crossrace: %s\n%s", parsed.error.c_str(),
+                 crossrace::host::desktopUsage().c_str());
+    return 2;
+  }
+  const auto& options = parsed.options;
+  if (options.help) {
+    std::fputs(crossrace::host::desktopUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("crossrace %s\n", CROSSRACE_VERSION);
+    return 0;
+  }
+
+  eng::SdlHostOptions hostOptions;
+  hostOptions.width = options.width;
+  hostOptions.height = options.height;
+  if (const char* frames = std::getenv("CROSSRACE_MAX_FRAMES")) {
+    hostOptions.maxFrames = std::strtoull(frames, nullptr, 10);
+  }
+  eng::SdlHost window(hostOptions);
+  if (!window.ok()) {
+    std::fprintf(stderr, "crossrace: cannot open a window: %s\n", window.error().c_str());
+    return 1;
+  }
+
+  eng::SdlPlatform::Options platformOptions;
+  platformOptions.assetDir = assetDir(argv[0]);
+  platformOptions.openUrl = [](const std::string& url) {
+    eng::sdlOpenUrl(crossrace::host::desktopStoreLink(url));
+  };
+
+  eng::Engine::Options engineOptions;
+  engineOptions.platform = window.makePlatform(platformOptions);
+  if (options.seed) engineOptions.random = std::make_unique<eng::SeededRandom>(*options.seed);
+  engineOptions.dataDir = crossrace::host::resolveDataDir(
+      options.dataDir, std::getenv("CROSSRACE_DATA_DIR"), std::getenv("XDG_DATA_HOME"),
+      std::getenv("HOME"));
+  eng::Engine::create(std::move(engineOptions));
+
+  crossrace::host::surfaceCreated(window.surfaceWidth(), window.surfaceHeight());
+
+  eng::SdlHostCallbacks callbacks;
+  callbacks.onPause = [] { crossrace::host::pause(); };
+  callbacks.onResume = [] { crossrace::host::resume(); };
+  callbacks.onSurfaceRestored = [&window] {
+    crossrace::host::surfaceCreated(window.surfaceWidth(), window.surfaceHeight());
+  };
+  window.run(callbacks);
+
+  if (const char* shot = std::getenv("CROSSRACE_SCREENSHOT"); shot && *shot) {
+    window.saveScreenshot(shot);
+  }
+  eng::Engine::destroy();
+  return 0;
+}
