@@ -18,7 +18,6 @@ void surfaceCreated(int width, int height) {
   }
   // The surface was lost and made again: pictures and drawing state go with
   // it, the game does not.
-  engine.platform().restoreDrawingState();
   director.restoreDrawingState();
   director.postNotification("event_come_to_foreground");
 }

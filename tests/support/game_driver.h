@@ -63,7 +63,8 @@ class GameDriver : private detail::DataFolder, public eng::testing::Driver {
   bool fileExists(const std::string& name) const;
 
  private:
-  eng::ScriptedRandom* script_ = nullptr;
+  // Set while the base is built; no initialiser here, or it would be wiped.
+  eng::ScriptedRandom* script_;
   int width_;
   int height_;
 };

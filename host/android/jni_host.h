@@ -1,0 +1,20 @@
+#pragma once
+
+// The phone host's native library: the entries its Java side calls through
+// org.crossrace.game.CrossraceNative. The library makes the engine on the
+// first surface-created call and then hands every call to the common host
+// entries.
+//
+// Folders: pictures and sounds come from $CROSSRACE_ASSETS (the build's
+// asset folder when unset), the saved files go to $CROSSRACE_DATA_DIR (the
+// working directory when unset).
+
+#include <jni.h>
+
+namespace crossrace::android {
+
+// The virtual machine the library was loaded into; nullptr before the load
+// hook ran.
+JavaVM* javaVM();
+
+}  // namespace crossrace::android

@@ -1,0 +1,94 @@
+#include "menus/change_board_scene.h"
+
+#include <vector>
+
+#include "app/game_app.h"
+#include "engine/engine.h"
+#include "menus/menu_layout.h"
+#include "menus/menu_nodes.h"
+
+namespace crossrace {
+
+namespace {
+constexpr int kBackgroundZ = 0;
+constexpr int kTitleZ = 0;
+constexpr int kMenuZ = 1;
+}  // namespace
+
+ChangeBoardLayer::~ChangeBoardLayer() {
+  stopAllActions();
+}
+
+bool ChangeBoardLayer::init() {
+  if (!eng::Engine::exists()) return false;
+  win_ = eng::Engine::get().director().getWinSize();
+  menus::Scales scales = menus::scalesFor(win_);
+  scaleX_ = scales.x;
+  scaleY_ = scales.y;
+
+  background_ = menus::makeSprite(menus::background("backgroundB.jpg", win_));
+  addChild(background_, kBackgroundZ);
+  title_ = menus::makeTitle(menus::boardTitle(win_));
+  addChild(title_, kTitleZ);
+
+  const std::array<void (ChangeBoardLayer::*)(), 6> operations = {
+      &ChangeBoardLayer::boardApressed, &ChangeBoardLayer::boardBpressed,
+      &ChangeBoardLayer::boardCpressed, &ChangeBoardLayer::boardDpressed,
+      &ChangeBoardLayer::boardEpressed, &ChangeBoardLayer::boardFpressed};
+  const auto placements = menus::boardButtons(win_);
+  std::vector<std::shared_ptr<eng::MenuItem>> items;
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    auto operation = operations[i];
+    buttons_[i] =
+        menus::makeButton(placements[i], [this, operation](eng::Node*) { (this->*operation)(); });
+    items.push_back(buttons_[i]);
+  }
+  menu_ = menus::makeMenu(std::move(items));
+  addChild(menu_, kMenuZ);
+
+  setKeypadEnabled(true);
+  return true;
+}
+
+void ChangeBoardLayer::boardApressed() {
+  choose(1);
+}
+void ChangeBoardLayer::boardBpressed() {
+  choose(2);
+}
+void ChangeBoardLayer::boardCpressed() {
+  choose(3);
+}
+void ChangeBoardLayer::boardDpressed() {
+  choose(4);
+}
+void ChangeBoardLayer::boardEpressed() {
+  choose(5);
+}
+void ChangeBoardLayer::boardFpressed() {
+  choose(6);
+}
+
+void ChangeBoardLayer::choose(int board) {
+  // Stores the board, writes the settings and restarts the match.
+  if (GameApp* app = GameApp::sharedApp()) app->exitChangeBoardScene(board);
+}
+
+void ChangeBoardLayer::onBackKey() {
+  if (GameApp* app = GameApp::sharedApp()) app->exitChangeBoard();
+}
+
+std::shared_ptr<ChangeBoardScene> ChangeBoardScene::create() {
+  auto scene = std::make_shared<ChangeBoardScene>();
+  if (!scene->init()) return nullptr;
+  return scene;
+}
+
+bool ChangeBoardScene::init() {
+  layer_ = std::make_shared<ChangeBoardLayer>();
+  if (!layer_->init()) return false;
+  addChild(layer_);
+  return true;
+}
+
+}  // namespace crossrace

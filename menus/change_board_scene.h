@@ -1,0 +1,59 @@
+#pragma once
+
+// The board choice, opened from inside a match: the six board pictures as
+// small buttons in two columns. A touch makes that board the board of every
+// match from then on, saves the settings and returns to the match; the back
+// key returns to the match without a change.
+
+#include <array>
+#include <memory>
+
+#include "engine/node.h"
+
+namespace crossrace {
+
+class ChangeBoardLayer : public eng::Layer {
+ public:
+  ChangeBoardLayer() = default;
+  ~ChangeBoardLayer() override;
+
+  // Builds the screen; false when there is no engine.
+  virtual bool init();
+  // Returns to the match with the board unchanged.
+  void onBackKey() override;
+
+  // Choose board 1 .. 6.
+  void boardApressed();
+  void boardBpressed();
+  void boardCpressed();
+  void boardDpressed();
+  void boardEpressed();
+  void boardFpressed();
+
+  eng::Label* title() const { return title_.get(); }
+
+ private:
+  void choose(int board);
+
+  std::shared_ptr<eng::Label> title_;
+  std::shared_ptr<eng::Sprite> background_;
+  std::array<std::shared_ptr<eng::MenuItem>, 6> buttons_;
+  std::shared_ptr<eng::Menu> menu_;
+  eng::Size win_{};
+  double scaleX_ = 1.0;
+  double scaleY_ = 1.0;
+};
+
+class ChangeBoardScene : public eng::Scene {
+ public:
+  ChangeBoardScene() = default;
+  // A new scene with its layer built; nullptr when the layer's set-up fails.
+  static std::shared_ptr<ChangeBoardScene> create();
+  ChangeBoardLayer* getLayer() const { return layer_.get(); }
+
+ private:
+  bool init();
+  std::shared_ptr<ChangeBoardLayer> layer_;
+};
+
+}  // namespace crossrace

@@ -1,0 +1,145 @@
+#include "menus/main_menu.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "engine/engine.h"
+#include "menus/menu_layout.h"
+#include "menus/menu_nodes.h"
+
+namespace crossrace {
+
+namespace {
+constexpr int kBackgroundZ = 0;
+constexpr int kMenuZ = 1;
+constexpr int kDieZ = 2;
+}  // namespace
+
+MainMenu::~MainMenu() {
+  stopAllActions();
+}
+
+std::shared_ptr<eng::Scene> MainMenu::scene() {
+  auto layer = std::make_shared<MainMenu>();
+  if (!layer->init()) return nullptr;
+  auto scene = std::make_shared<eng::Scene>();
+  scene->addChild(layer);
+  return scene;
+}
+
+bool MainMenu::init() {
+  if (!eng::Engine::exists()) return false;
+  win_ = eng::Engine::get().director().getWinSize();
+  menus::Scales scales = menus::scalesFor(win_);
+  scaleX_ = scales.x;
+  scaleY_ = scales.y;
+
+  background_ = menus::makeSprite(menus::background("backgroundA.jpg", win_));
+  addChild(background_, kBackgroundZ);
+
+  const std::array<std::function<void()>, 5> operations = {
+      [this] { menuPlayAI(); },   [this] { menuPlayMultiAuto(); }, [this] { menuFreeZel(); },
+      [this] { menuSettings(); }, [this] { menuCloseCallback(); },
+  };
+  const auto placements = menus::mainMenuButtons(win_);
+  std::vector<std::shared_ptr<eng::MenuItem>> items;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    items_[i] =
+        menus::makeButton(placements[i], [operation = operations[i]](eng::Node*) { operation(); });
+    items.push_back(items_[i]);
+  }
+  menu_ = menus::makeMenu(std::move(items));
+  addChild(menu_, kMenuZ);
+
+  setKeypadEnabled(true);
+  startDiceAnimation();
+  return true;
+}
+
+void MainMenu::menuPlayAI() {
+  GameApp* app = GameApp::sharedApp();
+  if (!app) return;
+  if (app->getNumPlayersAI() != 0) {
+    app->startPlayWithAI();
+    return;
+  }
+  app->setFromMain(true);
+  app->setFromPlayOption(1);
+  app->startNumPlayersScene();
+}
+
+void MainMenu::menuPlayMultiAuto() {
+  GameApp* app = GameApp::sharedApp();
+  if (!app) return;
+  if (app->getNumPlayersMultiAuto() != 0) {
+    app->startMultiAuto();
+    return;
+  }
+  app->setFromMain(true);
+  app->setFromPlayOption(2);
+  app->startNumPlayersScene();
+}
+
+void MainMenu::menuFreeZel() {
+  eng::Engine::get().platform().openUrl(menus::companionStoreLink());
+}
+
+void MainMenu::menuSettings() {
+  if (GameApp* app = GameApp::sharedApp()) app->startSettings();
+}
+
+void MainMenu::menuCloseCallback() {
+  eng::Engine::get().director().end();
+}
+
+void MainMenu::onBackKey() {
+  menuCloseCallback();
+}
+
+void MainMenu::startDiceAnimation() {
+  const int kind = menus::dieRollKind(eng::Engine::get().random().next());
+  const auto frames = menus::dieRollFrames(kind);
+
+  rollingDie_ = eng::Sprite::create(frames.front());
+  rollingDie_->setPosition(menus::dieRollStart(win_));
+  rollingDie_->setScaleX(scaleX_);
+  rollingDie_->setScaleY(scaleX_);
+  addChild(rollingDie_, kDieZ);
+
+  rollingDie_->runAction(eng::animate(std::vector<std::string>(frames.begin(), frames.end()),
+                                      menus::kDieFrameSeconds));
+  rollingDie_->runAction(
+      eng::sequence({eng::moveTo(menus::kDieRollSeconds, menus::dieRollEnd(win_)),
+                     eng::callback(this, [this] { stDiceMoveFinished(); })}));
+}
+
+void MainMenu::stDiceMoveFinished() {
+  if (rollingDie_) {
+    rollingDie_->setVisible(false);
+    removeChild(rollingDie_.get(), true);
+    rollingDie_.reset();
+  }
+
+  const int face = menus::dieFaceValue(eng::Engine::get().random().next());
+  dieFace_ = eng::Sprite::create(menus::dieFacePicture(face));
+  dieFace_->setPosition(menus::dieFacePosition(win_));
+  dieFace_->setScaleX(scaleX_);
+  dieFace_->setScaleY(scaleX_);
+  addChild(dieFace_, kDieZ);
+  dieFace_->runAction(eng::sequence(
+      {eng::delay(menus::kDieFaceSeconds), eng::callback(this, [this] { fnDiceMoveFinished(); })}));
+}
+
+void MainMenu::fnDiceMoveFinished() {
+  if (dieFace_) {
+    dieFace_->setVisible(false);
+    removeChild(dieFace_.get(), true);
+    dieFace_.reset();
+  }
+  stopAllActions();
+  startDiceAnimation();
+}
+
+}  // namespace crossrace

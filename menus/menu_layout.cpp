@@ -1,0 +1,167 @@
+#include "menus/menu_layout.h"
+
+namespace crossrace::menus {
+
+namespace {
+
+eng::Point at(double x, double y) {
+  return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+double width(eng::Size win) {
+  return static_cast<double>(win.width);
+}
+double height(eng::Size win) {
+  return static_cast<double>(win.height);
+}
+
+// A button whose pressed picture is the normal one with "Clicked" before the
+// extension, as every front-end button has.
+ButtonPlacement button(const std::string& base, const std::string& ext, eng::Point position,
+                       double scaleX, double scaleY) {
+  return {base + ext, base + "Clicked" + ext, position, scaleX, scaleY};
+}
+
+}  // namespace
+
+Scales scalesFor(eng::Size win) {
+  return {width(win) / kDesignWidth, height(win) / kDesignHeight};
+}
+
+Placement background(const std::string& file, eng::Size win) {
+  Scales s = scalesFor(win);
+  return {file, at(0.5 * width(win), 0.5 * height(win)), s.x, s.y};
+}
+
+// --- title screen ------------------------------------------------------------
+
+std::string companionStoreLink() {
+  return std::string(kStoreLinkPrefix) + kCompanionGameId;
+}
+
+std::array<ButtonPlacement, kMainMenuButtons> mainMenuButtons(eng::Size win) {
+  Scales s = scalesFor(win);
+  const double h = height(win);
+  return {{
+      button("playAI", ".jpg", at(240 * s.x, h - 180 * s.y), s.x, s.y),
+      button("multiAuto", ".jpg", at(240 * s.x, h - 280 * s.y), s.x, s.y),
+      button("freeZel", ".jpg", at(240 * s.x, h - 410 * s.y), s.x, s.y),
+      button("settings", ".jpg", at(120 * s.x, h - 540 * s.y), s.x, s.y),
+      button("exitApp", ".jpg", at(360 * s.x, h - 540 * s.y), s.x, s.y),
+  }};
+}
+
+int dieRollKind(std::uint32_t draw) {
+  return static_cast<int>(draw % 3u) + 1;
+}
+
+std::array<std::string, kDieFrames> dieRollFrames(int kind) {
+  switch (kind) {
+    case 2:
+      return {"cf.png", "ce.png", "cd.png", "cc.png", "cb.png", "ca.png"};
+    case 3:
+      return {"cb.png", "ce.png", "ca.png", "cf.png", "cd.png", "cc.png"};
+    default:
+      return {"ca.png", "cb.png", "cc.png", "cd.png", "ce.png", "cf.png"};
+  }
+}
+
+int dieFaceValue(std::uint32_t draw) {
+  return static_cast<int>(draw % 6u) + 1;
+}
+
+std::string dieFacePicture(int face) {
+  return std::to_string(face) + ".jpg";
+}
+
+eng::Point dieRollStart(eng::Size win) {
+  return at(width(win), height(win) - 105 * scalesFor(win).y);
+}
+
+eng::Point dieRollEnd(eng::Size win) {
+  return at(0.0, 700 * scalesFor(win).y);
+}
+
+eng::Point dieFacePosition(eng::Size win) {
+  return at(0.0794 * width(win), height(win) - 105 * scalesFor(win).y);
+}
+
+// --- number of players ---------------------------------------------------------
+
+std::string numPlayersTitleText(int mode) {
+  return mode == 1 ? "Number of A.I Player(s) ?" : "Number of Players ?";
+}
+
+Placement numPlayersTitle(int mode, eng::Size win) {
+  Scales s = scalesFor(win);
+  return {numPlayersTitleText(mode), at(0.5 * width(win), height(win) - 260 * s.y), s.x, s.x};
+}
+
+std::array<ButtonPlacement, 3> numPlayersButtons(int mode, eng::Size win) {
+  Scales s = scalesFor(win);
+  const double w = width(win);
+  const double y = height(win) - 351 * s.y;
+  // Against the computer the buttons count the opponents, one to three.
+  const bool ai = mode == 1;
+  return {{
+      button(ai ? "oneAI" : "twoMulti", ".png", at(0.21041666666666667 * w, y), s.x, s.x),
+      button(ai ? "twoAI" : "threeMulti", ".png", at(0.5 * w, y), s.x, s.x),
+      button(ai ? "threeAI" : "fourMulti", ".png", at(0.7895833333333333 * w, y), s.x, s.x),
+  }};
+}
+
+// --- settings ------------------------------------------------------------------
+
+namespace {
+constexpr double kRowOffsets[kSettingsRows] = {156, 234, 312, 390, 468};
+constexpr const char* kRowPictures[kSettingsRows] = {
+    "settingsA.png", "settingsB.png", "settingsC.png", "settingsD.png", "settingsE.png"};
+
+double rowY(int row, eng::Size win) {
+  return height(win) - kRowOffsets[row - 1] * scalesFor(win).y;
+}
+}  // namespace
+
+std::array<Placement, kSettingsRows> settingsRowPictures(eng::Size win) {
+  Scales s = scalesFor(win);
+  std::array<Placement, kSettingsRows> rows;
+  for (int row = 1; row <= kSettingsRows; ++row) {
+    rows[row - 1] = {kRowPictures[row - 1], at(0.6625 * width(win), rowY(row, win)), s.x, s.y};
+  }
+  return rows;
+}
+
+ButtonPlacement settingsSwitch(int row, bool on, eng::Size win) {
+  Scales s = scalesFor(win);
+  return button(on ? "onSwitch" : "offSwitch", ".png", at(0.1640625 * width(win), rowY(row, win)),
+                s.x, s.y);
+}
+
+ButtonPlacement settingsBackButton(eng::Size win) {
+  Scales s = scalesFor(win);
+  return button("menu", ".png", at(0.14583333333333334 * width(win), height(win) - 39 * s.y), s.x,
+                s.y);
+}
+
+// --- board choice --------------------------------------------------------------
+
+Placement boardTitle(eng::Size win) {
+  Scales s = scalesFor(win);
+  // Measured from the bottom, unlike the other screens' rows.
+  return {kBoardTitle, at(0.5 * width(win), 764 * s.y), s.x, s.x};
+}
+
+std::array<ButtonPlacement, kBoards> boardButtons(eng::Size win) {
+  Scales s = scalesFor(win);
+  const double columns[2] = {0.27708333333333335 * width(win), 0.7208333333333333 * width(win)};
+  const double rows[3] = {634 * s.y, 410 * s.y, 184 * s.y};
+  std::array<ButtonPlacement, kBoards> buttons;
+  for (int board = 1; board <= kBoards; ++board) {
+    const int index = board - 1;
+    buttons[index] = button("Board" + std::to_string(board) + "s", ".jpg",
+                            at(columns[index % 2], rows[index / 2]), s.x, s.x);
+  }
+  return buttons;
+}
+
+}  // namespace crossrace::menus

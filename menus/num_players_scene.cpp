@@ -1,0 +1,93 @@
+#include "menus/num_players_scene.h"
+
+#include <functional>
+#include <vector>
+
+#include "app/game_app.h"
+#include "engine/engine.h"
+#include "menus/menu_layout.h"
+#include "menus/menu_nodes.h"
+
+namespace crossrace {
+
+namespace {
+constexpr int kBackgroundZ = 0;
+constexpr int kTitleZ = 0;
+constexpr int kMenuZ = 1;
+}  // namespace
+
+NumPlayersLayer::~NumPlayersLayer() {
+  stopAllActions();
+}
+
+bool NumPlayersLayer::init() {
+  GameApp* app = GameApp::sharedApp();
+  if (!app) return false;
+  mode_ = app->getFromPlayOption();
+  win_ = eng::Engine::get().director().getWinSize();
+  menus::Scales scales = menus::scalesFor(win_);
+  scaleX_ = scales.x;
+  scaleY_ = scales.y;
+
+  background_ = menus::makeSprite(menus::background("backgroundB.jpg", win_));
+  addChild(background_, kBackgroundZ);
+  title_ = menus::makeTitle(menus::numPlayersTitle(mode_, win_));
+  addChild(title_, kTitleZ);
+
+  const std::array<std::function<void()>, 3> operations = {
+      [this] { twoChosenMenu(); }, [this] { threeChosenMenu(); }, [this] { fourChosenMenu(); }};
+  const auto placements = menus::numPlayersButtons(mode_, win_);
+  std::vector<std::shared_ptr<eng::MenuItem>> items;
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    buttons_[i] =
+        menus::makeButton(placements[i], [operation = operations[i]](eng::Node*) { operation(); });
+    items.push_back(buttons_[i]);
+  }
+  menu_ = menus::makeMenu(std::move(items));
+  addChild(menu_, kMenuZ);
+
+  setKeypadEnabled(true);
+  return true;
+}
+
+void NumPlayersLayer::onBackKey() {
+  if (GameApp* app = GameApp::sharedApp()) app->exitNumPlayersScene(true);
+}
+
+void NumPlayersLayer::twoChosenMenu() {
+  choose(2);
+}
+void NumPlayersLayer::threeChosenMenu() {
+  choose(3);
+}
+void NumPlayersLayer::fourChosenMenu() {
+  choose(4);
+}
+
+void NumPlayersLayer::choose(int players) {
+  GameApp* app = GameApp::sharedApp();
+  if (!app) return;
+  app->setFromMain(false);
+  // Each setter stores the number and writes its mode's file at once.
+  if (mode_ == 1) {
+    app->setNumPlayersAI(players);
+  } else if (mode_ == 2) {
+    app->setNumPlayersMultiAuto(players);
+  }
+  app->exitNumPlayersScene(false);
+}
+
+std::shared_ptr<NumPlayersScene> NumPlayersScene::create() {
+  auto scene = std::make_shared<NumPlayersScene>();
+  if (!scene->init()) return nullptr;
+  return scene;
+}
+
+bool NumPlayersScene::init() {
+  layer_ = std::make_shared<NumPlayersLayer>();
+  if (!layer_->init()) return false;
+  addChild(layer_);
+  return true;
+}
+
+}  // namespace crossrace

@@ -1,0 +1,59 @@
+#pragma once
+
+// The number-of-players screen: three buttons for two, three and four
+// players. Against the computer they count the computer opponents (one to
+// three), in pass-and-play the humans. Choosing starts a new match of the
+// mode the screen was opened for; the back key leaves without one.
+
+#include <array>
+#include <memory>
+
+#include "engine/node.h"
+
+namespace crossrace {
+
+class NumPlayersLayer : public eng::Layer {
+ public:
+  NumPlayersLayer() = default;
+  ~NumPlayersLayer() override;
+
+  // Builds the screen for the mode the application's flags name; false when
+  // there is no engine or no application.
+  virtual bool init();
+  // Leaves without a new match.
+  void onBackKey() override;
+
+  void twoChosenMenu();
+  void threeChosenMenu();
+  void fourChosenMenu();
+
+  // 1 against the computer, 2 pass-and-play (copied at set-up).
+  int mode() const { return mode_; }
+  eng::Label* title() const { return title_.get(); }
+
+ private:
+  void choose(int players);
+
+  std::shared_ptr<eng::Label> title_;
+  std::shared_ptr<eng::Sprite> background_;
+  std::array<std::shared_ptr<eng::MenuItem>, 3> buttons_;
+  std::shared_ptr<eng::Menu> menu_;
+  eng::Size win_{};
+  double scaleX_ = 1.0;
+  double scaleY_ = 1.0;
+  int mode_ = 0;
+};
+
+class NumPlayersScene : public eng::Scene {
+ public:
+  NumPlayersScene() = default;
+  // A new scene with its layer built; nullptr when the layer's set-up fails.
+  static std::shared_ptr<NumPlayersScene> create();
+  NumPlayersLayer* getLayer() const { return layer_.get(); }
+
+ private:
+  bool init();
+  std::shared_ptr<NumPlayersLayer> layer_;
+};
+
+}  // namespace crossrace

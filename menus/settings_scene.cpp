@@ -1,0 +1,143 @@
+#include "menus/settings_scene.h"
+
+#include <vector>
+
+#include "app/game_app.h"
+#include "engine/engine.h"
+#include "menus/menu_layout.h"
+#include "menus/menu_nodes.h"
+
+namespace crossrace {
+
+namespace {
+
+constexpr int kBackgroundZ = 0;
+constexpr int kRowPictureZ = 0;
+constexpr int kMenuZ = 1;
+
+// How each row reaches its setting in the store. The music's setter also
+// starts or stops the music.
+struct SettingAccess {
+  bool (GameApp::*get)() const;
+  void (GameApp::*set)(bool);
+};
+
+constexpr std::array<SettingAccess, SettingsLayer::kRows> kAccess = {{
+    {&GameApp::getVibrateOption, &GameApp::setVibrateOption},
+    {&GameApp::getPianoMusic, &GameApp::setPianoMusic},
+    {&GameApp::getDiceRollSound, &GameApp::setDiceRollSound},
+    {&GameApp::getTokenMoveSound, &GameApp::setTokenMoveSound},
+    {&GameApp::getTokenCutSound, &GameApp::setTokenCutSound},
+}};
+
+}  // namespace
+
+SettingsLayer::~SettingsLayer() {
+  stopAllActions();
+}
+
+bool SettingsLayer::init() {
+  GameApp* app = GameApp::sharedApp();
+  if (!app) return false;
+  win_ = eng::Engine::get().director().getWinSize();
+  menus::Scales scales = menus::scalesFor(win_);
+  scaleX_ = scales.x;
+  scaleY_ = scales.y;
+
+  background_ = menus::makeSprite(menus::background("backgroundSettings.jpg", win_));
+  addChild(background_, kBackgroundZ);
+
+  for (int row = 1; row <= kRows; ++row) settings_[row - 1] = (app->*kAccess[row - 1].get)();
+
+  const auto rows = menus::settingsRowPictures(win_);
+  for (int row = 1; row <= kRows; ++row) {
+    rowPictures_[row - 1] = menus::makeSprite(rows[row - 1]);
+    addChild(rowPictures_[row - 1], kRowPictureZ);
+  }
+
+  startInitButtons();
+  return true;
+}
+
+void SettingsLayer::startInitButtons() {
+  backButton_ =
+      menus::makeButton(menus::settingsBackButton(win_), [this](eng::Node*) { goBackMenu(); });
+  const std::array<void (SettingsLayer::*)(), kRows> operations = {
+      &SettingsLayer::oneChosenMenu, &SettingsLayer::twoChosenMenu, &SettingsLayer::threeChosenMenu,
+      &SettingsLayer::fourChosenMenu, &SettingsLayer::fiveChosenMenu};
+
+  std::vector<std::shared_ptr<eng::MenuItem>> items{backButton_};
+  for (int row = 1; row <= kRows; ++row) {
+    auto operation = operations[row - 1];
+    switches_[row - 1] = menus::makeButton(menus::settingsSwitch(row, settings_[row - 1], win_),
+                                           [this, operation](eng::Node*) { (this->*operation)(); });
+    items.push_back(switches_[row - 1]);
+  }
+  menu_ = menus::makeMenu(std::move(items));
+  addChild(menu_, kMenuZ);
+
+  setKeypadEnabled(true);
+}
+
+void SettingsLayer::startDeleteButtons() {
+  for (auto& item : switches_) {
+    if (item) item->setVisible(false);
+    item.reset();
+  }
+  if (menu_) menu_->setVisible(false);
+  menu_.reset();
+}
+
+void SettingsLayer::oneChosenMenu() {
+  flip(1);
+}
+void SettingsLayer::twoChosenMenu() {
+  flip(2);
+}
+void SettingsLayer::threeChosenMenu() {
+  flip(3);
+}
+void SettingsLayer::fourChosenMenu() {
+  flip(4);
+}
+void SettingsLayer::fiveChosenMenu() {
+  flip(5);
+}
+
+void SettingsLayer::flip(int row) {
+  GameApp* app = GameApp::sharedApp();
+  if (!app) return;
+  bool& value = settings_[row - 1];
+  value = !value;
+  (app->*kAccess[row - 1].set)(value);
+  app->saveGameSettings();
+  // A new menu with the new switch pictures replaces the old one.
+  startDeleteButtons();
+  startInitButtons();
+}
+
+void SettingsLayer::goBackMenu() {
+  GameApp* app = GameApp::sharedApp();
+  if (!app) return;
+  app->saveGameSettings();
+  app->exitSettings();
+}
+
+void SettingsLayer::onBackKey() {
+  goBackMenu();
+}
+
+std::shared_ptr<SettingsScene> SettingsScene::create() {
+  auto scene = std::make_shared<SettingsScene>();
+  if (!scene->init()) return nullptr;
+  return scene;
+}
+
+bool SettingsScene::init() {
+  layer_ = std::make_shared<SettingsLayer>();
+  if (!layer_->init()) return false;
+  addChild(layer_);
+  return true;
+}
+
+}  // namespace crossrace

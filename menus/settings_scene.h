@@ -1,0 +1,76 @@
+#pragma once
+
+// The settings screen: one on/off switch per setting (vibration, background
+// music, die sound, step sound, cut sound). A touch flips the setting in the
+// store at once and saves the settings file; the back button and the back
+// key save once more and return to the title screen.
+
+#include <array>
+#include <memory>
+
+#include "engine/node.h"
+
+namespace crossrace {
+
+class SettingsLayer : public eng::Layer {
+ public:
+  static constexpr int kRows = 5;
+
+  SettingsLayer() = default;
+  ~SettingsLayer() override;
+
+  // Builds the screen from the store's settings; false when there is no
+  // engine or no application.
+  virtual bool init();
+  // The same as the back button.
+  void onBackKey() override;
+
+  // Flip the setting of rows 1 .. 5.
+  void oneChosenMenu();
+  void twoChosenMenu();
+  void threeChosenMenu();
+  void fourChosenMenu();
+  void fiveChosenMenu();
+  // Saves the settings and returns to the title screen.
+  void goBackMenu();
+
+  // Builds the back button and the switches (from the screen's copies of the
+  // settings) in a new menu, and enables the back key.
+  void startInitButtons();
+  // Hides the switches and their menu and forgets them; the hidden menu stays
+  // in the layer, where it can no longer be touched.
+  void startDeleteButtons();
+
+  // The screen's copy of the setting of row 1..5, and that row's switch.
+  bool setting(int row) const { return settings_[row - 1]; }
+  eng::MenuItem* switchItem(int row) const { return switches_[row - 1].get(); }
+  eng::MenuItem* backButton() const { return backButton_.get(); }
+
+ private:
+  void flip(int row);
+
+  std::shared_ptr<eng::Sprite> background_;
+  std::array<std::shared_ptr<eng::Sprite>, kRows> rowPictures_;
+  std::shared_ptr<eng::MenuItem> backButton_;
+  std::array<std::shared_ptr<eng::MenuItem>, kRows> switches_;
+  std::shared_ptr<eng::Menu> menu_;
+  eng::Size win_{};
+  double scaleX_ = 1.0;
+  double scaleY_ = 1.0;
+  // Vibrate, music, die sound, step sound, cut sound.
+  std::array<bool, kRows> settings_{};
+};
+
+class SettingsScene : public eng::Scene {
+ public:
+  SettingsScene() = default;
+  // A new scene with its layer built; nullptr when the layer's set-up fails.
+  static std::shared_ptr<SettingsScene> create();
+  SettingsLayer* getLayer() const { return layer_.get(); }
+
+ private:
+  bool init();
+  std::shared_ptr<SettingsLayer> layer_;
+};
+
+}  // namespace crossrace
