@@ -11,7 +11,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   flags+=(-DCROSSRACE_SANITIZE=ON -DCROSSRACE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
   # Leaks inside the system's graphics and font libraries are not ours.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:suppressions=$PWD/tools/sanitizer/lsan.supp"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
   export LSAN_OPTIONS="suppressions=$PWD/tools/sanitizer/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi

@@ -1,0 +1,527 @@
+// Whole matches played on the virtual clock: many seeded matches checked
+// against the match invariants after every event, a few recorded as golden
+// transcripts, and the distribution of first rolls.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "match/ai_menu_scene.h"
+#include "match/multi_auto_scene.h"
+#include "rules/board_geometry.h"
+#include "rules/touch_choice.h"
+#include "rules/turns.h"
+#include "tests/support/game_driver.h"
+
+namespace crossrace {
+namespace {
+
+using testing::GameDriver;
+
+std::size_t idx(int oneBased) {
+  return static_cast<std::size_t>(oneBased - 1);
+}
+
+const char* colourName(int player) {
+  static const char* const kNames[] = {"?", "Blue", "Yellow", "Green", "Red"};
+  return kNames[player >= 1 && player <= 4 ? player : 0];
+}
+
+// Starts a fresh match of the mode from the empty match in the store.
+MatchLayer* startMatch(GameDriver& game, Mode mode, int players) {
+  GameApp& app = game.app();
+  if (mode == Mode::Computer) {
+    app.matchAI().numPlayers = players;
+    app.startPlayWithAI();
+    return game.layer<AIMenuLayer>();
+  }
+  app.matchMultiAuto().numPlayers = players;
+  app.startMultiAuto();
+  return game.layer<MultiAutoLayer>();
+}
+
+bool isHuman(Mode mode, int player) {
+  return mode == Mode::PassAndPlay || player == Blue;
+}
+
+// Plays one match to its end. Humans roll by the button or a shake and
+// choose by touching through the real touch path, with random misses and
+// refused tokens on the way; random touches and shakes between events must
+// change nothing. Invariants are checked after every event.
+class MatchRunner {
+ public:
+  MatchRunner(GameDriver& game, Mode mode, int players, std::uint64_t seed,
+              std::vector<std::string>* transcript = nullptr, bool noise = true)
+      : game_(game),
+        mode_(mode),
+        players_(players),
+        rng_(seed),
+        transcript_(transcript),
+        noise_(noise) {}
+
+  void run() {
+    layer_ = startMatch(game_, mode_, players_);
+    ASSERT_NE(layer_, nullptr);
+    layer_->setListener([this](const MatchEvent& e) { onEvent(e); });
+    const int copyAt = std::uniform_int_distribution<int>(20, 2000)(rng_);
+    int events = 0;
+    while (true) {
+      checkInvariants();
+      if (::testing::Test::HasFatalFailure() || failed_) return;
+      if (++events == copyAt) checkCopyRestores();
+      const double next = game_.nextEvent();
+      if (humanMustAct()) {
+        ASSERT_TRUE(std::isinf(next)) << "a human was asked while the chain still ran";
+        act();
+        continue;
+      }
+      if (std::isinf(next)) break;
+      if (noise_) maybeNoise();
+      // Call-backs of this step run at its end.
+      now_ += next;
+      game_.advance(next);
+      ASSERT_LT(rolls_, 4000) << "match does not end";
+    }
+    checkEnded();
+  }
+
+  int rolls() const { return rolls_; }
+  bool copied() const { return copied_; }
+
+ private:
+  MatchState& state() { return layer_->state(); }
+
+  void log(const std::string& line) {
+    if (!transcript_) return;
+    char time[32];
+    std::snprintf(time, sizeof time, "%9.3f ", now_);
+    transcript_->push_back(time + line);
+  }
+
+  void onEvent(const MatchEvent& e) {
+    ++eventCount_;
+    using K = MatchEvent::Kind;
+    switch (e.kind) {
+      case K::TurnStart:
+        checkNoSharedSquares();
+        log(std::string("turn ") + colourName(e.player));
+        break;
+      case K::FirstRoll:
+        ++rolls_;
+        log(std::string("roll ") + colourName(e.player) + " " + std::to_string(e.value));
+        break;
+      case K::SecondRoll:
+        log(std::string("second ") + colourName(e.player) + " " + std::to_string(e.value));
+        break;
+      case K::Choice:
+        log(std::string("choose ") + colourName(e.player) + " token " + std::to_string(e.token) +
+            (e.value == 0 ? " leaves the yard" : " moves " + std::to_string(e.value)));
+        break;
+      case K::Refused:
+        log(std::string("refused ") + colourName(e.player) + " token " + std::to_string(e.token));
+        break;
+      case K::Message:
+        log("message \"" + e.text + "\"");
+        break;
+      case K::Cut:
+        log(std::string("cut ") + colourName(e.player) + " cuts " + colourName(e.value) +
+            " token " + std::to_string(e.token));
+        break;
+      case K::Finish:
+        log(std::string("place ") + colourName(e.player) + " " + std::to_string(e.value));
+        break;
+    }
+  }
+
+  bool humanMustAct() {
+    const int p = state().currentPlayer;
+    if (!isHuman(mode_, p)) return false;
+    return state().rollEnabled || state().colour(p).awaitingTouch;
+  }
+
+  void act() {
+    const int p = state().currentPlayer;
+    if (state().rollEnabled) {
+      const int before = rolls_;
+      if (std::uniform_int_distribution<int>(0, 3)(rng_) == 0) {
+        log("shake");
+        game_.accelerometer(0.2, 2.0, 0.9);
+        game_.accelerometer(0.1, 0.1, 0.98);
+      } else {
+        const eng::WorldTransform at = layer_->diceItem(p)->worldTransform();
+        log("press roll button");
+        game_.tap({at.x, at.y});
+      }
+      // The roll starts at once (its value is drawn when the die lands).
+      EXPECT_FALSE(state().rollEnabled);
+      EXPECT_NE(layer_->rollingDie(), nullptr);
+      EXPECT_EQ(rolls_, before);
+      return;
+    }
+    // Choosing: first a few touches that must change nothing visible.
+    std::uniform_int_distribution<int> coin(0, 2);
+    while (noise_ && coin(rng_) == 0) {
+      const eng::Point miss = randomMiss(p);
+      const int progressSum = progressTotal();
+      game_.tap(miss);
+      if (state().colour(p).awaitingTouch) {
+        EXPECT_EQ(progressSum, progressTotal());
+      } else {
+        return;  // the miss happened to pick a movable token: the move is under way
+      }
+    }
+    std::vector<int> legal;
+    const ColourState& own = state().colour(p);
+    for (int t = 1; t <= kTokens; ++t) {
+      const eng::Point here = layer_->tokenSprite(p, t)->getPosition();
+      std::array<bool, kTokens> under{};
+      for (int u = 1; u <= kTokens; ++u)
+        under[idx(u)] = layer_->tokenSprite(p, u)->getPosition() == here;
+      const TouchChoiceKind kind = chooseByTouch(own, under).kind;
+      if (kind == TouchChoiceKind::LeaveYard || kind == TouchChoiceKind::SixMove ||
+          kind == TouchChoiceKind::Move)
+        legal.push_back(t);
+    }
+    ASSERT_FALSE(legal.empty()) << "a human is asked to choose but no token may move";
+    const int t = legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng_)];
+    game_.tap(layer_->tokenSprite(p, t)->getPosition());
+    EXPECT_FALSE(state().colour(p).awaitingTouch) << "a legal token was not taken";
+  }
+
+  // A touch on nothing, on another colour's token, or on a refused token.
+  eng::Point randomMiss(int p) {
+    const eng::Size win = layer_->winSize();
+    std::uniform_int_distribution<int> kind(0, 2);
+    std::uniform_int_distribution<int> any(1, 4);
+    switch (kind(rng_)) {
+      case 0: {
+        std::uniform_real_distribution<float> x(0, win.width);
+        std::uniform_real_distribution<float> y(0, win.height * 0.85f);
+        return {x(rng_), y(rng_)};
+      }
+      case 1: {
+        int other = any(rng_);
+        if (other == p) other = other % 4 + 1;
+        return layer_->tokenSprite(other, any(rng_))->getPosition();
+      }
+      default:
+        return layer_->tokenSprite(p, any(rng_))->getPosition();
+    }
+  }
+
+  // Between events: a touch or a shake that the match must ignore.
+  void maybeNoise() {
+    if (std::uniform_int_distribution<int>(0, 40)(rng_) != 0) return;
+    const int before = eventCount_;
+    const MatchState copy = state();
+    if (std::uniform_int_distribution<int>(0, 1)(rng_) == 0) {
+      game_.accelerometer(2.5, 0.0, 0.0);
+      game_.accelerometer(0.0, 0.0, 1.0);
+    } else {
+      game_.tap(randomMiss(state().currentPlayer));
+    }
+    EXPECT_EQ(before, eventCount_) << "input between events started something";
+    EXPECT_EQ(copy.colours[0].progress, state().colours[0].progress);
+    EXPECT_FALSE(state().shakeArmed);
+  }
+
+  int progressTotal() {
+    int sum = 0;
+    for (const ColourState& c : state().colours)
+      for (int v : c.progress) sum += v;
+    return sum;
+  }
+
+  void checkInvariants() {
+    const MatchState& s = state();
+    int done = 0;
+    for (int player = Blue; player <= Red; ++player) {
+      const ColourState& c = s.colour(player);
+      if (c.meDone) ++done;
+      for (int t = 1; t <= kTokens; ++t) {
+        const int progress = c.progress[idx(t)];
+        if (progress < 0 || progress > kHomeProgress) {
+          ADD_FAILURE() << colourName(player) << " token " << t << " progress " << progress;
+          failed_ = true;
+        }
+        eng::Sprite* sprite = layer_->tokenSprite(player, t);
+        const bool moving = game_.engine().actions().runningOn(sprite) > 0;
+        // Between the step's progress and its slide the sprite waits for the
+        // layer's short delay.
+        const bool stepping = player == s.currentPlayer && t == c.selectedToken &&
+                              game_.engine().actions().runningOn(layer_) > 0;
+        if (!moving && !stepping &&
+            sprite->getPosition() != layer_->progressPoint(player, t, progress)) {
+          ADD_FAILURE() << colourName(player) << " token " << t << " at progress " << progress
+                        << " stands off its point at " << now_;
+          failed_ = true;
+        }
+      }
+    }
+    if (done != s.winner) {
+      ADD_FAILURE() << "finished colours " << done << " but winner " << s.winner;
+      failed_ = true;
+    }
+  }
+
+  // Checked when a turn passes: every capture check has ended then.
+  void checkNoSharedSquares() {
+    const MatchState& s = state();
+    for (int a = Blue; a <= Red; ++a) {
+      for (int b = a + 1; b <= Red; ++b) {
+        if (!plays(s.numPlayers, a) || !plays(s.numPlayers, b)) continue;
+        for (int pa : s.colour(a).progress) {
+          for (int pb : s.colour(b).progress) {
+            const int sa = trackSquare(a, pa);
+            if (sa == 0 || sa != trackSquare(b, pb)) continue;
+            if (sa == 9 || sa == 22 || sa == 35 || sa == 48) continue;
+            ADD_FAILURE() << colourName(a) << " and " << colourName(b) << " share square " << sa;
+            failed_ = true;
+          }
+        }
+      }
+    }
+  }
+
+  // A copy through the in-game menu, restored in a fresh scene, carries the
+  // same match.
+  void checkCopyRestores() {
+    copied_ = true;
+    layer_->saveGameMenu(nullptr);
+    std::shared_ptr<eng::Scene> fresh;
+    MatchLayer* restored = nullptr;
+    if (mode_ == Mode::Computer) {
+      auto scene = AIMenuScene::create();
+      restored = scene ? scene->getLayer() : nullptr;
+      fresh = scene;
+    } else {
+      auto scene = MultiAutoScene::create();
+      restored = scene ? scene->getLayer() : nullptr;
+      fresh = scene;
+    }
+    ASSERT_NE(restored, nullptr);
+    const MatchState& a = state();
+    const MatchState& b = restored->state();
+    EXPECT_EQ(a.numPlayers, b.numPlayers);
+    EXPECT_EQ(a.currentPlayer, b.currentPlayer);
+    EXPECT_EQ(a.winner, b.winner);
+    EXPECT_EQ(a.isGameOver, b.isGameOver);
+    for (int player = Blue; player <= Red; ++player) {
+      EXPECT_EQ(a.colour(player).progress, b.colour(player).progress) << colourName(player);
+      EXPECT_EQ(a.colour(player).meDone, b.colour(player).meDone) << colourName(player);
+      for (int t = 1; t <= kTokens; ++t)
+        EXPECT_EQ(restored->tokenSprite(player, t)->getPosition(),
+                  restored->progressPoint(player, t, b.colour(player).progress[idx(t)]));
+    }
+    // The fresh scene never runs: stop whatever its start of play began.
+    fresh->cleanup();
+  }
+
+  void checkEnded() {
+    const MatchState& s = state();
+    EXPECT_FALSE(matchGoesOn(mode_, s.numPlayers, s.winner, s.isGameOver));
+    EXPECT_GE(s.winner, 1);
+    if (mode_ == Mode::PassAndPlay || !s.colour(Blue).meDone) {
+      EXPECT_EQ(s.winner, s.numPlayers - 1);
+    }
+    EXPECT_FALSE(s.rollEnabled);
+    for (const ColourState& c : s.colours) EXPECT_FALSE(c.awaitingTouch);
+    log("ended");
+  }
+
+  GameDriver& game_;
+  Mode mode_;
+  int players_;
+  std::mt19937_64 rng_;
+  std::vector<std::string>* transcript_;
+  bool noise_;
+  MatchLayer* layer_ = nullptr;
+  double now_ = 0.0;
+  int rolls_ = 0;
+  int eventCount_ = 0;
+  bool failed_ = false;
+  bool copied_ = false;
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDefaultMatchesPerSetting = 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kDefaultMatchesPerSetting = 20;
+#else
+constexpr int kDefaultMatchesPerSetting = 170;
+#endif
+#else
+constexpr int kDefaultMatchesPerSetting = 170;
+#endif
+
+// Six settings (two modes, two to four players): 1020 matches in the normal
+// build. CROSSRACE_RANDOM_MATCHES sets the matches per setting; it is honoured
+// below the default only in a sanitizer build, where each match is slow.
+int matchesPerSetting() {
+  int n = kDefaultMatchesPerSetting;
+  if (const char* env = std::getenv("CROSSRACE_RANDOM_MATCHES")) {
+    const int asked = std::atoi(env);
+    if (asked > 0 && (asked > n || kDefaultMatchesPerSetting < 170)) n = asked;
+  }
+  return n;
+}
+
+struct Setting {
+  Mode mode;
+  int players;
+};
+
+class RandomPlayTest : public ::testing::TestWithParam<Setting> {};
+
+TEST_P(RandomPlayTest, SeededMatchesKeepTheInvariants) {
+  const Setting setting = GetParam();
+  const int matches = matchesPerSetting();
+  long long totalRolls = 0;
+  int copies = 0;
+  for (int m = 0; m < matches; ++m) {
+    const std::uint64_t seed = 1000u * static_cast<std::uint64_t>(setting.players) +
+                               (setting.mode == Mode::Computer ? 0u : 500000u) +
+                               static_cast<std::uint64_t>(m);
+    GameDriver game({.seed = seed});
+    MatchRunner runner(game, setting.mode, setting.players, seed);
+    runner.run();
+    totalRolls += runner.rolls();
+    copies += runner.copied() ? 1 : 0;
+    if (HasFailure()) {
+      ADD_FAILURE() << "first failing match seed " << seed;
+      return;
+    }
+  }
+  EXPECT_GT(totalRolls, matches * 20LL);
+  EXPECT_GT(copies, matches / 2) << "too few matches were copied and restored";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllSettings, RandomPlayTest,
+    ::testing::Values(Setting{Mode::Computer, 2}, Setting{Mode::Computer, 3},
+                      Setting{Mode::Computer, 4}, Setting{Mode::PassAndPlay, 2},
+                      Setting{Mode::PassAndPlay, 3}, Setting{Mode::PassAndPlay, 4}),
+    [](const ::testing::TestParamInfo<Setting>& param) {
+      return std::string(param.param.mode == Mode::Computer ? "Computer" : "PassAndPlay") +
+             std::to_string(param.param.players);
+    });
+
+// ---- golden transcripts -----------------------------------------------------
+
+struct Golden {
+  const char* file;
+  Mode mode;
+  int players;
+  std::uint64_t seed;
+};
+
+class GoldenTranscriptTest : public ::testing::TestWithParam<Golden> {};
+
+TEST_P(GoldenTranscriptTest, MatchesTheRecording) {
+  const Golden g = GetParam();
+  std::vector<std::string> lines;
+  {
+    GameDriver game({.seed = g.seed});
+    MatchRunner runner(game, g.mode, g.players, g.seed, &lines, /*noise=*/false);
+    runner.run();
+  }
+  ASSERT_FALSE(HasFailure());
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  const std::string path = std::string(CROSSRACE_TEST_DATA) + "/match/" + g.file;
+  const char* update = std::getenv("CROSSRACE_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::ofstream(path, std::ios::binary) << text;
+    GTEST_SKIP() << "rewrote " << g.file;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << "missing " << g.file << " (run with CROSSRACE_UPDATE_GOLDEN=1)";
+  std::stringstream expected;
+  expected << in.rdbuf();
+  // Line by line, so a difference names its place.
+  std::istringstream want(expected.str());
+  std::istringstream got(text);
+  std::string a, b;
+  int line = 0;
+  while (true) {
+    const bool moreWant = static_cast<bool>(std::getline(want, a));
+    const bool moreGot = static_cast<bool>(std::getline(got, b));
+    ++line;
+    if (!moreWant && !moreGot) break;
+    ASSERT_EQ(moreWant, moreGot) << "length differs at line " << line;
+    ASSERT_EQ(a, b) << "line " << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Recorded, GoldenTranscriptTest,
+                         ::testing::Values(Golden{"computer_4_players.txt", Mode::Computer, 4, 7},
+                                           Golden{"computer_2_players.txt", Mode::Computer, 2, 11},
+                                           Golden{"pass_and_play_3_players.txt", Mode::PassAndPlay,
+                                                  3, 5}),
+                         [](const ::testing::TestParamInfo<Golden>& param) {
+                           std::string name = param.param.file;
+                           return name.substr(0, name.find('.'));
+                         });
+
+// ---- distribution of first rolls ------------------------------------------
+
+TEST(FirstRollDistributionTest, SixesFavourAColourWithEveryTokenInTheYard) {
+  GameDriver game({.seed = 20240601});
+  game.app().matchMultiAuto().numPlayers = 4;
+  game.app().startMultiAuto();
+  auto* layer = game.layer<MultiAutoLayer>();
+  ASSERT_NE(layer, nullptr);
+  const struct {
+    std::array<int, 4> progress;
+    double sixShare;
+  } cases[] = {{{0, 0, 0, 0}, 0.75}, {{1, 0, 0, 0}, 1.0 / 6.0}, {{57, 57, 57, 20}, 1.0 / 6.0}};
+  constexpr int kDraws = 20000;
+  for (const auto& c : cases) {
+    layer->state().colour(Blue).progress = c.progress;
+    std::array<int, 7> counts{};
+    for (int i = 0; i < kDraws; ++i) {
+      layer->callMovePlayerTokenOneA();
+      const int v = layer->state().diceValue;
+      ASSERT_GE(v, 1);
+      ASSERT_LE(v, 6);
+      ++counts[static_cast<std::size_t>(v)];
+      layer->removeChild(layer->dieFace(), true);
+      game.advance(0);
+    }
+    EXPECT_NEAR(counts[6] / double(kDraws), c.sixShare, 0.015) << c.progress[0];
+    // The other faces share the rest evenly.
+    const double rest = (1.0 - c.sixShare) / 5.0;
+    for (int v = 1; v <= 5; ++v)
+      EXPECT_NEAR(counts[static_cast<std::size_t>(v)] / double(kDraws), rest, 0.015) << v;
+  }
+}
+
+TEST(FirstRollDistributionTest, SecondRollIsOneTwoOrThree) {
+  GameDriver game({.seed = 99});
+  game.app().matchMultiAuto().numPlayers = 4;
+  game.app().startMultiAuto();
+  auto* layer = game.layer<MultiAutoLayer>();
+  ASSERT_NE(layer, nullptr);
+  std::array<int, 7> counts{};
+  constexpr int kDraws = 9000;
+  for (int i = 0; i < kDraws; ++i) {
+    layer->callMovePlayerTokenOneC();
+    ++counts[static_cast<std::size_t>(layer->state().diceValue)];
+    layer->removeChild(layer->dieFace(), true);
+    game.advance(0);
+  }
+  EXPECT_EQ(counts[4] + counts[5] + counts[6], 0);
+  for (int v = 1; v <= 3; ++v)
+    EXPECT_NEAR(counts[static_cast<std::size_t>(v)] / double(kDraws), 1.0 / 3.0, 0.02);
+}
+
+}  // namespace
+}  // namespace crossrace
