@@ -18,8 +18,12 @@ constexpr const char* kStepSound = "tokenMove.mp3";
 constexpr const char* kCutSound = "tokenCut.mp3";
 constexpr const char* kMusic = "piano.mp3";
 
-eng::Director& director() { return eng::Engine::get().director(); }
-eng::Platform& platform() { return eng::Engine::get().platform(); }
+eng::Director& director() {
+  return eng::Engine::get().director();
+}
+eng::Platform& platform() {
+  return eng::Engine::get().platform();
+}
 
 // A scene whose set-up failed comes back empty; the running scene stays.
 template <class SceneT>
@@ -77,7 +81,8 @@ void GameApp::applicationWillEnterForeground() {
 void GameApp::playDiceRollSound() {
   if (store_.settings.diceRollSound) platform().playEffect(kDiceSound);
   // The vibration has its own switch, independent of the sound's.
-  if (store_.settings.vibrateOption) platform().vibrate(static_cast<std::int64_t>(store_.vibrateDuration));
+  if (store_.settings.vibrateOption)
+    platform().vibrate(static_cast<std::int64_t>(store_.vibrateDuration));
 }
 
 void GameApp::playTokenMoveSound() {
@@ -109,26 +114,58 @@ bool GameApp::setNumPlayersMultiAuto(int n) {
   return saveMultiAuto();
 }
 
-const std::filesystem::path& GameApp::dataDir() const { return eng::Engine::get().dataDir(); }
+const std::filesystem::path& GameApp::dataDir() const {
+  return eng::Engine::get().dataDir();
+}
 
-bool GameApp::readGameSettings() { return readSettings(dataDir(), store_); }
-bool GameApp::saveGameSettings() { return saveSettings(dataDir(), store_); }
-bool GameApp::readPlayWithAI() { return crossrace::readPlayWithAI(dataDir(), store_); }
-bool GameApp::savePlayWithAI() { return crossrace::savePlayWithAI(dataDir(), store_); }
-bool GameApp::readMultiAuto() { return crossrace::readMultiAuto(dataDir(), store_); }
-bool GameApp::saveMultiAuto() { return crossrace::saveMultiAuto(dataDir(), store_); }
+bool GameApp::readGameSettings() {
+  return readSettings(dataDir(), store_);
+}
+bool GameApp::saveGameSettings() {
+  return saveSettings(dataDir(), store_);
+}
+bool GameApp::readPlayWithAI() {
+  return crossrace::readPlayWithAI(dataDir(), store_);
+}
+bool GameApp::savePlayWithAI() {
+  return crossrace::savePlayWithAI(dataDir(), store_);
+}
+bool GameApp::readMultiAuto() {
+  return crossrace::readMultiAuto(dataDir(), store_);
+}
+bool GameApp::saveMultiAuto() {
+  return crossrace::saveMultiAuto(dataDir(), store_);
+}
 
 // --- navigation --------------------------------------------------------------
 
-void GameApp::showMainMenu() { show(MainMenu::scene()); }
-void GameApp::startNumPlayersScene() { show(NumPlayersScene::create()); }
-void GameApp::startSettings() { show(SettingsScene::create()); }
-void GameApp::startChangeBoardScene() { show(ChangeBoardScene::create()); }
-void GameApp::startPlayWithAI() { show(AIMenuScene::create()); }
-void GameApp::startMultiAuto() { show(MultiAutoScene::create()); }
-void GameApp::exitSettings() { showMainMenu(); }
-void GameApp::exitPlayWithAI() { showMainMenu(); }
-void GameApp::exitMultiAuto() { showMainMenu(); }
+void GameApp::showMainMenu() {
+  show(MainMenu::scene());
+}
+void GameApp::startNumPlayersScene() {
+  show(NumPlayersScene::create());
+}
+void GameApp::startSettings() {
+  show(SettingsScene::create());
+}
+void GameApp::startChangeBoardScene() {
+  show(ChangeBoardScene::create());
+}
+void GameApp::startPlayWithAI() {
+  show(AIMenuScene::create());
+}
+void GameApp::startMultiAuto() {
+  show(MultiAutoScene::create());
+}
+void GameApp::exitSettings() {
+  showMainMenu();
+}
+void GameApp::exitPlayWithAI() {
+  showMainMenu();
+}
+void GameApp::exitMultiAuto() {
+  showMainMenu();
+}
 
 void GameApp::exitNumPlayersScene(bool back) {
   // Opened from the title screen: every way out leads back there, whatever

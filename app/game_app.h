@@ -72,18 +72,24 @@ class GameApp : public eng::Application {
 
   // Per colour and mode: the score (progress) and location of token n, where
   // n = 1, 2, 3 select tokens 1..3 and any other n token 4, and the done flag.
-#define CROSSRACE_COLOUR_ACCESSORS(Colour, Mode, record, player)                               \
-  int get##Colour##Mode##PlayerScore(int n) const { return colourOf(record, player).score[slot(n)]; } \
-  void set##Colour##Mode##PlayerScore(int n, int value) {                                       \
-    colourOf(record, player).score[slot(n)] = value;                                            \
-  }                                                                                             \
-  bool get##Colour##Mode##PlayerMeDone() const { return colourOf(record, player).done; }        \
-  void set##Colour##Mode##PlayerMeDone(bool done) { colourOf(record, player).done = done; }     \
-  eng::Point get##Colour##Mode##PlayerLocation(int n) const {                                   \
-    return colourOf(record, player).location[slot(n)];                                          \
-  }                                                                                             \
-  void set##Colour##Mode##PlayerLocation(int n, eng::Point p) {                                 \
-    colourOf(record, player).location[slot(n)] = p;                                             \
+#define CROSSRACE_COLOUR_ACCESSORS(Colour, Mode, record, player) \
+  int get##Colour##Mode##PlayerScore(int n) const {              \
+    return colourOf(record, player).score[slot(n)];              \
+  }                                                              \
+  void set##Colour##Mode##PlayerScore(int n, int value) {        \
+    colourOf(record, player).score[slot(n)] = value;             \
+  }                                                              \
+  bool get##Colour##Mode##PlayerMeDone() const {                 \
+    return colourOf(record, player).done;                        \
+  }                                                              \
+  void set##Colour##Mode##PlayerMeDone(bool done) {              \
+    colourOf(record, player).done = done;                        \
+  }                                                              \
+  eng::Point get##Colour##Mode##PlayerLocation(int n) const {    \
+    return colourOf(record, player).location[slot(n)];           \
+  }                                                              \
+  void set##Colour##Mode##PlayerLocation(int n, eng::Point p) {  \
+    colourOf(record, player).location[slot(n)] = p;              \
   }
   CROSSRACE_COLOUR_ACCESSORS(Blue, AI, store_.ai, 1)
   CROSSRACE_COLOUR_ACCESSORS(Yellow, AI, store_.ai, 2)
@@ -97,10 +103,18 @@ class GameApp : public eng::Application {
 
   // The same fields by player number (1 Blue .. 4 Red), for code that walks
   // the colours with a table instead of naming each one.
-  MatchRecord& matchAI() { return store_.ai; }
-  MatchRecord& matchMultiAuto() { return store_.multiAuto; }
-  const GameStore& store() const { return store_; }
-  GameStore& store() { return store_; }
+  MatchRecord& matchAI() {
+    return store_.ai;
+  }
+  MatchRecord& matchMultiAuto() {
+    return store_.multiAuto;
+  }
+  const GameStore& store() const {
+    return store_;
+  }
+  GameStore& store() {
+    return store_;
+  }
 
   // --- files ---------------------------------------------------------------
   bool readGameSettings();
@@ -127,8 +141,12 @@ class GameApp : public eng::Application {
   void showMainMenu();
 
  private:
-  static int slot(int n) { return (n >= 1 && n <= 3) ? n - 1 : 3; }
-  static ColourRecord& colourOf(MatchRecord& m, int player) { return m.colours[player - 1]; }
+  static int slot(int n) {
+    return (n >= 1 && n <= 3) ? n - 1 : 3;
+  }
+  static ColourRecord& colourOf(MatchRecord& m, int player) {
+    return m.colours[player - 1];
+  }
   static const ColourRecord& colourOf(const MatchRecord& m, int player) {
     return m.colours[player - 1];
   }

@@ -85,7 +85,8 @@ double Animate::update(double dt) {
 void Animate::showFrame(std::size_t index) {
   if (index >= frames_.size()) return;
   if (auto* sprite = dynamic_cast<Sprite*>(target_)) {
-    if (index != shown_ || sprite->file() != files_[index]) sprite->setTexture(frames_[index], files_[index]);
+    if (index != shown_ || sprite->file() != files_[index])
+      sprite->setTexture(frames_[index], files_[index]);
     shown_ = index;
   }
 }

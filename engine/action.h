@@ -56,7 +56,8 @@ class Delay : public Action {
 // point, since later rules compare positions with exact equality.
 class MoveTo : public Action {
  public:
-  MoveTo(double seconds, Point target) : duration_(seconds < 0 ? 0 : seconds), left_(duration_), to_(target) {}
+  MoveTo(double seconds, Point target)
+      : duration_(seconds < 0 ? 0 : seconds), left_(duration_), to_(target) {}
   void start(Node* target) override;
   double update(double dt) override;
   double remaining() const override { return left_; }
@@ -121,7 +122,9 @@ class Sequence : public Action {
 };
 
 // Small builders, so scene code reads like the chain it describes.
-inline ActionPtr delay(double seconds) { return std::make_shared<Delay>(seconds); }
+inline ActionPtr delay(double seconds) {
+  return std::make_shared<Delay>(seconds);
+}
 inline ActionPtr moveTo(double seconds, Point target) {
   return std::make_shared<MoveTo>(seconds, target);
 }

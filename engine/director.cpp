@@ -33,10 +33,9 @@ std::size_t ActionManager::running() const {
 }
 
 std::size_t ActionManager::runningOn(const Node* node) const {
-  return static_cast<std::size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [node](const auto& e) {
-        return e->node.get() == node && !e->action->stopped();
-      }));
+  return static_cast<std::size_t>(std::count_if(
+      entries_.begin(), entries_.end(),
+      [node](const auto& e) { return e->node.get() == node && !e->action->stopped(); }));
 }
 
 void ActionManager::purge() {

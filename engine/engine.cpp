@@ -42,7 +42,9 @@ Engine& Engine::get() {
   return *current_;
 }
 
-bool Engine::exists() { return current_ != nullptr; }
+bool Engine::exists() {
+  return current_ != nullptr;
+}
 
 std::shared_ptr<Texture> Engine::texture(const std::string& file) {
   auto it = textures_.find(file);

@@ -7,8 +7,12 @@
 namespace eng {
 
 namespace {
-unsigned byteAt(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
-unsigned be16(std::string_view s, std::size_t i) { return (byteAt(s, i) << 8) | byteAt(s, i + 1); }
+unsigned byteAt(std::string_view s, std::size_t i) {
+  return static_cast<unsigned char>(s[i]);
+}
+unsigned be16(std::string_view s, std::size_t i) {
+  return (byteAt(s, i) << 8) | byteAt(s, i + 1);
+}
 unsigned long be32(std::string_view s, std::size_t i) {
   return (static_cast<unsigned long>(be16(s, i)) << 16) | be16(s, i + 2);
 }
@@ -37,8 +41,8 @@ std::optional<PixelSize> jpeg(std::string_view s) {
     }
     unsigned length = be16(s, i + 2);
     if (length < 2) return {};
-    bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                        marker != 0xCC;
+    bool startOfFrame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (startOfFrame) {
       if (i + 9 > s.size()) return {};
       unsigned h = be16(s, i + 5), w = be16(s, i + 7);

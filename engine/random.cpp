@@ -10,7 +10,9 @@ std::uint64_t SeededRandom::osSeed() {
   return (static_cast<std::uint64_t>(device()) << 32) | device();
 }
 
-std::uint32_t SeededRandom::next() { return static_cast<std::uint32_t>(engine_()); }
+std::uint32_t SeededRandom::next() {
+  return static_cast<std::uint32_t>(engine_());
+}
 
 ScriptedRandom::ScriptedRandom(std::vector<std::uint32_t> values, std::uint64_t fallbackSeed)
     : values_(values.begin(), values.end()), fallback_(fallbackSeed) {}

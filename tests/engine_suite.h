@@ -23,7 +23,9 @@ struct Backend {
   PlatformFactory make;  // empty: the headless backend
 };
 
-inline void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
+inline void PrintTo(const Backend& backend, std::ostream* out) {
+  *out << backend.name;
+}
 
 inline std::filesystem::path testPictures() {
   return std::filesystem::path(CROSSRACE_TEST_DATA) / "pictures";
@@ -67,8 +69,5 @@ class RecordingLayer : public eng::Layer {
     return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
   }
 };
-
-
-
 
 }  // namespace enginesuite

@@ -1,7 +1,6 @@
-#include "tests/engine_suite.h"
-
 #include "engine/image_size.h"
 #include "engine/random.h"
+#include "tests/engine_suite.h"
 
 #define ENGINE_SUITE_BACKENDS ::testing::Values(enginesuite::Backend{"Headless", {}})
 #include "tests/engine_suite.inc"

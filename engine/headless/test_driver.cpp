@@ -1,5 +1,7 @@
 #include "engine/headless/test_driver.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace eng::testing {
 
@@ -60,14 +61,18 @@ Driver::Driver(DriverOptions options) : width_(options.width), height_(options.h
   director().addObserver([this](const std::string& name) { notifications.push_back(name); });
 }
 
-Driver::~Driver() { Engine::destroy(); }
+Driver::~Driver() {
+  Engine::destroy();
+}
 
 HeadlessPlatform& Driver::platform() {
   if (!platform_) throw std::logic_error("not running on the headless backend");
   return *platform_;
 }
 
-void Driver::advance(double seconds) { director().advance(seconds); }
+void Driver::advance(double seconds) {
+  director().advance(seconds);
+}
 
 void Driver::advanceInFrames(double seconds, double frame) {
   while (seconds > 0) {
@@ -77,7 +82,9 @@ void Driver::advanceInFrames(double seconds, double frame) {
   }
 }
 
-double Driver::nextEvent() const { return Engine::get().actions().nextEvent(); }
+double Driver::nextEvent() const {
+  return Engine::get().actions().nextEvent();
+}
 
 double Driver::runUntilIdle(double limit) {
   double ran = 0;
@@ -92,9 +99,15 @@ double Driver::runUntilIdle(double limit) {
   return ran;
 }
 
-void Driver::touchBegan(Point p) { director().touchBegan(toView(p)); }
-void Driver::touchMoved(Point p) { director().touchMoved(toView(p)); }
-void Driver::touchEnded(Point p) { director().touchEnded(toView(p)); }
+void Driver::touchBegan(Point p) {
+  director().touchBegan(toView(p));
+}
+void Driver::touchMoved(Point p) {
+  director().touchMoved(toView(p));
+}
+void Driver::touchEnded(Point p) {
+  director().touchEnded(toView(p));
+}
 
 void Driver::tap(Point p) {
   touchBegan(p);
@@ -102,8 +115,12 @@ void Driver::tap(Point p) {
   touchEnded(p);
 }
 
-void Driver::accelerometer(double x, double y, double z) { director().acceleration(x, y, z); }
-void Driver::backKey() { director().backKey(); }
+void Driver::accelerometer(double x, double y, double z) {
+  director().acceleration(x, y, z);
+}
+void Driver::backKey() {
+  director().backKey();
+}
 
 void Driver::pause() {
   if (onPause) return onPause();

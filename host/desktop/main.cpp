@@ -68,9 +68,9 @@ int main(int argc, char** argv) {
   eng::Engine::Options engineOptions;
   engineOptions.platform = window.makePlatform(platformOptions);
   if (options.seed) engineOptions.random = std::make_unique<eng::SeededRandom>(*options.seed);
-  engineOptions.dataDir = crossrace::host::resolveDataDir(
-      options.dataDir, std::getenv("CROSSRACE_DATA_DIR"), std::getenv("XDG_DATA_HOME"),
-      std::getenv("HOME"));
+  engineOptions.dataDir =
+      crossrace::host::resolveDataDir(options.dataDir, std::getenv("CROSSRACE_DATA_DIR"),
+                                      std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   eng::Engine::create(std::move(engineOptions));
 
   crossrace::host::surfaceCreated(window.surfaceWidth(), window.surfaceHeight());

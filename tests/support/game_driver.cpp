@@ -54,7 +54,9 @@ GameDriver::GameDriver(GameOptions options)
 
 GameDriver::~GameDriver() = default;
 
-void GameDriver::start() { host::surfaceCreated(width_, height_); }
+void GameDriver::start() {
+  host::surfaceCreated(width_, height_);
+}
 
 GameApp& GameDriver::app() {
   auto* app = GameApp::sharedApp();
