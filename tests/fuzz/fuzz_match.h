@@ -1,0 +1,88 @@
+#pragma once
+
+// The body shared by the two match targets: "DataA" (with the game-over line)
+// and "DataB" (without it).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/game_store.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace crossrace::fuzz {
+
+struct MatchFormat {
+  const char* fileName;
+  bool withGameOver;
+  std::optional<MatchRecord> (*parse)(std::string_view);
+  std::string (*format)(const MatchRecord&);
+  bool (*read)(const std::filesystem::path&, GameStore&);
+  MatchRecord GameStore::*slot;
+};
+
+inline void fuzzMatch(const MatchFormat& f, const uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::optional<MatchRecord> parsed = f.parse(input);
+
+  // The file path gives the same answer, and a refused file changes nothing.
+  // The pass-and-play reader keeps the store's game-over flag, so the store
+  // starts with one the text cannot have given.
+  const std::filesystem::path& dir = scratchFolder();
+  writeInput(dir / f.fileName, input);
+  GameStore before = startupStore({480.0f, 800.0f});
+  before.settings.currentBoard = 3;
+  (before.*f.slot).numPlayers = 3;
+  (before.*f.slot).isGameOver = size % 2 == 1;
+  GameStore store = before;
+  const bool read = f.read(dir, store);
+  FUZZ_CHECK(read == parsed.has_value());
+  GameStore expected = before;
+  if (parsed) {
+    expected.*f.slot = *parsed;
+    if (!f.withGameOver) (expected.*f.slot).isGameOver = (before.*f.slot).isGameOver;
+  }
+  FUZZ_CHECK(store == expected);
+
+  if (!parsed) return;
+  checkMatchRanges(*parsed);
+  if (!f.withGameOver) FUZZ_CHECK(!parsed->isGameOver);
+
+  // format(parse(x)) is a fixed point: it parses back to the same values
+  // (coordinates within the six decimals the text keeps) and formats to the
+  // very same text.
+  const std::string text = f.format(*parsed);
+  FUZZ_CHECK(!text.empty() && text.back() == '\n');
+  std::size_t lines = 0;
+  for (char c : text) lines += c == '\n' ? 1 : 0;
+  FUZZ_CHECK(lines == (f.withGameOver ? 56u : 55u));
+  const std::optional<MatchRecord> again = f.parse(text);
+  FUZZ_CHECK(again.has_value());
+  checkMatchNear(*parsed, *again);
+  FUZZ_CHECK(f.format(*again) == text);
+
+  // A save cut short anywhere is refused: every proper prefix lacks at least
+  // the line feed after its last value.
+  for (std::size_t which = 0; which < 4; ++which) {
+    const std::size_t cut = cutPoint(input, which, text.size());
+    FUZZ_CHECK(!f.parse(std::string_view(text).substr(0, cut)).has_value());
+  }
+
+  // Whatever follows the last value is ignored, and any whitespace may stand
+  // between values.
+  FUZZ_CHECK(f.parse(text + std::string(input)) == again);
+  static constexpr char kSpaces[] = {' ', '\t', '\r', '\v', '\f'};
+  std::string spaced;
+  for (char c : text) {
+    if (c == '\n' && size % 6 == 5) {
+      spaced += "\r\n";
+    } else {
+      spaced += c == '\n' ? kSpaces[size % 6 % 5] : c;
+    }
+  }
+  FUZZ_CHECK(f.parse(spaced) == again);
+}
+
+}  // namespace crossrace::fuzz
