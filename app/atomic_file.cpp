@@ -1,6 +1,7 @@
 #include "app/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +66,31 @@ int openTemporary(const fs::path& target, fs::path& tempPath) {
   return -1;
 }
 
+// A save interrupted by a crash or a power cut leaves its temporary file
+// behind. After each successful save, remove the leftovers of the same target
+// whose writer is gone; a writer that still runs keeps its file.
+void removeStaleTemporaries(const fs::path& target) {
+  const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string prefix = "." + target.filename().string() + ".tmp.";
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    const auto dot = rest.find('.');
+    if (dot == std::string::npos || dot == 0) continue;
+    pid_t pid = 0;
+    try {
+      pid = static_cast<pid_t>(std::stol(rest.substr(0, dot)));
+    } catch (...) {
+      continue;
+    }
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    ::unlink(it->path().c_str());
+  }
+}
+
 }  // namespace
 
 bool ensurePrivateDirectory(const fs::path& dir) {
@@ -97,7 +123,9 @@ bool writeFileAtomically(const fs::path& target, std::string_view contents) {
     ::unlink(tempPath.c_str());
     return false;
   }
-  return syncDirectory(dir.empty() ? fs::path(".") : dir);
+  const bool synced = syncDirectory(dir.empty() ? fs::path(".") : dir);
+  removeStaleTemporaries(target);
+  return synced;
 }
 
 std::optional<std::string> readFilePrefix(const fs::path& path, std::size_t maxBytes) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -253,6 +254,22 @@ TEST_F(StoreFilesTest, SavesLeaveNoTemporaryFiles) {
     s.ai.currentPlayer = 4;
   }
   EXPECT_EQ(entries(dir_), (std::vector<std::string>{"DataA", "DataB", "DataS"}));
+}
+
+TEST_F(StoreFilesTest, ASaveRemovesWhatCrashedSavesLeftButNotALiveWritersFile) {
+  // A child that exits at once gives the pid of a writer that is gone.
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string crashed = ".DataA.tmp." + std::to_string(gone) + ".0";
+  const std::string live = ".DataA.tmp.1.0";  // pid 1 always runs
+  const std::string otherFile = ".DataB.tmp." + std::to_string(gone) + ".3";
+  writeRaw(dir_ / crashed, "12\n");
+  writeRaw(dir_ / live, "12\n");
+  writeRaw(dir_ / otherFile, "12\n");
+  ASSERT_TRUE(savePlayWithAI(dir_, busyStore()));
+  EXPECT_EQ(entries(dir_), (std::vector<std::string>{live, otherFile, "DataA"}));
 }
 
 TEST_F(StoreFilesTest, SaveReplacesALongerFileCompletely) {
