@@ -23,8 +23,10 @@ void ActionManager::stopAll(const Node* node) {
 }
 
 void ActionManager::stopEverything() {
-  for (auto& e : entries_) e->action->stop();
+  auto all = std::move(entries_);
   entries_.clear();
+  for (auto& e : all) e->action->stop();
+  all.clear();
 }
 
 std::size_t ActionManager::running() const {
@@ -39,7 +41,15 @@ std::size_t ActionManager::runningOn(const Node* node) const {
 }
 
 void ActionManager::purge() {
-  std::erase_if(entries_, [](const auto& e) { return e->action->stopped(); });
+  // An entry may hold the last reference to its node, and the node's
+  // destructor may stop actions, which walks entries_: rebuild the list first
+  // and let the finished entries go only once it is whole again.
+  std::vector<std::shared_ptr<Entry>> finished;
+  std::vector<std::shared_ptr<Entry>> alive;
+  alive.reserve(entries_.size());
+  for (auto& e : entries_) (e->action->stopped() ? finished : alive).push_back(std::move(e));
+  entries_ = std::move(alive);
+  finished.clear();
 }
 
 double ActionManager::nextEvent() const {
