@@ -26,6 +26,7 @@ cmake --build "$build" --target "${targets[@]}" -j"$(nproc)"
 work="$build/fuzz-work"
 artifacts="$build/fuzz-artifacts"
 logs="$build/fuzz-logs"
+rm -rf "$artifacts"
 mkdir -p "$artifacts" "$logs"
 
 # Every input is also written to a scratch file and read back through the
