@@ -66,10 +66,6 @@ eng::Point at(double x, double y) {
   return {static_cast<float>(x), static_cast<float>(y)};
 }
 
-RandomDraw engineRandom() {
-  return [] { return eng::Engine::get().random().next(); };
-}
-
 // A damaged file may name a current player that does not take part; the
 // turn then goes to the colour whose prompt the restore shows for it.
 int playingColour(int numPlayers, int player) {
@@ -349,9 +345,18 @@ void MatchLayer::rollDicePressed() {
   throwDie(player, ops(player).landFirst);
 }
 
+RandomDraw MatchLayer::randomFor(RandomPurpose first, RandomPurpose then) {
+  return [this, first, then, drawn = false]() mutable {
+    if (purposeListener_) purposeListener_(drawn ? then : first);
+    drawn = true;
+    return eng::Engine::get().random().next();
+  };
+}
+
 void MatchLayer::throwDie(int player, Op landing) {
   const Timings& t = timings(table_.mode);
-  const auto& frames = tumbleFrames(drawTumbleOrder(engineRandom()));
+  const auto& frames =
+      tumbleFrames(drawTumbleOrder(randomFor(RandomPurpose::Tumble, RandomPurpose::Tumble)));
   rollingDie_ = eng::Sprite::create(frames[0]);
   const DiePlace place = diePlace(player, winSize_.width, winSize_.height);
   spotX_ = place.corner.x;
@@ -395,7 +400,11 @@ void MatchLayer::landFirstRoll(int player) {
     removeChild(rollingDie_.get(), true);
     rollingDie_.reset();
   }
-  state_.diceValue = drawFirstRoll(allInYard(state_.colour(player).progress), engineRandom());
+  // With every token in the yard the six rule's draw comes first.
+  const bool inYard = allInYard(state_.colour(player).progress);
+  state_.diceValue = drawFirstRoll(
+      inYard, randomFor(inYard ? RandomPurpose::FirstRollYardRule : RandomPurpose::FirstRollFace,
+                        RandomPurpose::FirstRollFace));
   emit({MatchEvent::Kind::FirstRoll, player, state_.diceValue});
   showFace(player, ops(player).evaluateFirst);
 }
@@ -414,7 +423,8 @@ void MatchLayer::landSecondRoll(int player) {
     removeChild(rollingDie_.get(), true);
     rollingDie_.reset();
   }
-  state_.diceValue = drawSecondRoll(engineRandom());
+  state_.diceValue =
+      drawSecondRoll(randomFor(RandomPurpose::SecondRoll, RandomPurpose::SecondRoll));
   emit({MatchEvent::Kind::SecondRoll, player, state_.diceValue});
   showFace(player, ops(player).evaluateSecond);
 }

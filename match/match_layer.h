@@ -19,6 +19,7 @@
 #include "engine/node.h"
 #include "engine/point.h"
 #include "rules/board_geometry.h"
+#include "rules/dice.h"
 #include "rules/match_state.h"
 
 namespace crossrace {
@@ -51,6 +52,17 @@ struct MatchEvent {
   std::string text;
 };
 using MatchListener = std::function<void(const MatchEvent&)>;
+
+// What the next value of the engine's random source is drawn for; told to an
+// observer just before each draw the match makes, so a transcript can label
+// every value it records.
+enum class RandomPurpose {
+  Tumble,             // which frame order the tumbling die shows (mod 3)
+  FirstRollYardRule,  // first roll with every token in the yard: the six rule (mod 10)
+  FirstRollFace,      // first roll: the face (mod 6)
+  SecondRoll,         // second roll after a six (mod 3)
+};
+using RandomPurposeListener = std::function<void(RandomPurpose)>;
 
 class MatchLayer : public eng::Layer {
  public:
@@ -95,6 +107,9 @@ class MatchLayer : public eng::Layer {
     return geo_.progressPoint(player, token, progress);
   }
   void setListener(MatchListener listener) { listener_ = std::move(listener); }
+  void setRandomPurposeListener(RandomPurposeListener listener) {
+    purposeListener_ = std::move(listener);
+  }
   // Copies the running match into the store, as every menu button does
   // first; fromPlayOption is also set when `tellFrontEnd` is true.
   void copyMatchToStore(bool tellFrontEnd);
@@ -247,6 +262,7 @@ class MatchLayer : public eng::Layer {
   double boardCentreY_ = 412.0;
   MatchState state_;
   MatchListener listener_;
+  RandomPurposeListener purposeListener_;
 
  private:
   void landFirstRoll(int player);
@@ -261,6 +277,9 @@ class MatchLayer : public eng::Layer {
   void cutDone(int player);
   int checkWins(int player);
 
+  // Draws from the engine's random source: the first draw is for `first`,
+  // any further one for `then`.
+  RandomDraw randomFor(RandomPurpose first, RandomPurpose then);
   void throwDie(int player, void (MatchLayer::*landing)());
   void showFace(int player, void (MatchLayer::*next)());
   void hideDiceMenu(int player);

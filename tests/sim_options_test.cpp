@@ -1,0 +1,152 @@
+// The command line of crossrace-sim: every good form fills the options, every
+// bad or missing one is one clear line, the usage and exit status 2.
+
+#include "tools/sim/sim_options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/sim/simulation.h"
+
+namespace crossrace::sim {
+namespace {
+
+using Args = std::vector<std::string>;
+const Args kBase = {"--mode", "ai", "--players", "4", "--matches", "10", "--seed", "7"};
+
+Args with(Args extra) {
+  Args args = kBase;
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
+TEST(SimOptions, GoodArgumentsFillTheOptions) {
+  struct Case {
+    const char* name;
+    Args args;
+    Mode mode;
+    int players;
+    long long matches;
+    std::uint64_t seed;
+    Policy policy;
+    std::string log;
+    bool progress;
+  };
+  const Case cases[] = {
+      {"defaults", kBase, Mode::Computer, 4, 10, 7, Policy::Computer, "", false},
+      {"pass random with log",
+       {"--mode", "pass", "--players", "2", "--matches", "1", "--seed", "0", "--policy", "random",
+        "--log", "out.jsonl"},
+       Mode::PassAndPlay,
+       2,
+       1,
+       0,
+       Policy::Random,
+       "out.jsonl",
+       false},
+      {"equals forms in any order",
+       {"--seed=18446744073709551615", "--players=3", "--matches=1000000000", "--mode=pass",
+        "--policy=computer", "--progress"},
+       Mode::PassAndPlay,
+       3,
+       1000000000,
+       18446744073709551615ull,
+       Policy::Computer,
+       "",
+       true},
+  };
+  for (const Case& c : cases) {
+    const ParseResult r = parseArguments(c.args);
+    ASSERT_EQ(r.action, ParseResult::Action::Run) << c.name << ": " << r.error;
+    EXPECT_EQ(r.options.mode, c.mode) << c.name;
+    EXPECT_EQ(r.options.players, c.players) << c.name;
+    EXPECT_EQ(r.options.matches, c.matches) << c.name;
+    EXPECT_EQ(r.options.seed, c.seed) << c.name;
+    EXPECT_EQ(r.options.policy, c.policy) << c.name;
+    EXPECT_EQ(r.options.logFile, c.log) << c.name;
+    EXPECT_EQ(r.options.progress, c.progress) << c.name;
+  }
+}
+
+TEST(SimOptions, HelpAndVersionWinOverEverythingElse) {
+  EXPECT_EQ(parseArguments({"--help"}).action, ParseResult::Action::Help);
+  EXPECT_EQ(parseArguments({"--mode", "ai", "-h"}).action, ParseResult::Action::Help);
+  EXPECT_EQ(parseArguments({"--version"}).action, ParseResult::Action::Version);
+}
+
+TEST(SimOptions, BadArgumentsNameTheirFault) {
+  const struct {
+    Args args;
+    const char* says;
+  } cases[] = {
+      {{}, "missing --mode"},
+      {{"--mode", "ai", "--players", "4", "--matches", "10"}, "missing --seed"},
+      {{"--players", "4", "--matches", "10", "--seed", "1"}, "missing --mode"},
+      {with({"--frobnicate"}), "unknown argument '--frobnicate'"},
+      {with({"extra"}), "unknown argument 'extra'"},
+      {with({"--mode", "pass"}), "--mode given twice"},
+      {{"--mode"}, "--mode needs a value"},
+      {{"--mode", "solo", "--players", "4", "--matches", "1", "--seed", "1"}, "--mode must be"},
+      {{"--mode", "ai", "--players", "5", "--matches", "1", "--seed", "1"}, "--players must be"},
+      {{"--mode", "ai", "--players", "1", "--matches", "1", "--seed", "1"}, "--players must be"},
+      {{"--mode", "ai", "--players", "4x", "--matches", "1", "--seed", "1"}, "--players must be"},
+      {{"--mode", "ai", "--players", "4", "--matches", "0", "--seed", "1"}, "--matches must be"},
+      {{"--mode", "ai", "--players", "4", "--matches", "-3", "--seed", "1"}, "--matches must be"},
+      {{"--mode", "ai", "--players", "4", "--matches", "1000000001", "--seed", "1"},
+       "--matches must be"},
+      {{"--mode", "ai", "--players", "4", "--matches", "1", "--seed", "-1"}, "--seed must be"},
+      {{"--mode", "ai", "--players", "4", "--matches", "1", "--seed", "18446744073709551616"},
+       "--seed must be"},
+      {{"--mode", "ai", "--players", "4", "--matches", "1", "--seed", ""}, "--seed must be"},
+      {{"--mode", "ai", "--players", "4", "--matches", "1", "--seed", "+1"}, "--seed must be"},
+      {with({"--policy", "greedy"}), "--policy must be computer or random"},
+      {with({"--log", ""}), "--log needs a file name"},
+      {with({"--log"}), "--log needs a value"},
+      {with({"--progress=yes"}), "--progress takes no value"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    const ParseResult r = parseArguments(c.args);
+    EXPECT_EQ(r.action, ParseResult::Action::Error) << joined;
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << joined << "-> " << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << joined;
+  }
+}
+
+TEST(SimOptions, TheProgramAnswersBadArgumentsWithStatusTwo) {
+  std::ostringstream out, err;
+  EXPECT_EQ(simMain({"--mode", "ai", "--players", "9"}, out, err, false), 2);
+  EXPECT_EQ(out.str(), "");
+  const std::string text = err.str();
+  EXPECT_EQ(text.substr(0, text.find('\n')), "crossrace-sim: --players must be 2, 3 or 4, not '9'");
+  EXPECT_NE(text.find(usageText()), std::string::npos);
+}
+
+TEST(SimOptions, HelpAndVersionGoToStandardOutput) {
+  {
+    std::ostringstream out, err;
+    EXPECT_EQ(simMain({"--help"}, out, err, false), 0);
+    EXPECT_EQ(out.str(), usageText());
+    EXPECT_EQ(err.str(), "");
+  }
+  {
+    std::ostringstream out, err;
+    EXPECT_EQ(simMain({"--version"}, out, err, false), 0);
+    EXPECT_EQ(out.str(), std::string(versionText()) + "\n");
+  }
+}
+
+TEST(SimOptions, AnUnwritableLogFailsTheRun) {
+  std::ostringstream out, err;
+  EXPECT_EQ(simMain(with({"--log", "/nonexistent-folder/x.jsonl"}), out, err, false), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find("crossrace-sim: cannot write /nonexistent-folder/x.jsonl"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace crossrace::sim

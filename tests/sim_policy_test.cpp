@@ -1,0 +1,103 @@
+// The simulated human's computer-rule choice: for the computer colours it is
+// the computer player's own decision, for Blue the same rule with Blue's
+// searches, whose k values the board geometry must confirm.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "rules/board_geometry.h"
+#include "rules/computer_player.h"
+#include "tools/sim/human_policy.h"
+
+namespace crossrace::sim {
+namespace {
+
+TEST(SimPolicy, ComputerColoursSearchAsTheComputerPlayerDoes) {
+  for (int player = Yellow; player <= Red; ++player) {
+    const auto mine = policySearches(player);
+    const auto theirs = cutSearches(player);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(mine[i].opponent, theirs[i].opponent) << player << " search " << i;
+      EXPECT_EQ(mine[i].k, theirs[i].k) << player << " search " << i;
+    }
+  }
+  const auto blue = policySearches(Blue);
+  EXPECT_EQ(blue[0].opponent, Yellow);
+  EXPECT_EQ(blue[1].opponent, Green);
+  EXPECT_EQ(blue[2].opponent, Red);
+}
+
+// An opponent token with progress a, seen through k, must stand on the very
+// track square of the searching colour's progress.
+TEST(SimPolicy, EverySearchSeesTheOpponentOnTheSameSquare) {
+  for (int player = Blue; player <= Red; ++player) {
+    for (const CutSearch& search : policySearches(player)) {
+      for (int a = 1; a <= kLastTrackProgress; ++a) {
+        const int seen = opponentAsSeen(a, search.k);
+        if (seen < 1 || seen > kLastTrackProgress) continue;
+        EXPECT_EQ(trackSquare(player, seen), trackSquare(search.opponent, a))
+            << "player " << player << " opponent " << search.opponent << " a " << a;
+      }
+    }
+  }
+}
+
+std::array<ColourState, kColours> randomColours(std::mt19937& rng, int player) {
+  std::array<ColourState, kColours> colours{};
+  std::uniform_int_distribution<int> progress(0, kHomeProgress);
+  std::uniform_int_distribution<int> coin(0, 2);
+  for (ColourState& c : colours)
+    for (int& p : c.progress) p = coin(rng) == 0 ? 0 : progress(rng);
+  ColourState& own = colours[static_cast<std::size_t>(player - 1)];
+  own.touchMode = std::uniform_int_distribution<int>(0, 2)(rng);
+  own.steps = own.touchMode == 2 ? std::uniform_int_distribution<int>(1, 3)(rng)
+                                 : std::uniform_int_distribution<int>(1, 5)(rng);
+  return colours;
+}
+
+TEST(SimPolicy, MatchesTheComputerPlayerOnManyRecords) {
+  std::mt19937 rng(20240607);
+  int cuts = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const int player = Yellow + i % 3;
+    const auto colours = randomColours(rng, player);
+    const ComputerMove move = decideComputerMove(colours, player);
+    const int expected = move.kind == ComputerMoveKind::GuardFails ? 0 : move.token;
+    if (move.kind == ComputerMoveKind::Cut) ++cuts;
+    ASSERT_EQ(computerRuleToken(colours, player), expected) << "record " << i;
+  }
+  EXPECT_GT(cuts, 100) << "the records rarely reach the cut searches";
+}
+
+TEST(SimPolicy, BlueCutsAndOtherwiseMovesLikeAComputerColour) {
+  const auto blueWith = [](std::array<int, 4> own, int touchMode, int steps) {
+    std::array<ColourState, kColours> colours{};
+    colours[0].progress = own;
+    colours[0].touchMode = touchMode;
+    colours[0].steps = steps;
+    return colours;
+  };
+  // Token 2 at 10 lands on 14 (Red's entry, never cut), token 3 at 16 on 20.
+  auto colours = blueWith({0, 10, 16, 30}, 1, 4);
+  EXPECT_EQ(computerRuleToken(colours, Blue), 2) << "lowest movable without a cut";
+  // A Yellow token on Blue's 20: progress 20 + 13 for Yellow.
+  colours[1].progress = {33, 0, 0, 0};
+  EXPECT_EQ(trackSquare(Blue, 20), trackSquare(Yellow, 33));
+  EXPECT_EQ(computerRuleToken(colours, Blue), 3);
+  // A Green token on Blue's 34 (token 4 at 30 + 4) comes in the second
+  // search, after the Yellow one.
+  colours[2].progress = {8, 0, 0, 0};
+  EXPECT_EQ(trackSquare(Blue, 34), trackSquare(Green, 8));
+  EXPECT_EQ(computerRuleToken(colours, Blue), 3);
+  colours[1].progress = {};
+  EXPECT_EQ(computerRuleToken(colours, Blue), 4);
+  // A six with a token in the yard brings it out.
+  EXPECT_EQ(computerRuleToken(blueWith({0, 10, 0, 30}, 2, 2), Blue), 1);
+  // Nothing can move: the guard fails.
+  EXPECT_EQ(computerRuleToken(blueWith({0, 0, 57, 55}, 1, 5), Blue), 0);
+  EXPECT_EQ(computerRuleToken(blueWith({0, 10, 16, 30}, 0, 3), Blue), 0);
+}
+
+}  // namespace
+}  // namespace crossrace::sim

@@ -1,0 +1,138 @@
+#include "tools/sim/sim_options.h"
+
+#include <charconv>
+#include <limits>
+#include <set>
+
+#ifndef CROSSRACE_VERSION
+#define CROSSRACE_VERSION "unknown"
+#endif
+
+namespace crossrace::sim {
+
+namespace {
+
+constexpr long long kMaxMatches = 1'000'000'000;
+
+// A whole decimal number with nothing around it.
+template <class T>
+bool wholeNumber(const std::string& text, T& out) {
+  if (text.empty() || text.front() == '+' || text.front() == '-') return false;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* modeName(Mode mode) {
+  return mode == Mode::Computer ? "ai" : "pass";
+}
+
+const char* policyName(Policy policy) {
+  return policy == Policy::Computer ? "computer" : "random";
+}
+
+const char* versionText() {
+  return "crossrace-sim " CROSSRACE_VERSION;
+}
+
+std::string usageText() {
+  return "usage: crossrace-sim --mode ai|pass --players 2|3|4 --matches M --seed S\n"
+         "                     [--policy computer|random] [--log FILE] [--progress]\n"
+         "       crossrace-sim --help | --version\n"
+         "\n"
+         "Plays M whole matches headless through the real match screens on the\n"
+         "virtual clock and prints wins and places by colour, rolls, match length,\n"
+         "the rate of sixes and cuts.\n"
+         "\n"
+         "  --mode ai       Blue against computer colours (players counts Blue too)\n"
+         "  --mode pass     pass and play: every colour is a human\n"
+         "  --players N     2, 3 or 4 colours\n"
+         "  --matches M     how many matches (1 to 1000000000)\n"
+         "  --seed S        0 to 18446744073709551615; match i is played with seeds\n"
+         "                  derived from S and i, so each match can be replayed alone\n"
+         "  --policy P      how the humans choose: computer (the computer player's\n"
+         "                  rule, the default) or random (random legal tokens, with\n"
+         "                  misses, refused touches and shakes)\n"
+         "  --log FILE      write a JSON-lines transcript of every random value,\n"
+         "                  roll, choice, step, cut, finish and message\n"
+         "  --progress      show the progress bar even when stderr is not a terminal\n";
+}
+
+ParseResult parseArguments(const std::vector<std::string>& args) {
+  ParseResult result;
+  const auto fail = [&](std::string message) {
+    result.action = ParseResult::Action::Error;
+    result.error = std::move(message);
+    return result;
+  };
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool hasValue = false;
+    if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      hasValue = true;
+    }
+    if (name == "--help" || name == "-h") {
+      result.action = ParseResult::Action::Help;
+      return result;
+    }
+    if (name == "--version") {
+      result.action = ParseResult::Action::Version;
+      return result;
+    }
+    if (name == "--progress") {
+      if (hasValue) return fail("--progress takes no value");
+      result.options.progress = true;
+      continue;
+    }
+    const bool known = name == "--mode" || name == "--players" || name == "--matches" ||
+                       name == "--seed" || name == "--policy" || name == "--log";
+    if (!known) return fail("unknown argument '" + args[i] + "'");
+    if (!seen.insert(name).second) return fail(name + " given twice");
+    if (!hasValue) {
+      if (i + 1 >= args.size()) return fail(name + " needs a value");
+      value = args[++i];
+    }
+    Options& o = result.options;
+    if (name == "--mode") {
+      if (value == "ai")
+        o.mode = Mode::Computer;
+      else if (value == "pass")
+        o.mode = Mode::PassAndPlay;
+      else
+        return fail("--mode must be ai or pass, not '" + value + "'");
+    } else if (name == "--players") {
+      if (!wholeNumber(value, o.players) || o.players < 2 || o.players > 4)
+        return fail("--players must be 2, 3 or 4, not '" + value + "'");
+    } else if (name == "--matches") {
+      if (!wholeNumber(value, o.matches) || o.matches < 1 || o.matches > kMaxMatches)
+        return fail("--matches must be a whole number from 1 to 1000000000, not '" + value + "'");
+    } else if (name == "--seed") {
+      if (!wholeNumber(value, o.seed))
+        return fail("--seed must be a whole number from 0 to 18446744073709551615, not '" + value +
+                    "'");
+    } else if (name == "--policy") {
+      if (value == "computer")
+        o.policy = Policy::Computer;
+      else if (value == "random")
+        o.policy = Policy::Random;
+      else
+        return fail("--policy must be computer or random, not '" + value + "'");
+    } else if (name == "--log") {
+      if (value.empty()) return fail("--log needs a file name");
+      o.logFile = value;
+    }
+  }
+  for (const char* required : {"--mode", "--players", "--matches", "--seed"}) {
+    if (!seen.count(required)) return fail(std::string("missing ") + required);
+  }
+  result.action = ParseResult::Action::Run;
+  return result;
+}
+
+}  // namespace crossrace::sim

@@ -1,0 +1,46 @@
+#pragma once
+
+// The command line of crossrace-sim, parsed by a plain function so every
+// good and bad form can be tested without running a process.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rules/match_state.h"
+
+namespace crossrace::sim {
+
+// How the simulated humans choose.
+enum class Policy {
+  Computer,  // the token the computer player's rules would pick; always the roll button
+  Random,    // a uniformly random legal token, with misses, refused touches and shakes
+};
+
+struct Options {
+  Mode mode = Mode::Computer;
+  int players = 4;
+  long long matches = 1;
+  std::uint64_t seed = 0;
+  Policy policy = Policy::Computer;
+  std::string logFile;    // empty: no transcript
+  bool progress = false;  // show the progress bar even when stderr is not a terminal
+};
+
+struct ParseResult {
+  enum class Action { Run, Help, Version, Error };
+  Action action = Action::Error;
+  Options options;
+  std::string error;  // Action::Error: what is wrong, one line without the program name
+};
+
+// The arguments after the program name.
+ParseResult parseArguments(const std::vector<std::string>& args);
+
+std::string usageText();
+const char* versionText();
+
+const char* modeName(Mode mode);        // "ai" or "pass"
+const char* policyName(Policy policy);  // "computer" or "random"
+
+}  // namespace crossrace::sim

@@ -1,0 +1,39 @@
+#pragma once
+
+// The JSON-lines transcript of a run: one object per line for the run, every
+// match's start and end, every random value drawn (raw and what it was drawn
+// for), every turn, roll, choice, refused touch, step, cut, finish and
+// message, each with its match index ("match", -1 for the game's start-up)
+// and virtual time ("t", seconds since the match began). Steps are listed
+// after the other records of the same instant.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "tools/sim/match_runner.h"
+#include "tools/sim/sim_options.h"
+
+namespace crossrace::sim {
+
+// Appends `text` as a JSON string literal, quotes included.
+void appendJsonString(std::string& out, std::string_view text);
+
+// "Blue", "Yellow", "Green", "Red" ("?" for anything else).
+const char* colourName(int player);
+
+class JsonTranscript : public Recorder {
+ public:
+  explicit JsonTranscript(std::ostream& out) : out_(out) {}
+  ~JsonTranscript() override;
+  // The first line: what was run.
+  void header(const Options& options, const char* version);
+  void record(const Record& record) override;
+  void flush();
+
+ private:
+  std::ostream& out_;
+  std::string buffer_;
+};
+
+}  // namespace crossrace::sim
