@@ -41,12 +41,20 @@ double CallFunc::update(double dt) {
   if (!done_ && !stopped_) {
     done_ = true;
     if (!hasOwner_) {
-      fn_(target_);
+      call();
     } else if (auto owner = owner_.lock()) {
-      fn_(target_);
+      call();
     }
   }
   return dt;
+}
+
+void CallFunc::call() {
+  if (plain_) {
+    plain_();
+  } else if (fn_) {
+    fn_(target_);
+  }
 }
 
 Animate::Animate(std::vector<std::string> files, double secondsPerFrame)
@@ -130,7 +138,7 @@ void Sequence::stop() {
 
 ActionPtr callback(Node* owner, std::function<void()> fn) {
   return std::make_shared<CallFunc>(owner ? owner->weak() : std::weak_ptr<Node>{},
-                                    [fn = std::move(fn)](Node*) { fn(); });
+                                    CallFunc::PlainFn(std::move(fn)));
 }
 
 ActionPtr callbackWithNode(Node* owner, std::function<void(Node*)> fn) {

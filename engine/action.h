@@ -75,14 +75,19 @@ class MoveTo : public Action {
 class CallFunc : public Action {
  public:
   using Fn = std::function<void(Node*)>;
+  using PlainFn = std::function<void()>;
   CallFunc(std::weak_ptr<Node> owner, Fn fn) : owner_(std::move(owner)), fn_(std::move(fn)) {}
+  CallFunc(std::weak_ptr<Node> owner, PlainFn fn)
+      : owner_(std::move(owner)), plain_(std::move(fn)) {}
   explicit CallFunc(Fn fn) : fn_(std::move(fn)), hasOwner_(false) {}
   double update(double dt) override;
   double remaining() const override { return 0.0; }
 
  private:
+  void call();
   std::weak_ptr<Node> owner_;
   Fn fn_;
+  PlainFn plain_;
   bool hasOwner_ = true;
   bool done_ = false;
 };

@@ -41,6 +41,12 @@ std::size_t ActionManager::runningOn(const Node* node) const {
 }
 
 void ActionManager::purge() {
+  // A call-back that advances the clock itself must not shrink the list the
+  // outer slice is walking.
+  if (slicing_ > 0) return;
+  if (std::none_of(entries_.begin(), entries_.end(),
+                   [](const auto& e) { return e->action->stopped(); }))
+    return;
   // An entry may hold the last reference to its node, and the node's
   // destructor may stop actions, which walks entries_: rebuild the list first
   // and let the finished entries go only once it is whole again.
@@ -75,10 +81,14 @@ void ActionManager::advance(double seconds) {
       instantRounds = 0;
     }
     // Actions started by call-backs during this slice begin at its end, so
-    // they take no part in it.
-    auto slice = entries_;
+    // they take no part in it: only the entries present now are stepped.
+    // Nothing is removed from the list until the slice is over, and an
+    // entry's own object stays put when the list grows.
+    const std::size_t count = entries_.size();
     bool anyDue = false;
-    for (auto& e : slice) {
+    ++slicing_;
+    for (std::size_t i = 0; i < count; ++i) {
+      Entry* e = entries_[i].get();
       if (e->action->stopped()) continue;
       if (!e->started) {
         e->started = true;
@@ -88,6 +98,7 @@ void ActionManager::advance(double seconds) {
       double left = e->action->update(step);
       if (left >= 0) e->action->stop();
     }
+    --slicing_;
     seconds -= step;
     purge();
     for (const auto& e : entries_) {
@@ -178,14 +189,14 @@ bool Director::drawFrame(bool force) {
 namespace {
 void collectLayers(Node* node, bool (Layer::*enabled)() const, std::vector<Layer*>& out) {
   if (!node || !node->isVisible()) return;
-  if (auto* layer = dynamic_cast<Layer*>(node); layer && (layer->*enabled)()) out.push_back(layer);
+  if (Layer* layer = node->asLayer(); layer && (layer->*enabled)()) out.push_back(layer);
   for (const auto& child : node->getChildren()) collectLayers(child.get(), enabled, out);
 }
 
 void collectMenus(Node* node, std::vector<std::shared_ptr<Menu>>& out) {
   if (!node || !node->isVisible()) return;
   for (const auto& child : node->getChildren()) {
-    if (auto menu = std::dynamic_pointer_cast<Menu>(child)) out.push_back(menu);
+    if (child->asMenu()) out.push_back(std::static_pointer_cast<Menu>(child));
     collectMenus(child.get(), out);
   }
 }

@@ -36,6 +36,7 @@ class ActionManager {
   };
   void purge();
   std::vector<std::shared_ptr<Entry>> entries_;
+  int slicing_ = 0;
 };
 
 // Shows one scene at a time and feeds it time and input.

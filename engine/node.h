@@ -83,6 +83,10 @@ class Node : public std::enable_shared_from_this<Node> {
   // scenes, layers and menus are placed by their bottom left corner.
   virtual bool centred() const { return false; }
 
+  // Cheap type tests for the director's input walk.
+  virtual class Layer* asLayer() { return nullptr; }
+  virtual class Menu* asMenu() { return nullptr; }
+
   WorldTransform worldTransform() const;
   void visit(Platform& platform, const WorldTransform& parent) const;
 
@@ -161,6 +165,7 @@ class Layer : public Node {
   virtual void onTouchEnded(Point) {}
   virtual void onAcceleration(double, double, double) {}
   virtual void onBackKey() {}
+  Layer* asLayer() override { return this; }
 
  protected:
   void draw(Platform& platform, const WorldTransform& world) const override;
@@ -220,6 +225,7 @@ class Menu : public Node {
   void touchMoved(Point p);
   void touchEnded(Point p);
   void touchCancelled();
+  Menu* asMenu() override { return this; }
 
  private:
   bool enabled_ = true;
