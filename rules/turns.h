@@ -70,6 +70,8 @@ TurnStart turnStartFor(Mode mode, int player);
 // ---- Finishing and end of match ----
 
 // Whether the match goes on after a finish, with the new finished count.
+// Only meaningful right after a finish: with nobody finished yet (winner 0)
+// it answers false, although such a match has simply not ended.
 bool matchGoesOn(Mode mode, int numPlayers, int winner, bool isGameOver);
 
 // Finishes `player` if all its tokens are home: clears touchMode and

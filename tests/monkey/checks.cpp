@@ -1,0 +1,415 @@
+#include "tests/monkey/checks.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/engine.h"
+#include "match/ai_menu_scene.h"
+#include "match/multi_auto_scene.h"
+#include "menus/change_board_scene.h"
+#include "menus/main_menu.h"
+#include "menus/num_players_scene.h"
+#include "menus/settings_scene.h"
+#include "rules/board_geometry.h"
+#include "rules/texts.h"
+#include "rules/touch_choice.h"
+#include "rules/turns.h"
+
+namespace crossrace::monkey {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::size_t idx(int oneBased) {
+  return static_cast<std::size_t>(oneBased - 1);
+}
+
+bool validPlayer(int player) {
+  return player >= Blue && player <= Red;
+}
+
+Failure failure(std::string check, const std::ostringstream& detail) {
+  return {std::move(check), detail.str()};
+}
+
+std::string point(eng::Point p) {
+  std::ostringstream out;
+  out.precision(9);
+  out << "(" << p.x << ", " << p.y << ")";
+  return out.str();
+}
+
+const char* modeName(Mode mode) {
+  return mode == Mode::Computer ? "computer match" : "pass-and-play match";
+}
+
+// A file's text for a report: short, with line feeds shown.
+std::string excerpt(const std::string& text) {
+  std::string out;
+  for (char c : text.substr(0, 160)) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+  if (text.size() > 160) out += "...";
+  return out;
+}
+
+std::string stateSummary(const MatchLayer& layer) {
+  const MatchState& s = layer.state();
+  std::ostringstream out;
+  out << modeName(layer.mode()) << " of " << s.numPlayers << ", current " << s.currentPlayer
+      << ", winner " << s.winner << ", over " << s.isGameOver << ", rollEnabled " << s.rollEnabled
+      << ", dice " << s.diceValue << ", stepsLeft " << s.stepsLeft << ", status \""
+      << layer.statusText() << "\"";
+  for (int player = Blue; player <= Red; ++player) {
+    const ColourState& c = s.colour(player);
+    out << "; " << colourName(player) << " [" << c.progress[0] << " " << c.progress[1] << " "
+        << c.progress[2] << " " << c.progress[3] << "] awaiting " << c.awaitingTouch << " mode "
+        << c.touchMode << " steps " << c.steps << " selected " << c.selectedToken << " done "
+        << c.meDone;
+  }
+  return out.str();
+}
+
+}  // namespace
+
+const char* screenName(Screen screen) {
+  switch (screen) {
+    case Screen::Title:
+      return "title";
+    case Screen::PlayersComputer:
+      return "players-computer";
+    case Screen::PlayersPassAndPlay:
+      return "players-pass";
+    case Screen::Settings:
+      return "settings";
+    case Screen::BoardChoice:
+      return "board";
+    case Screen::MatchComputer:
+      return "match-computer";
+    case Screen::MatchPassAndPlay:
+      return "match-pass";
+  }
+  return "?";
+}
+
+std::optional<Screen> screenOf(testing::GameDriver& game) {
+  if (!game.scene()) return std::nullopt;
+  if (game.layer<AIMenuLayer>()) return Screen::MatchComputer;
+  if (game.layer<MultiAutoLayer>()) return Screen::MatchPassAndPlay;
+  if (game.layer<MainMenu>()) return Screen::Title;
+  if (auto* players = game.layer<NumPlayersLayer>())
+    return players->mode() == 1 ? Screen::PlayersComputer : Screen::PlayersPassAndPlay;
+  if (game.layer<SettingsLayer>()) return Screen::Settings;
+  if (game.layer<ChangeBoardLayer>()) return Screen::BoardChoice;
+  return std::nullopt;
+}
+
+MatchLayer* matchLayer(testing::GameDriver& game) {
+  return game.layer<MatchLayer>();
+}
+
+const char* colourName(int player) {
+  static const char* const kNames[] = {"?", "Blue", "Yellow", "Green", "Red"};
+  return kNames[validPlayer(player) ? player : 0];
+}
+
+bool isHuman(Mode mode, int player) {
+  return mode == Mode::PassAndPlay || player == Blue;
+}
+
+bool rollAvailable(const MatchLayer& layer) {
+  const MatchState& s = layer.state();
+  if (!validPlayer(s.currentPlayer) || !isHuman(layer.mode(), s.currentPlayer)) return false;
+  if (!s.rollEnabled) return false;
+  const eng::Menu* menu = layer.diceMenu(s.currentPlayer);
+  const eng::MenuItem* item = layer.diceItem(s.currentPlayer);
+  return menu && item && menu->isShown() && menu->isEnabled() && item->isVisible() &&
+         item->isEnabled();
+}
+
+std::vector<int> legalTokens(const MatchLayer& layer, int player) {
+  std::vector<int> legal;
+  if (!validPlayer(player)) return legal;
+  std::array<eng::Point, kTokens> points{};
+  for (int t = 1; t <= kTokens; ++t) {
+    const eng::Sprite* sprite = layer.tokenSprite(player, t);
+    if (!sprite) return legal;
+    points[idx(t)] = sprite->getPosition();
+  }
+  const ColourState& own = layer.state().colour(player);
+  for (int t = 1; t <= kTokens; ++t) {
+    const TouchChoice choice = chooseByTouch(own, points, points[idx(t)], layer.touchRadius());
+    if (choice.kind == TouchChoiceKind::LeaveYard || choice.kind == TouchChoiceKind::SixMove ||
+        choice.kind == TouchChoiceKind::Move)
+      legal.push_back(t);
+  }
+  return legal;
+}
+
+bool touchAvailable(const MatchLayer& layer) {
+  const MatchState& s = layer.state();
+  if (!validPlayer(s.currentPlayer) || !isHuman(layer.mode(), s.currentPlayer)) return false;
+  if (!s.colour(s.currentPlayer).awaitingTouch) return false;
+  return !legalTokens(layer, s.currentPlayer).empty();
+}
+
+bool matchEnded(const MatchLayer& layer) {
+  // The rule decides after a finish; before the first one every match goes on.
+  const MatchState& s = layer.state();
+  return s.winner >= 1 && !matchGoesOn(layer.mode(), s.numPlayers, s.winner, s.isGameOver);
+}
+
+std::vector<eng::MenuItem*> usableButtons(eng::Node* root) {
+  std::vector<eng::MenuItem*> out;
+  for (eng::Node* n : eng::testing::allNodes(root)) {
+    auto* item = dynamic_cast<eng::MenuItem*>(n);
+    if (!item || !item->isShown() || !item->isEnabled()) continue;
+    auto* menu = dynamic_cast<eng::Menu*>(item->getParent());
+    if (!menu || !menu->isEnabled()) continue;
+    out.push_back(item);
+  }
+  return out;
+}
+
+Verdict checkMatch(const MatchLayer& layer) {
+  const MatchState& s = layer.state();
+  const eng::ActionManager& actions = eng::Engine::get().actions();
+  // The board points come from the rules for the window as it is, not from
+  // whatever the layer computed when it was built.
+  const eng::Size win = eng::Engine::get().director().getWinSize();
+  const BoardGeometry geometry(win.width, win.height);
+  int done = 0;
+  for (int player = Blue; player <= Red; ++player) {
+    const ColourState& c = s.colour(player);
+    if (c.meDone) ++done;
+    for (int t = 1; t <= kTokens; ++t) {
+      const int progress = c.progress[idx(t)];
+      if (progress < 0 || progress > kHomeProgress) {
+        std::ostringstream d;
+        d << colourName(player) << " token " << t << " has progress " << progress << "; "
+          << stateSummary(layer);
+        return failure("progress", d);
+      }
+      const eng::Sprite* sprite = layer.tokenSprite(player, t);
+      if (!sprite) {
+        std::ostringstream d;
+        d << colourName(player) << " token " << t << " has no sprite";
+        return failure("token", d);
+      }
+      if (actions.runningOn(sprite) > 0) continue;  // sliding, or waiting to slide
+      const eng::Point at = sprite->getPosition();
+      if (at == geometry.progressPoint(player, t, progress)) continue;
+      // A step counts its square first and slides there after the layer's
+      // short delay; meanwhile the token still stands on the square before.
+      const bool stepping = player == s.currentPlayer && t == c.selectedToken &&
+                            actions.runningOn(&layer) > 0 && progress >= 1 &&
+                            at == geometry.progressPoint(player, t, progress - 1);
+      if (stepping) continue;
+      std::ostringstream d;
+      d << colourName(player) << " token " << t << " is idle at " << point(at)
+        << " but its progress " << progress << " is at "
+        << point(geometry.progressPoint(player, t, progress)) << "; " << stateSummary(layer);
+      return failure("token position", d);
+    }
+  }
+  if (done != s.winner) {
+    std::ostringstream d;
+    d << done << " colours are done but the finished count is " << s.winner << "; "
+      << stateSummary(layer);
+    return failure("finished count", d);
+  }
+  if (!isKnownStatusText(layer.statusText())) {
+    std::ostringstream d;
+    d << "the status line shows \"" << layer.statusText() << "\"";
+    return failure("status text", d);
+  }
+  return std::nullopt;
+}
+
+Verdict checkLiveness(testing::GameDriver& game) {
+  if (std::isfinite(game.nextEvent())) return std::nullopt;
+  const MatchLayer* layer = matchLayer(game);
+  if (!layer) {
+    // A front-end screen waits for a button (or the back key).
+    if (usableButtons(game.scene()).empty()) {
+      std::ostringstream d;
+      d << "a front-end screen shows no usable button";
+      return failure("freeze", d);
+    }
+    return std::nullopt;
+  }
+  if (rollAvailable(*layer) || touchAvailable(*layer) || matchEnded(*layer)) return std::nullopt;
+  std::ostringstream d;
+  d << "nothing is pending and no person can act: " << stateSummary(*layer);
+  return failure("freeze", d);
+}
+
+std::optional<std::string> readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Verdict checkFiles(const fs::path& dir, const GameStore& store, FileShadow& shadow) {
+  std::error_code ec;
+  if (fs::exists(dir, ec)) {
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+      const std::string name = entry.path().filename().string();
+      bool known = false;
+      for (const char* file : kFileNames) known = known || name == file;
+      if (!known || !entry.is_regular_file()) {
+        std::ostringstream d;
+        d << "the data folder holds \"" << name << "\"";
+        return failure("stray file", d);
+      }
+    }
+  }
+  FileShadow now;
+  for (std::size_t i = 0; i < kFileNames.size(); ++i) {
+    now.text[i] = readText(dir / kFileNames[i]);
+    if (shadow.text[i] && !now.text[i]) {
+      std::ostringstream d;
+      d << kFileNames[i] << " existed and has gone";
+      return failure("lost file", d);
+    }
+  }
+  const auto& settingsText = now.text[0];
+  const auto& aiText = now.text[1];
+  const auto& multiText = now.text[2];
+  if (settingsText && !parseSettings(*settingsText)) {
+    std::ostringstream d;
+    d << "DataS does not parse: \"" << excerpt(*settingsText) << "\"";
+    return failure("file parse", d);
+  }
+  if (aiText && !parsePlayWithAI(*aiText)) {
+    std::ostringstream d;
+    d << "DataA does not parse: \"" << excerpt(*aiText) << "\"";
+    return failure("file parse", d);
+  }
+  if (multiText && !parseMultiAuto(*multiText)) {
+    std::ostringstream d;
+    d << "DataB does not parse: \"" << excerpt(*multiText) << "\"";
+    return failure("file parse", d);
+  }
+  // Settings are saved the moment they change, so memory and disk agree.
+  if (settingsText) {
+    if (*settingsText != formatSettings(store.settings)) {
+      std::ostringstream d;
+      d << "DataS holds \"" << excerpt(*settingsText) << "\" but the settings are \""
+        << excerpt(formatSettings(store.settings)) << "\"";
+      return failure("settings saved", d);
+    }
+  } else if (!(store.settings == Settings{})) {
+    std::ostringstream d;
+    d << "the settings changed to \"" << excerpt(formatSettings(store.settings))
+      << "\" but DataS was never written";
+    return failure("settings saved", d);
+  }
+  // A match file is written from the store's match, as it stands then.
+  if (aiText && aiText != shadow.text[1] && *aiText != formatPlayWithAI(store.ai)) {
+    std::ostringstream d;
+    d << "DataA was written with \"" << excerpt(*aiText) << "\" but the store holds \""
+      << excerpt(formatPlayWithAI(store.ai)) << "\"";
+    return failure("match saved", d);
+  }
+  if (multiText && multiText != shadow.text[2] && *multiText != formatMultiAuto(store.multiAuto)) {
+    std::ostringstream d;
+    d << "DataB was written with \"" << excerpt(*multiText) << "\" but the store holds \""
+      << excerpt(formatMultiAuto(store.multiAuto)) << "\"";
+    return failure("match saved", d);
+  }
+  shadow = std::move(now);
+  return std::nullopt;
+}
+
+Verdict checkReadBack(const fs::path& dir, const GameStore& store) {
+  if (const auto text = readText(dir / kSettingsFileName)) {
+    const auto parsed = parseSettings(*text);
+    if (parsed && !(*parsed == store.settings)) {
+      std::ostringstream d;
+      d << "DataS says \"" << excerpt(*text) << "\" but the game started with \""
+        << excerpt(formatSettings(store.settings)) << "\"";
+      return failure("read back", d);
+    }
+  }
+  if (const auto text = readText(dir / kPlayWithAIFileName)) {
+    const auto parsed = parsePlayWithAI(*text);
+    if (parsed && !(*parsed == store.ai)) {
+      std::ostringstream d;
+      d << "DataA says \"" << excerpt(*text) << "\" but the game started with \""
+        << excerpt(formatPlayWithAI(store.ai)) << "\"";
+      return failure("read back", d);
+    }
+  } else if (store.ai.numPlayers != 0) {
+    std::ostringstream d;
+    d << "no DataA, yet the game started with a computer match of " << store.ai.numPlayers;
+    return failure("read back", d);
+  }
+  if (const auto text = readText(dir / kMultiAutoFileName)) {
+    auto parsed = parseMultiAuto(*text);
+    if (parsed) parsed->isGameOver = store.multiAuto.isGameOver;  // not in this file
+    if (parsed && !(*parsed == store.multiAuto)) {
+      std::ostringstream d;
+      d << "DataB says \"" << excerpt(*text) << "\" but the game started with \""
+        << excerpt(formatMultiAuto(store.multiAuto)) << "\"";
+      return failure("read back", d);
+    }
+  } else if (store.multiAuto.numPlayers != 0) {
+    std::ostringstream d;
+    d << "no DataB, yet the game started with a pass-and-play match of "
+      << store.multiAuto.numPlayers;
+    return failure("read back", d);
+  }
+  return std::nullopt;
+}
+
+Verdict checkSaved(const MatchLayer& layer, const GameStore& store, const fs::path& dir) {
+  const bool computer = layer.mode() == Mode::Computer;
+  const MatchRecord& record = computer ? store.ai : store.multiAuto;
+  const auto text = readText(dir / (computer ? kPlayWithAIFileName : kMultiAutoFileName));
+  const std::string expected = computer ? formatPlayWithAI(record) : formatMultiAuto(record);
+  if (!text || *text != expected) {
+    std::ostringstream d;
+    d << "after Save the file holds \"" << excerpt(text.value_or("<missing>")) << "\" instead of \""
+      << excerpt(expected) << "\"";
+    return failure("save button", d);
+  }
+  const MatchState& s = layer.state();
+  bool same = record.currentPlayer == s.currentPlayer && record.winner == s.winner &&
+              record.numPlayers == s.numPlayers;
+  for (int player = Blue; player <= Red; ++player) {
+    if (!plays(s.numPlayers, player)) continue;
+    const ColourRecord& saved = record.colours[idx(player)];
+    const ColourState& c = s.colour(player);
+    same = same && saved.done == c.meDone;
+    for (int t = 1; t <= kTokens; ++t) same = same && saved.score[idx(t)] == c.progress[idx(t)];
+  }
+  if (!same) {
+    std::ostringstream d;
+    d << "the saved match \"" << excerpt(expected)
+      << "\" is not the running one: " << stateSummary(layer);
+    return failure("save button", d);
+  }
+  return std::nullopt;
+}
+
+Verdict checkAll(testing::GameDriver& game, FileShadow& shadow) {
+  GameApp* app = GameApp::sharedApp();
+  if (!app) return Failure{"game", "there is no application object"};
+  if (!game.director().hasEnded()) {
+    if (!game.scene()) return Failure{"scene", "no scene runs and the director has not ended"};
+    if (!screenOf(game)) return Failure{"scene", "the running scene is none of the game's screens"};
+    if (!game.platform().missingPictures.empty())
+      return Failure{"picture", "missing picture " + game.platform().missingPictures.front()};
+    if (const MatchLayer* layer = matchLayer(game)) {
+      if (auto v = checkMatch(*layer)) return v;
+    }
+    if (auto v = checkLiveness(game)) return v;
+  }
+  return checkFiles(game.dataDir(), app->store(), shadow);
+}
+
+}  // namespace crossrace::monkey
