@@ -180,6 +180,31 @@ class Layer : public Node {
 // The root of what the director shows.
 class Scene : public Node {};
 
+// A scene whose only child is one layer of type L, set up by L::init().
+template <class L>
+class LayerScene : public Scene {
+ public:
+  L* getLayer() const { return layer_.get(); }
+  // Builds the layer, adds it and runs its set-up; false when that fails.
+  bool buildLayer() {
+    layer_ = std::make_shared<L>();
+    addChild(layer_);
+    return layer_->init();
+  }
+
+ private:
+  std::shared_ptr<L> layer_;
+};
+
+// A new scene with its layer built; nullptr when the layer's set-up fails,
+// so the caller keeps the scene that runs.
+template <class S>
+std::shared_ptr<S> createScene() {
+  auto scene = std::make_shared<S>();
+  if (!scene->buildLayer()) return nullptr;
+  return scene;
+}
+
 // An image button: a normal and a pressed picture and the operation it calls
 // when a touch that began on it is released on it.
 class MenuItem : public Node {

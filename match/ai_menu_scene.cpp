@@ -132,13 +132,4 @@ void AIMenuLayer::startComputerMove(int player, const ComputerMove& move) {
   }
 }
 
-std::shared_ptr<AIMenuScene> AIMenuScene::create() {
-  auto scene = std::make_shared<AIMenuScene>();
-  auto layer = std::make_shared<AIMenuLayer>();
-  scene->layer_ = layer;
-  scene->addChild(layer);
-  if (!layer->init()) return nullptr;
-  return scene;
-}
-
 }  // namespace crossrace

@@ -50,14 +50,9 @@ class AIMenuLayer : public MatchLayer {
   std::shared_ptr<eng::Sprite> yellowNamePicture_, greenNamePicture_, redNamePicture_;
 };
 
-class AIMenuScene : public eng::Scene {
+class AIMenuScene : public eng::LayerScene<AIMenuLayer> {
  public:
-  // nullptr when the layer cannot be set up.
-  static std::shared_ptr<AIMenuScene> create();
-  AIMenuLayer* getLayer() const { return layer_.get(); }
-
- private:
-  std::shared_ptr<AIMenuLayer> layer_;
+  static std::shared_ptr<AIMenuScene> create() { return eng::createScene<AIMenuScene>(); }
 };
 
 }  // namespace crossrace

@@ -54,13 +54,4 @@ int MultiAutoLayer::touchFor(int player, eng::Point p) {
   }
 }
 
-std::shared_ptr<MultiAutoScene> MultiAutoScene::create() {
-  auto scene = std::make_shared<MultiAutoScene>();
-  auto layer = std::make_shared<MultiAutoLayer>();
-  scene->layer_ = layer;
-  scene->addChild(layer);
-  if (!layer->init()) return nullptr;
-  return scene;
-}
-
 }  // namespace crossrace

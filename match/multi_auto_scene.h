@@ -31,14 +31,9 @@ class MultiAutoLayer : public MatchLayer {
   void buildModeElements() override;
 };
 
-class MultiAutoScene : public eng::Scene {
+class MultiAutoScene : public eng::LayerScene<MultiAutoLayer> {
  public:
-  // nullptr when the layer cannot be set up.
-  static std::shared_ptr<MultiAutoScene> create();
-  MultiAutoLayer* getLayer() const { return layer_.get(); }
-
- private:
-  std::shared_ptr<MultiAutoLayer> layer_;
+  static std::shared_ptr<MultiAutoScene> create() { return eng::createScene<MultiAutoScene>(); }
 };
 
 }  // namespace crossrace

@@ -78,17 +78,4 @@ void ChangeBoardLayer::onBackKey() {
   if (GameApp* app = GameApp::sharedApp()) app->exitChangeBoard();
 }
 
-std::shared_ptr<ChangeBoardScene> ChangeBoardScene::create() {
-  auto scene = std::make_shared<ChangeBoardScene>();
-  if (!scene->init()) return nullptr;
-  return scene;
-}
-
-bool ChangeBoardScene::init() {
-  layer_ = std::make_shared<ChangeBoardLayer>();
-  if (!layer_->init()) return false;
-  addChild(layer_);
-  return true;
-}
-
 }  // namespace crossrace

@@ -44,16 +44,9 @@ class ChangeBoardLayer : public eng::Layer {
   double scaleY_ = 1.0;
 };
 
-class ChangeBoardScene : public eng::Scene {
+class ChangeBoardScene : public eng::LayerScene<ChangeBoardLayer> {
  public:
-  ChangeBoardScene() = default;
-  // A new scene with its layer built; nullptr when the layer's set-up fails.
-  static std::shared_ptr<ChangeBoardScene> create();
-  ChangeBoardLayer* getLayer() const { return layer_.get(); }
-
- private:
-  bool init();
-  std::shared_ptr<ChangeBoardLayer> layer_;
+  static std::shared_ptr<ChangeBoardScene> create() { return eng::createScene<ChangeBoardScene>(); }
 };
 
 }  // namespace crossrace

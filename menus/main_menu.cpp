@@ -22,11 +22,7 @@ MainMenu::~MainMenu() {
 }
 
 std::shared_ptr<eng::Scene> MainMenu::scene() {
-  auto layer = std::make_shared<MainMenu>();
-  if (!layer->init()) return nullptr;
-  auto scene = std::make_shared<eng::Scene>();
-  scene->addChild(layer);
-  return scene;
+  return eng::createScene<eng::LayerScene<MainMenu>>();
 }
 
 bool MainMenu::init() {

@@ -77,17 +77,4 @@ void NumPlayersLayer::choose(int players) {
   app->exitNumPlayersScene(false);
 }
 
-std::shared_ptr<NumPlayersScene> NumPlayersScene::create() {
-  auto scene = std::make_shared<NumPlayersScene>();
-  if (!scene->init()) return nullptr;
-  return scene;
-}
-
-bool NumPlayersScene::init() {
-  layer_ = std::make_shared<NumPlayersLayer>();
-  if (!layer_->init()) return false;
-  addChild(layer_);
-  return true;
-}
-
 }  // namespace crossrace

@@ -44,16 +44,9 @@ class NumPlayersLayer : public eng::Layer {
   int mode_ = 0;
 };
 
-class NumPlayersScene : public eng::Scene {
+class NumPlayersScene : public eng::LayerScene<NumPlayersLayer> {
  public:
-  NumPlayersScene() = default;
-  // A new scene with its layer built; nullptr when the layer's set-up fails.
-  static std::shared_ptr<NumPlayersScene> create();
-  NumPlayersLayer* getLayer() const { return layer_.get(); }
-
- private:
-  bool init();
-  std::shared_ptr<NumPlayersLayer> layer_;
+  static std::shared_ptr<NumPlayersScene> create() { return eng::createScene<NumPlayersScene>(); }
 };
 
 }  // namespace crossrace

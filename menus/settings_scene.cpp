@@ -127,17 +127,4 @@ void SettingsLayer::onBackKey() {
   goBackMenu();
 }
 
-std::shared_ptr<SettingsScene> SettingsScene::create() {
-  auto scene = std::make_shared<SettingsScene>();
-  if (!scene->init()) return nullptr;
-  return scene;
-}
-
-bool SettingsScene::init() {
-  layer_ = std::make_shared<SettingsLayer>();
-  if (!layer_->init()) return false;
-  addChild(layer_);
-  return true;
-}
-
 }  // namespace crossrace

@@ -61,16 +61,9 @@ class SettingsLayer : public eng::Layer {
   std::array<bool, kRows> settings_{};
 };
 
-class SettingsScene : public eng::Scene {
+class SettingsScene : public eng::LayerScene<SettingsLayer> {
  public:
-  SettingsScene() = default;
-  // A new scene with its layer built; nullptr when the layer's set-up fails.
-  static std::shared_ptr<SettingsScene> create();
-  SettingsLayer* getLayer() const { return layer_.get(); }
-
- private:
-  bool init();
-  std::shared_ptr<SettingsLayer> layer_;
+  static std::shared_ptr<SettingsScene> create() { return eng::createScene<SettingsScene>(); }
 };
 
 }  // namespace crossrace

@@ -63,12 +63,7 @@ std::uint64_t policySeed(std::uint64_t runSeed, long long index) {
 }
 
 std::filesystem::path simAssetDir() {
-  if (const char* env = std::getenv("CROSSRACE_ASSETS"); env && *env) return env;
-#ifdef CROSSRACE_ASSET_DIR
-  return CROSSRACE_ASSET_DIR;
-#else
-  return "assets";
-#endif
+  return eng::testing::defaultAssetDir();
 }
 
 Simulator::Simulator(Config config)
