@@ -4,6 +4,8 @@
 
 namespace eng {
 
-bool sdlOpenUrl(const std::string& url) { return !url.empty() && SDL_OpenURL(url.c_str()) == 0; }
+bool sdlOpenUrl(const std::string& url) {
+  return !url.empty() && SDL_OpenURL(url.c_str()) == 0;
+}
 
 }  // namespace eng
