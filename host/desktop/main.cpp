@@ -1,5 +1,7 @@
 // The desktop program: the game in a window, on the SDL backend.
 
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -82,6 +84,15 @@ int main(int argc, char** argv) {
     crossrace::host::surfaceCreated(window.surfaceWidth(), window.surfaceHeight());
   };
   window.run(callbacks);
+  // For start-up measurements: the monotonic clock as the loop ends. With
+  // CROSSRACE_MAX_FRAMES=1 that is just after the first frame was presented.
+  if (std::getenv("CROSSRACE_PRINT_LOOP_END")) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("loop end: monotonic %lld ns\n",
+                static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
+  }
 
   if (const char* shot = std::getenv("CROSSRACE_SCREENSHOT"); shot && *shot) {
     window.saveScreenshot(shot);

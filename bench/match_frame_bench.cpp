@@ -1,0 +1,201 @@
+// What one frame of a real match costs: the game itself, started through the
+// host's surface entry on SDL's software renderer, playing a four-colour
+// match against the computer. Blue is played by the benchmark through the
+// ordinary input path: a touch on its roll button when the roll waits, a
+// touch on the first token that may move when a choice waits. Each iteration
+// is one frame, advance 1/60 s and draw, as in the busy-scene cases it is
+// linked with; the median and 99th percentile come as counters (ms).
+// Blue's touches and the start of a new match after one ends are made
+// between frames and are not timed.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/game_app.h"
+#include "app/game_store.h"
+#include "engine/engine.h"
+#include "engine/sdl/sdl_platform.h"
+#include "engine/sdl/sdl_window.h"
+#include "host/host_entry.h"
+#include "match/match_layer.h"
+#include "rules/touch_choice.h"
+#include "rules/turns.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using crossrace::GameApp;
+using crossrace::MatchLayer;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 30;
+
+std::size_t idx(int oneBased) {
+  return static_cast<std::size_t>(oneBased - 1);
+}
+
+MatchLayer* runningMatch() {
+  eng::Scene* scene = eng::Engine::get().director().getRunningScene();
+  if (!scene) return nullptr;
+  for (const auto& child : scene->getChildren())
+    if (auto* layer = dynamic_cast<MatchLayer*>(child.get())) return layer;
+  return nullptr;
+}
+
+// A touch at a point of the drawing surface (origin bottom left), given to
+// the director in view units (origin top left) as the window host does.
+void tap(eng::Point p, float height) {
+  eng::Director& director = eng::Engine::get().director();
+  const eng::Point view{p.x, height - p.y};
+  director.touchBegan(view);
+  director.touchEnded(view);
+}
+
+// A new four-colour match against the computer, as the number-of-players
+// screen starts one.
+MatchLayer* newMatch() {
+  GameApp& app = *GameApp::sharedApp();
+  crossrace::MatchRecord& record = app.matchAI();
+  crossrace::resetToEmptyMatch(record, app.store().winSize);
+  record.numPlayers = 4;
+  app.startPlayWithAI();
+  return runningMatch();
+}
+
+// Blue's move when the match waits for it; false when it was asked and
+// nothing it could do helped (the benchmark is then wrong, not slow).
+bool playBlue(MatchLayer& layer, float height) {
+  const crossrace::MatchState& s = layer.state();
+  if (s.currentPlayer != crossrace::Blue) return true;
+  if (s.rollEnabled) {
+    eng::MenuItem* item = layer.diceItem(crossrace::Blue);
+    if (!item) return false;
+    const eng::WorldTransform at = item->worldTransform();
+    tap({at.x, at.y}, height);
+    return !layer.state().rollEnabled;
+  }
+  const crossrace::ColourState& own = s.colour(crossrace::Blue);
+  if (!own.awaitingTouch) return true;
+  std::array<eng::Point, crossrace::kTokens> points{};
+  for (int t = 1; t <= crossrace::kTokens; ++t)
+    points[idx(t)] = layer.tokenSprite(crossrace::Blue, t)->getPosition();
+  for (int t = 1; t <= crossrace::kTokens; ++t) {
+    const auto choice = crossrace::chooseByTouch(own, points, points[idx(t)], layer.touchRadius());
+    if (choice.kind == crossrace::TouchChoiceKind::LeaveYard ||
+        choice.kind == crossrace::TouchChoiceKind::SixMove ||
+        choice.kind == crossrace::TouchChoiceKind::Move) {
+      tap(points[idx(t)], height);
+      return !layer.state().colour(crossrace::Blue).awaitingTouch;
+    }
+  }
+  return false;
+}
+
+void BM_Match(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  eng::SdlHostOptions hostOptions;
+  hostOptions.width = w;
+  hostOptions.height = h;
+  hostOptions.hidden = true;
+  hostOptions.softwareRenderer = true;
+  hostOptions.vsync = false;
+  eng::SdlHost host(hostOptions);
+  if (!host.ok()) {
+    state.SkipWithError(host.error().c_str());
+    return;
+  }
+  std::error_code ec;
+  const auto data = std::filesystem::temp_directory_path() /
+                    ("crossrace-match-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(data, ec);
+
+  eng::SdlPlatform::Options platformOptions;
+  platformOptions.assetDir = CROSSRACE_ASSET_DIR;
+  platformOptions.audio = false;
+  eng::Engine::Options engineOptions;
+  engineOptions.platform = host.makePlatform(std::move(platformOptions));
+  engineOptions.random = std::make_unique<eng::SeededRandom>(1);
+  engineOptions.dataDir = data;
+  eng::Engine::create(std::move(engineOptions));
+  crossrace::host::surfaceCreated(w, h);
+  eng::Director& director = eng::Engine::get().director();
+  const auto height = static_cast<float>(h);
+
+  MatchLayer* layer = newMatch();
+  std::string error = layer ? "" : "the match scene did not start";
+  long long matches = 1, stuck = 0, blueActions = 0, turns = 0;
+  int lastPlayer = 0;
+  // One frame; Blue acts before it when asked, a finished match is replaced.
+  auto between = [&] {
+    if (!layer) return;
+    const crossrace::MatchState& s = layer->state();
+    if (s.winner >= 1 &&
+        !crossrace::matchGoesOn(layer->mode(), s.numPlayers, s.winner, s.isGameOver)) {
+      layer = newMatch();
+      ++matches;
+      if (!layer) error = "the next match did not start";
+      return;
+    }
+    if (s.currentPlayer != lastPlayer) ++turns;
+    lastPlayer = s.currentPlayer;
+    const bool asked = s.currentPlayer == crossrace::Blue &&
+                       (s.rollEnabled || s.colour(crossrace::Blue).awaitingTouch);
+    if (!playBlue(*layer, height)) {
+      if (++stuck > 600) error = "Blue's touches start nothing";
+    } else if (asked) {
+      ++blueActions;
+    }
+  };
+  for (int i = 0; i < kWarmUpFrames && error.empty(); ++i) {
+    between();
+    director.advance(kFrame);
+    director.drawFrame(true);
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    between();
+    if (!error.empty()) break;
+    const auto t0 = Clock::now();
+    director.advance(kFrame);
+    director.drawFrame(true);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  if (!error.empty()) state.SkipWithError(error.c_str());
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) {
+    auto i = static_cast<std::size_t>(std::ceil(q * static_cast<double>(ms.size()))) - 1;
+    return ms[std::min(i, ms.size() - 1)];
+  };
+  if (!ms.empty()) {
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
+  }
+  state.counters["matches"] = static_cast<double>(matches);
+  state.counters["turns"] = static_cast<double>(turns);
+  state.counters["blue_actions"] = static_cast<double>(blueActions);
+  if (const char* shot = std::getenv("CROSSRACE_BENCH_SHOT"); shot && *shot) {
+    host.saveScreenshot(std::string(shot) + "-" + std::to_string(w) + ".png");
+  }
+  eng::Engine::destroy();
+  std::filesystem::remove_all(data, ec);
+}
+
+BENCHMARK(BM_Match)
+    ->Args({480, 800})
+    ->Args({1080, 1920})
+    ->Iterations(1500)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

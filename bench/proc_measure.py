@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Whole-process measurements for bench/measure_all.sh, with the standard
+library only.
+
+  proc_measure.py pair RUNS -- A... -- B...
+      Runs A and B in turn (one warm-up each, then A B A B ...) and prints a
+      JSON object: per counted run the wall seconds from just before the start
+      to the exit, the seconds to a "loop end: monotonic N ns" line the
+      program printed (CLOCK_MONOTONIC), user+sys seconds and peak resident
+      memory (ru_maxrss); min/median/max of both times and of their ratio
+      A/B pair by pair. A "{data}" word is replaced by a new folder path
+      (not yet made) for every run.
+  proc_measure.py cputime ERRFILE -- CMD...
+      Runs CMD once, its standard error into ERRFILE, and prints its user+sys
+      seconds.
+  proc_measure.py cpu PID SECONDS
+      Share of one core (percent) the process used over SECONDS, from its
+      utime+stime in /proc.
+  proc_measure.py hwm PID
+      The process's peak resident set (VmHWM) in KiB.
+  proc_measure.py table FILE
+      Prints the rows of FILE (tab-separated: measurement, Crossrace,
+      baseline, ratio, goal, met) as one Markdown table.
+"""
+import json
+import re
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def run_once(cmd):
+    data = tempfile.mkdtemp(prefix="crossrace-measure-")
+    try:
+        argv = [data + "/data" if a == "{data}" else a for a in cmd]
+        # CLOCK_MONOTONIC, the clock the programs report their loop end on.
+        t0 = time.monotonic_ns()
+        proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        out = proc.stdout.read().decode(errors="replace")
+        _, status, usage = os.wait4(proc.pid, 0)
+        wall = (time.monotonic_ns() - t0) / 1e9
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        if proc.returncode != 0:
+            sys.exit(f"{argv[0]} ended with status {proc.returncode}")
+        m = re.search(r"loop end: monotonic (\d+) ns", out)
+        return {"wall": wall, "first": (int(m.group(1)) - t0) / 1e9 if m else None,
+                "cpu": usage.ru_utime + usage.ru_stime, "maxrss_kib": usage.ru_maxrss}
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+
+
+def pair(runs, a, b):
+    run_once(a)
+    run_once(b)
+    out = {"a": [], "b": []}
+    for _ in range(runs):
+        out["a"].append(run_once(a))
+        out["b"].append(run_once(b))
+    for key in ("wall", "first"):
+        if any(r[key] is None for r in out["a"] + out["b"]):
+            continue
+        ratios = [x[key] / y[key] for x, y in zip(out["a"], out["b"])]
+        for side in ("a", "b"):
+            v = [r[key] for r in out[side]]
+            out[f"{side}_{key}"] = {"min": min(v), "median": statistics.median(v), "max": max(v)}
+        # Pair by pair, so a drift of the machine's speed weighs on both alike.
+        out[f"ratio_{key}"] = {"min": min(ratios), "median": statistics.median(ratios),
+                               "max": max(ratios)}
+    return out
+
+
+def cputime(errfile, cmd):
+    with open(errfile, "w") as err:
+        proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=err)
+        _, status, usage = os.wait4(proc.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"{cmd[0]} failed, see {errfile}")
+    return usage.ru_utime + usage.ru_stime
+
+
+def ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        # The command name may hold spaces; the fields after it are fixed.
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime, stime
+
+
+def cpu(pid, seconds):
+    hz = os.sysconf("SC_CLK_TCK")
+    t0, w0 = ticks(pid), time.monotonic()
+    time.sleep(seconds)
+    t1, w1 = ticks(pid), time.monotonic()
+    return (t1 - t0) / hz / (w1 - w0) * 100.0
+
+
+def hwm(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise SystemExit(f"no VmHWM for process {pid}")
+
+
+def table(path):
+    head = ["measurement", "Crossrace", "baseline", "ratio", "goal", "met?"]
+    rows = [line.rstrip("\n").split("\t") for line in open(path) if line.strip()]
+    print("| " + " | ".join(head) + " |")
+    print("|" + "|".join("---" for _ in head) + "|")
+    for r in rows:
+        print("| " + " | ".join((r + [""] * len(head))[: len(head)]) + " |")
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[0] == "pair":
+        rest = argv[2:]
+        if rest[:1] != ["--"] or "--" not in rest[1:]:
+            sys.exit("usage: proc_measure.py pair RUNS -- A... -- B...")
+        cut = rest.index("--", 1)
+        print(json.dumps(pair(int(argv[1]), rest[1:cut], rest[cut + 1:])))
+    elif len(argv) >= 4 and argv[0] == "cputime" and argv[2] == "--":
+        print(f"{cputime(argv[1], argv[3:]):.3f}")
+    elif len(argv) == 3 and argv[0] == "cpu":
+        print(f"{cpu(int(argv[1]), float(argv[2])):.3f}")
+    elif len(argv) == 2 and argv[0] == "hwm":
+        print(hwm(int(argv[1])))
+    elif len(argv) == 2 and argv[0] == "table":
+        table(argv[1])
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
