@@ -52,11 +52,22 @@ bool syncDirectory(const fs::path& dir) {
 
 // Opens a fresh temporary file next to target. O_EXCL keeps us from writing
 // into a file that someone else (or a crashed run with the same pid) left.
+// ".<name>.tmp.": the start of every temporary name of the target. Built by
+// appending, which also keeps GCC 12's -Wrestrict false alarm on
+// `"." + string` away at -O3.
+std::string temporaryPrefix(const fs::path& target) {
+  std::string prefix(".");
+  prefix += target.filename().string();
+  prefix += ".tmp.";
+  return prefix;
+}
+
 int openTemporary(const fs::path& target, fs::path& tempPath) {
   static std::atomic<unsigned> counter{0};
   const fs::path dir = target.parent_path();
-  const std::string base =
-      "." + target.filename().string() + ".tmp." + std::to_string(::getpid()) + ".";
+  std::string base = temporaryPrefix(target);
+  base += std::to_string(::getpid());
+  base += '.';
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempPath = dir / (base + std::to_string(counter++));
     const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -71,7 +82,7 @@ int openTemporary(const fs::path& target, fs::path& tempPath) {
 // whose writer is gone; a writer that still runs keeps its file.
 void removeStaleTemporaries(const fs::path& target) {
   const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  const std::string prefix = "." + target.filename().string() + ".tmp.";
+  const std::string prefix = temporaryPrefix(target);
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
