@@ -52,8 +52,10 @@ void Node::addChild(const std::shared_ptr<Node>& child, int zOrder) {
   child->parent_ = this;
   child->zOrder_ = zOrder;
   child->arrival_ = nextArrival();
+  // The newest child goes last among its z-order; appending keeps the order
+  // whenever no sibling has a higher z-order, which is the common case.
+  if (sorted_ && !children_.empty() && children_.back()->zOrder_ > zOrder) sorted_ = false;
   children_.push_back(child);
-  sorted_ = false;
   Engine::markDirty();
 }
 
@@ -85,15 +87,22 @@ void Node::removeAllChildren(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
-  for (auto& c : children_) {
-    if (c.get() == child) {
-      c->zOrder_ = zOrder;
-      c->arrival_ = nextArrival();
-      sorted_ = false;
-      Engine::markDirty();
-      return;
-    }
+  auto it = std::find_if(children_.begin(), children_.end(),
+                         [child](const auto& c) { return c.get() == child; });
+  if (it == children_.end()) return;
+  std::shared_ptr<Node> moved = std::move(*it);
+  children_.erase(it);
+  moved->zOrder_ = zOrder;
+  moved->arrival_ = nextArrival();
+  Engine::markDirty();
+  if (!sorted_) {
+    children_.push_back(std::move(moved));
+    return;
   }
+  // As the newest of its z-order it goes after every sibling of that z-order.
+  auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
+                             [](int z, const auto& c) { return z < c->zOrder_; });
+  children_.insert(at, std::move(moved));
 }
 
 void Node::sortChildren() const {
