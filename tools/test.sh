@@ -4,6 +4,7 @@
 #   tools/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/install-deps.sh
 
 dir=build
 flags=(-DCROSSRACE_WERROR=ON)
