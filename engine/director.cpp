@@ -163,10 +163,8 @@ void Director::restoreDrawingState() {
 
 void Director::advance(double seconds) {
   if (paused_ || ended_) return;
-  ++dispatchDepth_;
+  Dispatch dispatch(*this);
   Engine::get().actions().advance(seconds);
-  --dispatchDepth_;
-  if (dispatchDepth_ == 0) releaseRetired();
 }
 
 void Director::tick(double seconds) {
@@ -211,91 +209,68 @@ std::vector<Layer*> Director::inputLayers(bool (Layer::*enabled)() const) const 
 void Director::touchBegan(Point view) {
   if (!running_ || ended_) return;
   Point p = convertToGL(view);
-  auto scene = running_;  // kept alive while handlers run
-  ++dispatchDepth_;
+  Dispatch dispatch(*this);
   std::vector<std::shared_ptr<Menu>> menus;
-  collectMenus(scene.get(), menus);
-  bool claimed = false;
+  collectMenus(running_.get(), menus);
   // The menu drawn last sits on top and sees the touch first.
-  for (auto it = menus.rbegin(); it != menus.rend() && !claimed; ++it) {
+  for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
     if ((*it)->touchBegan(p)) {
       touchMenu_ = *it;
-      claimed = true;
+      return;
     }
   }
-  if (!claimed) {
-    touchMenu_.reset();
-    for (Layer* layer : inputLayers(&Layer::isTouchEnabled)) {
-      auto keep = layer->shared_from_this();
-      layer->onTouchBegan(p);
-      if (running_ != scene) break;
-    }
-  }
-  --dispatchDepth_;
-  if (dispatchDepth_ == 0) releaseRetired();
+  touchMenu_.reset();
+  toLayers(&Layer::isTouchEnabled, [p](Layer& layer) { layer.onTouchBegan(p); });
 }
 
 void Director::touchMoved(Point view) {
   if (!running_ || ended_) return;
   Point p = convertToGL(view);
-  auto scene = running_;
-  ++dispatchDepth_;
-  if (auto menu = touchMenu_.lock()) {
-    menu->touchMoved(p);
-  } else {
-    for (Layer* layer : inputLayers(&Layer::isTouchEnabled)) {
-      auto keep = layer->shared_from_this();
-      layer->onTouchMoved(p);
-      if (running_ != scene) break;
-    }
-  }
-  --dispatchDepth_;
-  if (dispatchDepth_ == 0) releaseRetired();
+  Dispatch dispatch(*this);
+  if (auto menu = touchMenu_.lock()) return menu->touchMoved(p);
+  toLayers(&Layer::isTouchEnabled, [p](Layer& layer) { layer.onTouchMoved(p); });
 }
 
 void Director::touchEnded(Point view) {
   if (!running_ || ended_) return;
   Point p = convertToGL(view);
-  auto scene = running_;
-  ++dispatchDepth_;
+  Dispatch dispatch(*this);
   if (auto menu = touchMenu_.lock()) {
     touchMenu_.reset();
-    menu->touchEnded(p);
-  } else {
-    for (Layer* layer : inputLayers(&Layer::isTouchEnabled)) {
-      auto keep = layer->shared_from_this();
-      layer->onTouchEnded(p);
-      if (running_ != scene) break;
-    }
+    return menu->touchEnded(p);
   }
-  --dispatchDepth_;
-  if (dispatchDepth_ == 0) releaseRetired();
+  toLayers(&Layer::isTouchEnabled, [p](Layer& layer) { layer.onTouchEnded(p); });
 }
 
 void Director::acceleration(double x, double y, double z) {
   if (!running_ || ended_) return;
-  auto scene = running_;
-  ++dispatchDepth_;
-  for (Layer* layer : inputLayers(&Layer::isAccelerometerEnabled)) {
-    auto keep = layer->shared_from_this();
-    layer->onAcceleration(x, y, z);
-    if (running_ != scene) break;
-  }
-  --dispatchDepth_;
-  if (dispatchDepth_ == 0) releaseRetired();
+  Dispatch dispatch(*this);
+  toLayers(&Layer::isAccelerometerEnabled,
+           [x, y, z](Layer& layer) { layer.onAcceleration(x, y, z); });
 }
 
 void Director::backKey() {
   if (!running_ || ended_) return;
-  auto scene = running_;
-  ++dispatchDepth_;
-  for (Layer* layer : inputLayers(&Layer::isKeypadEnabled)) {
+  Dispatch dispatch(*this);
+  toLayers(&Layer::isKeypadEnabled, [](Layer& layer) { layer.onBackKey(); });
+}
+
+void Director::toLayers(bool (Layer::*enabled)() const, const std::function<void(Layer&)>& fn) {
+  auto scene = running_;  // kept alive while handlers run
+  for (Layer* layer : inputLayers(enabled)) {
     auto keep = layer->shared_from_this();
-    layer->onBackKey();
+    fn(*layer);
+    // A handler that changed the scene ends the delivery.
     if (running_ != scene) break;
   }
-  --dispatchDepth_;
-  if (dispatchDepth_ == 0) releaseRetired();
+}
+
+Director::Dispatch::Dispatch(Director& director) : director_(director), scene_(director.running_) {
+  ++director_.dispatchDepth_;
+}
+
+Director::Dispatch::~Dispatch() {
+  if (--director_.dispatchDepth_ == 0) director_.releaseRetired();
 }
 
 void Director::postNotification(const std::string& name) {

@@ -92,7 +92,24 @@ class Director {
 
  private:
   std::vector<Layer*> inputLayers(bool (Layer::*enabled)() const) const;
+  // Hands an input to every enabled layer until one of them changes the scene.
+  void toLayers(bool (Layer::*enabled)() const, const std::function<void(Layer&)>& fn);
   void releaseRetired();
+
+  // While input or time is being handed out, a replaced scene is kept (its
+  // code may still be on the stack) and released when the outermost hand-out
+  // ends.
+  class Dispatch {
+   public:
+    explicit Dispatch(Director& director);
+    ~Dispatch();
+    Dispatch(const Dispatch&) = delete;
+    Dispatch& operator=(const Dispatch&) = delete;
+
+   private:
+    Director& director_;
+    std::shared_ptr<Scene> scene_;  // the scene that received the input
+  };
 
   bool hasView_ = false;
   Size winSize_{};
