@@ -1,7 +1,7 @@
 #include "app/atomic_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace crossrace {
 namespace {
@@ -62,24 +63,69 @@ std::string temporaryPrefix(const fs::path& target) {
   return prefix;
 }
 
-int openTemporary(const fs::path& target, fs::path& tempPath) {
+// Takes the exclusive lock that marks a temporary file as being written.
+// The lock, not the pid in the name, is what tells a live writer from a dead
+// one: a pid means nothing to a game in another pid namespace sharing the
+// folder, and the kernel drops the lock the moment its holder dies. A file
+// system without flock leaves the file unmarked; the save still goes ahead,
+// and the clean-up then never removes that file.
+void lockExclusive(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+// A temporary file being written: `fd` for the text, `lockFd` (a duplicate
+// sharing the lock) held until the file has been renamed into place.
+struct Temporary {
+  int fd = -1;
+  int lockFd = -1;
+  fs::path path;
+};
+
+// Opens a fresh, locked temporary file next to target. O_EXCL keeps us from
+// writing into a file that someone else left. Between the open and the lock
+// another game's clean-up may take the unlocked file for a leftover and
+// unlink it; a file that has lost its name by the time we hold the lock is
+// given up and a new name is tried.
+bool openTemporary(const fs::path& target, Temporary& temp) {
   static std::atomic<unsigned> counter{0};
   const fs::path dir = target.parent_path();
   std::string base = temporaryPrefix(target);
   base += std::to_string(::getpid());
   base += '.';
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = dir / (base + std::to_string(counter++));
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-    if (errno != EEXIST && errno != EINTR) return -1;
+    temp.path = dir / (base + std::to_string(counter++));
+    const int fd =
+        ::open(temp.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+      if (errno != EEXIST && errno != EINTR) return false;
+      continue;
+    }
+    lockExclusive(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+      ::close(fd);
+      continue;
+    }
+    const int lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (lockFd < 0) {
+      ::close(fd);
+      ::unlink(temp.path.c_str());
+      return false;
+    }
+    temp.fd = fd;
+    temp.lockFd = lockFd;
+    return true;
   }
-  return -1;
+  return false;
 }
 
 // A save interrupted by a crash or a power cut leaves its temporary file
 // behind. After each successful save, remove the leftovers of the same target
-// whose writer is gone; a writer that still runs keeps its file.
+// that nobody holds locked; a writer that still runs, in this process or any
+// other, holds its lock until its rename. Only a regular file that still
+// carries the name it was opened by is removed: a name that was renamed into
+// place or replaced meanwhile is not a leftover.
 void removeStaleTemporaries(const fs::path& target) {
   const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   const std::string prefix = temporaryPrefix(target);
@@ -87,18 +133,17 @@ void removeStaleTemporaries(const fs::path& target) {
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.rfind(prefix, 0) != 0) continue;
-    const std::string rest = name.substr(prefix.size());
-    const auto dot = rest.find('.');
-    if (dot == std::string::npos || dot == 0) continue;
-    pid_t pid = 0;
-    try {
-      pid = static_cast<pid_t>(std::stol(rest.substr(0, dot)));
-    } catch (...) {
-      continue;
+    const fs::path path = it->path();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+      ::unlink(path.c_str());
     }
-    if (pid <= 0 || pid == ::getpid()) continue;
-    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
-    ::unlink(it->path().c_str());
+    ::close(fd);
   }
 }
 
@@ -122,26 +167,33 @@ bool writeFileAtomically(const fs::path& target, std::string_view contents) {
   const fs::path dir = target.parent_path();
   if (!ensurePrivateDirectory(dir)) return false;
 
-  fs::path tempPath;
-  const int fd = openTemporary(target, tempPath);
-  if (fd < 0) return false;
+  Temporary temp;
+  if (!openTemporary(target, temp)) return false;
 
-  bool ok = writeAll(fd, contents);
-  ok = ok && ::fsync(fd) == 0;
-  ok = closeChecked(fd) && ok;
-  ok = ok && ::rename(tempPath.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(tempPath.c_str());
-    return false;
-  }
+  bool ok = writeAll(temp.fd, contents);
+  ok = ok && ::fsync(temp.fd) == 0;
+  ok = closeChecked(temp.fd) && ok;
+  ok = ok && ::rename(temp.path.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temp.path.c_str());
+  // Closing the last descriptor drops the lock, only once the name is gone.
+  ::close(temp.lockFd);
+  if (!ok) return false;
   const bool synced = syncDirectory(dir.empty() ? fs::path(".") : dir);
   removeStaleTemporaries(target);
   return synced;
 }
 
 std::optional<std::string> readFilePrefix(const fs::path& path, std::size_t maxBytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer
+  // for ever, and a device might block the same way. Once the descriptor is
+  // known to be a regular file the flag changes nothing.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string text;
   char buffer[4096];
   bool ok = true;

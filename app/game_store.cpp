@@ -89,8 +89,9 @@ bool isDigit(char c) {
 }
 
 // Hands out whitespace-separated values one at a time. Each read refuses a
-// token that is not entirely a number, and a token that runs into the end of
-// the text, since that one may have been cut off mid-value.
+// token that is not entirely a number. The last value may end the text: an
+// editor often drops the final line feed, and our own saves are atomic, so a
+// text that ends in a value is whole.
 class ValueReader {
  public:
   explicit ValueReader(std::string_view text) : text_(text) {}
@@ -135,7 +136,7 @@ class ValueReader {
     while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
     const std::size_t start = pos_;
     while (pos_ < text_.size() && !isSpace(text_[pos_])) ++pos_;
-    if (pos_ == start || pos_ == text_.size()) return false;  // missing, or cut short
+    if (pos_ == start) return false;  // missing
     token = text_.substr(start, pos_ - start);
     return true;
   }
@@ -171,6 +172,19 @@ std::optional<MatchRecord> parseMatch(std::string_view text, bool withGameOver) 
     }
   }
   return match;
+}
+
+// The text of a saved file, or nullopt when it cannot be read. Only the
+// first kMaxFileBytes count. When the file goes on beyond them, one more byte
+// tells whether the value at the end of the prefix is whole; a value that
+// runs past the limit is dropped with everything after the last whitespace.
+std::optional<std::string> readStoreText(const fs::path& path) {
+  auto text = readFilePrefix(path, kMaxFileBytes + 1);
+  if (!text || text->size() <= kMaxFileBytes) return text;
+  std::size_t keep = text->size();
+  while (keep > 0 && !isSpace((*text)[keep - 1])) --keep;
+  text->resize(keep);
+  return text;
 }
 
 }  // namespace
@@ -258,7 +272,7 @@ std::optional<MatchRecord> parseMultiAuto(std::string_view text) {
 }
 
 bool readSettings(const fs::path& dir, GameStore& store) {
-  const auto text = readFilePrefix(dir / kSettingsFileName, kMaxFileBytes);
+  const auto text = readStoreText(dir / kSettingsFileName);
   if (!text) return false;
   const auto settings = parseSettings(*text);
   if (!settings) return false;
@@ -271,7 +285,7 @@ bool saveSettings(const fs::path& dir, const GameStore& store) {
 }
 
 bool readPlayWithAI(const fs::path& dir, GameStore& store) {
-  const auto text = readFilePrefix(dir / kPlayWithAIFileName, kMaxFileBytes);
+  const auto text = readStoreText(dir / kPlayWithAIFileName);
   if (!text) return false;
   const auto match = parsePlayWithAI(*text);
   if (!match) return false;
@@ -284,7 +298,7 @@ bool savePlayWithAI(const fs::path& dir, const GameStore& store) {
 }
 
 bool readMultiAuto(const fs::path& dir, GameStore& store) {
-  const auto text = readFilePrefix(dir / kMultiAutoFileName, kMaxFileBytes);
+  const auto text = readStoreText(dir / kMultiAutoFileName);
   if (!text) return false;
   auto match = parseMultiAuto(*text);
   if (!match) return false;

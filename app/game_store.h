@@ -15,10 +15,12 @@
 // Reading rule. The files were always read value by value with "%d"/"%f", so
 // any whitespace between values is accepted. Every value must be a whole
 // token that is entirely a number: an int32 in decimal with an optional sign,
-// or a finite float (no nan, no inf, nothing out of float range). Every value,
-// the last one included, must be followed by whitespace: a file whose last
-// value has no line feed after it may have been cut in the middle of that
-// value, so it counts as cut short. Anything after the last value is ignored.
+// or a finite float (no nan, no inf, nothing out of float range). The last
+// value may end the file without a line feed after it (editors often save
+// so); a file with a value missing is refused. Anything after the last value
+// is ignored. Only the first mebibyte of a file is read, and a value that
+// runs past it counts as missing. Anything that is not a regular file (a
+// directory, a FIFO, a device) in place of a file counts as missing.
 // A file is also refused when it holds a value the game cannot use: a player
 // count other than 0, 2, 3 or 4, a current player outside 1..4, a finished
 // count outside 0..3 or a score outside 0..57. The board number is taken as it

@@ -1,5 +1,6 @@
 #include "host/host_entry.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "app/game_app.h"
@@ -7,19 +8,29 @@
 
 namespace crossrace::host {
 
-void surfaceCreated(int width, int height) {
+bool isUsableSurfaceSize(int width, int height) {
+  return width >= 1 && height >= 1 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide;
+}
+
+bool surfaceCreated(int width, int height) {
+  if (!isUsableSurfaceSize(width, height)) {
+    std::fprintf(stderr, "crossrace: refused a drawing surface of %dx%d (each side 1 to %d)\n",
+                 width, height, kMaxSurfaceSide);
+    return false;
+  }
   eng::Engine& engine = eng::Engine::get();
   eng::Director& director = engine.director();
   if (!director.hasView()) {
     director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
     engine.setApplication(std::make_unique<GameApp>());
     engine.run();
-    return;
+    return true;
   }
   // The surface was lost and made again: pictures and drawing state go with
   // it, the game does not.
   director.restoreDrawingState();
   director.postNotification("event_come_to_foreground");
+  return true;
 }
 
 void pause() {

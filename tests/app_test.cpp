@@ -101,6 +101,7 @@ TEST(AppStartup, EachFileOverwritesOnlyWhatItHoldsAndDamagedFilesAreSkipped) {
        3},
       {"settings not a number", {{"DataS", "3\nx\n1\n1\n1\n1\n"}}, 6, false, 0, 0},
       {"settings cut short", {{"DataS", "3\n1\n1"}}, 6, false, 0, 0},
+      {"settings without the final line feed", {{"DataS", "3\n0\n1\n1\n1\n0"}}, 3, true, 0, 0},
       {"match with 5 players", {{"DataA", aiMatchText(5, 1, 0)}}, 6, false, 0, 0},
       {"match with current player 7", {{"DataA", aiMatchText(4, 7, 0)}}, 6, false, 0, 0},
       {"match with a score of 58", {{"DataA", aiMatchText(4, 1, 58)}}, 6, false, 0, 0},

@@ -1,8 +1,11 @@
 // The three saved files on disk: exact bytes, refusal of damaged files and
 // saves that never leave a torn or half-replaced file behind.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,13 +179,104 @@ TEST_F(StoreFilesTest, MissingFilesLeaveTheStore) {
   }
 }
 
-TEST_F(StoreFilesTest, DirectoryInPlaceOfAFileIsNotRead) {
+// Whatever stands in place of a saved file that is not a regular file counts
+// as missing, and reading it must never wait: a FIFO with no writer blocks a
+// plain open for ever, and a FIFO whose writer stays silent blocks a read.
+// The reader runs in a child with an alarm so a hang fails the test instead
+// of freezing it.
+TEST_F(StoreFilesTest, AnythingButARegularFileCountsAsMissingAndNeverBlocks) {
+  enum class Kind { Fifo, FifoWithSilentWriter, Directory, CharacterDevice };
+  const Kind kinds[] = {Kind::Fifo, Kind::FifoWithSilentWriter, Kind::Directory,
+                        Kind::CharacterDevice};
+  const char* names[] = {"FIFO", "FIFO with a silent writer", "directory", "character device"};
   const GameStore before = busyStore();
   for (const FileKind& f : kFiles) {
-    fs::create_directory(dir_ / f.name);
-    GameStore s = before;
-    EXPECT_FALSE(f.read(dir_, s)) << f.name;
-    EXPECT_EQ(s, before) << f.name;
+    for (const Kind kind : kinds) {
+      const std::string what = std::string(f.name) + " as " + names[static_cast<int>(kind)];
+      const fs::path path = dir_ / f.name;
+      std::error_code ec;
+      fs::remove_all(path, ec);
+      int writer = -1;
+      switch (kind) {
+        case Kind::Fifo:
+          ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << what;
+          break;
+        case Kind::FifoWithSilentWriter:
+          ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << what;
+          writer = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+          ASSERT_GE(writer, 0) << what;
+          break;
+        case Kind::Directory:
+          ASSERT_TRUE(fs::create_directory(path)) << what;
+          break;
+        case Kind::CharacterDevice:
+          fs::create_symlink("/dev/zero", path);
+          break;
+      }
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0) << what;
+      if (child == 0) {
+        ::alarm(5);
+        GameStore s = before;
+        const bool read = f.read(dir_, s);
+        ::_exit(!read && s == before ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child) << what;
+      if (writer >= 0) ::close(writer);
+      EXPECT_TRUE(WIFEXITED(status)) << what << ": the reader hung or crashed";
+      if (WIFEXITED(status)) {
+        EXPECT_EQ(WEXITSTATUS(status), 0) << what << ": read as a file";
+      }
+    }
+    std::error_code ec;
+    fs::remove_all(dir_ / f.name, ec);
+  }
+}
+
+// Many editors save without a final line feed; the last value is read like
+// any other, in every file.
+TEST_F(StoreFilesTest, AFileWithoutItsFinalLineFeedIsRead) {
+  GameStore saved = busyStore();
+  saved.settings = {3, false, false, true, true, false};
+  saved.multiAuto.isGameOver = false;
+  const std::string texts[] = {formatSettings(saved.settings), formatPlayWithAI(saved.ai),
+                               formatMultiAuto(saved.multiAuto)};
+  for (std::size_t k = 0; k < 3; ++k) {
+    writeRaw(dir_ / kFiles[k].name, texts[k].substr(0, texts[k].size() - 1));
+  }
+  EXPECT_EQ(readRaw(dir_ / "DataS"), "3\n0\n0\n1\n1\n0");
+  GameStore loaded = startupStore(kDesign);
+  for (const FileKind& f : kFiles) EXPECT_TRUE(f.read(dir_, loaded)) << f.name;
+  EXPECT_EQ(loaded.settings, saved.settings);
+  EXPECT_EQ(loaded.ai, saved.ai);
+  EXPECT_EQ(loaded.multiAuto, saved.multiAuto);
+}
+
+// Only the first mebibyte of a file is read. A whole file padded beyond it is
+// still read; a value that starts inside the limit and runs past it counts as
+// missing rather than being read cut in two.
+TEST_F(StoreFilesTest, OnlyTheFirstMebibyteIsRead) {
+  constexpr std::size_t kLimit = std::size_t{1} << 20;
+  const std::string settings = formatSettings({4, true, true, true, true, true});
+  struct Case {
+    const char* what;
+    std::string text;
+    bool read;
+  };
+  const std::string lastValueAcross =
+      std::string(kLimit - 12, ' ') + "4\n1\n1\n1\n1\n" + std::string(20, '1') + "\n";
+  const Case cases[] = {
+      {"a whole file, then padding past the limit", settings + std::string(2 * kLimit, ' '), true},
+      {"the last value across the limit", lastValueAcross, false},
+      {"the last value ending at the limit",
+       std::string(kLimit - 11, ' ') + "4\n1\n1\n1\n1\n1" + std::string(kLimit, '\n'), true},
+  };
+  for (const Case& c : cases) {
+    writeRaw(dir_ / "DataS", c.text);
+    GameStore s = startupStore(kDesign);
+    EXPECT_EQ(readSettings(dir_, s), c.read) << c.what;
+    EXPECT_EQ(s.settings.currentBoard, c.read ? 4 : 6) << c.what;
   }
 }
 
@@ -200,7 +294,7 @@ TEST_F(StoreFilesTest, DamagedFilesAreIgnoredAndKept) {
       {"DataS", withLine(s, 1, "six")},
       {"DataS", withLine(s, 6, "1.5")},
       {"DataS", s.substr(0, s.size() - 2)},  // last line missing
-      {"DataS", s.substr(0, s.size() - 1)},  // last line feed missing
+      {"DataS", s.substr(0, s.size() - 3)},  // last value and its line feed missing
       {"DataS", withLine(s, 1, "99999999999")},
       {"DataA", ""},
       {"DataA", withLine(a, 1, "1")},   // one player
@@ -211,15 +305,14 @@ TEST_F(StoreFilesTest, DamagedFilesAreIgnoredAndKept) {
       {"DataA", withLine(a, 12, "x")},
       {"DataA", withLine(a, 30, "nan")},
       {"DataA", withLine(a, 56, "1e99")},
-      {"DataA", a.substr(0, a.size() - 5)},  // cut in the middle of the last line
-      {"DataA", a.substr(0, a.size() / 2)},  // cut in the middle of the file
-      {"DataA", b},                          // a pass-and-play file: one line short
+      {"DataA", a.substr(0, a.size() / 2)},                 // cut in the middle of the file
+      {"DataA", b},                                         // a pass-and-play file: one line short
+      {"DataA", a.substr(0, a.rfind('\n', a.size() - 2))},  // the last value missing
       {"DataB", ""},
       {"DataB", withLine(b, 1, "5")},
       {"DataB", withLine(b, 4, "58")},  // Blue score 1
       {"DataB", withLine(b, 55, "inf")},
       {"DataB", withLine(b, 24, "")},  // a value missing
-      {"DataB", b.substr(0, b.size() - 1)},
   };
   for (const Case& c : cases) {
     const fs::path path = dir_ / c.file;
@@ -256,20 +349,55 @@ TEST_F(StoreFilesTest, SavesLeaveNoTemporaryFiles) {
   EXPECT_EQ(entries(dir_), (std::vector<std::string>{"DataA", "DataB", "DataS"}));
 }
 
-TEST_F(StoreFilesTest, ASaveRemovesWhatCrashedSavesLeftButNotALiveWritersFile) {
+// Whether a temporary file is a leftover is told by its lock, not by the pid
+// in its name: a game in another pid namespace sharing the folder writes
+// under a pid that means nothing here, and pid 1 runs in every namespace.
+TEST_F(StoreFilesTest, ASaveRemovesWhatDeadWritersLeftButNotALiveWritersFile) {
   // A child that exits at once gives the pid of a writer that is gone.
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
   ASSERT_GT(gone, 0);
   ::waitpid(gone, nullptr, 0);
   const std::string crashed = ".DataA.tmp." + std::to_string(gone) + ".0";
-  const std::string live = ".DataA.tmp.1.0";  // pid 1 always runs
+  const std::string unlockedPidOne = ".DataA.tmp.1.0";
+  const std::string liveElsewhere = ".DataA.tmp." + std::to_string(gone) + ".1";
+  const std::string killed = ".DataA.tmp." + std::to_string(gone) + ".2";
   const std::string otherFile = ".DataB.tmp." + std::to_string(gone) + ".3";
-  writeRaw(dir_ / crashed, "12\n");
-  writeRaw(dir_ / live, "12\n");
-  writeRaw(dir_ / otherFile, "12\n");
+  const std::string fifo = ".DataA.tmp." + std::to_string(gone) + ".4";
+  for (const std::string& name : {crashed, unlockedPidOne, liveElsewhere, otherFile}) {
+    writeRaw(dir_ / name, "12\n");
+  }
+  ASSERT_EQ(::mkfifo((dir_ / fifo).c_str(), 0600), 0);
+
+  // A live writer holds its lock until its rename.
+  const int live = ::open((dir_ / liveElsewhere).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+  // A writer killed in the middle of its save: the kernel drops its lock.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int fd = ::open((dir_ / killed).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(fd, "1", 1) != 1) ::_exit(1);
+    (void)!::write(ready[1], "x", 1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+
   ASSERT_TRUE(savePlayWithAI(dir_, busyStore()));
-  EXPECT_EQ(entries(dir_), (std::vector<std::string>{live, otherFile, "DataA"}));
+  std::vector<std::string> expected{liveElsewhere, otherFile, fifo, "DataA"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entries(dir_), expected);
+  ::close(live);
 }
 
 TEST_F(StoreFilesTest, SaveReplacesALongerFileCompletely) {

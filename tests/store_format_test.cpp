@@ -283,6 +283,8 @@ TEST(StoreParse, SettingsAccepted) {
       {"-5\n1\n1\n1\n1\n1\n", {-5, true, true, true, true, true}},
       {"6\n1\n0\n1\n1\n1\ntrailing words", {6, true, false, true, true, true}},
       {"6\n1\n0\n1\n1\n1 ", {6, true, false, true, true, true}},
+      {"3\n0\n0\n1\n1\n0", {3, false, false, true, true, false}},  // no final line feed
+      {"6 1 0 1 1 -12", {6, true, false, true, true, false}},
       {"2147483647\n1\n0\n1\n1\n-2147483648\n", {2147483647, true, false, true, true, false}},
   };
   for (const Case& c : cases) EXPECT_EQ(parseSettings(c.text), c.expected) << c.text;
@@ -292,8 +294,10 @@ TEST(StoreParse, SettingsRefused) {
   const char* cases[] = {
       "",
       "\n\n\n",
-      "6\n1\n0\n1\n1\n",   // a line missing
-      "6\n1\n0\n1\n1\n1",  // last line feed missing: may be cut
+      "6\n1\n0\n1\n1\n",  // a line missing
+      "6\n1\n0\n1\n1",    // the last value missing, with no line feed either
+      "6\n1\n0\n1\n1\n1x",
+      "6\n1\n0\n1\n1\n-",
       "x\n1\n0\n1\n1\n1\n",
       "6\nyes\n0\n1\n1\n1\n",
       "6.0\n1\n0\n1\n1\n1\n",
@@ -402,9 +406,10 @@ TEST(StoreParse, MissingLinesRefused) {
   EXPECT_EQ(parsePlayWithAI(formatMultiAuto(distinctMatch())), std::nullopt);
 }
 
-// Whatever point a save is cut at, the shortened file is refused; only the
-// whole text is accepted.
-TEST(StoreParse, EveryCutShortFileRefused) {
+// Wherever a text is cut, it is refused exactly when a value is missing: a
+// cut inside the last value leaves every value there (the last one shorter),
+// and a cut of the final line feed alone reads the whole file.
+TEST(StoreParse, ACutTextIsRefusedExactlyWhenAValueIsMissing) {
   const std::string texts[] = {formatSettings(Settings{}), formatPlayWithAI(distinctMatch()),
                                formatMultiAuto(distinctMatch())};
   const std::function<bool(std::string_view)> parsers[] = {
@@ -415,9 +420,20 @@ TEST(StoreParse, EveryCutShortFileRefused) {
   for (std::size_t k = 0; k < 3; ++k) {
     const std::string_view text = texts[k];
     ASSERT_TRUE(parsers[k](text)) << "file " << k;
+    const std::size_t lastValue = text.rfind('\n', text.size() - 2) + 1;
     for (std::size_t length = 0; length < text.size(); ++length) {
-      EXPECT_FALSE(parsers[k](text.substr(0, length))) << "file " << k << " cut at " << length;
+      EXPECT_EQ(parsers[k](text.substr(0, length)), length > lastValue)
+          << "file " << k << " cut at " << length;
     }
+  }
+  const MatchRecord m = distinctMatch();
+  for (const bool computer : {true, false}) {
+    const std::string text = computer ? formatPlayWithAI(m) : formatMultiAuto(m);
+    const std::string_view noFeed = std::string_view(text).substr(0, text.size() - 1);
+    auto parsed = computer ? parsePlayWithAI(noFeed) : parseMultiAuto(noFeed);
+    ASSERT_TRUE(parsed.has_value()) << (computer ? "DataA" : "DataB");
+    if (!computer) parsed->isGameOver = m.isGameOver;
+    EXPECT_EQ(*parsed, m) << (computer ? "DataA" : "DataB");
   }
 }
 

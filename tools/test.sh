@@ -2,6 +2,8 @@
 # Builds everything with warnings as errors and runs every test.
 #   tools/test.sh             normal build in build/
 #   tools/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+#   tools/test.sh --threads   ThreadSanitizer build of the phone library in build-tsan/, and
+#                             its real-JVM test, whose threads call the library at once
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -15,6 +17,14 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
   export LSAN_OPTIONS="suppressions=$PWD/tools/sanitizer/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
+
+if [ "${1:-}" = "--threads" ]; then
+  cmake -S . -B build-tsan -DCROSSRACE_WERROR=ON -DCROSSRACE_TSAN=ON -DCROSSRACE_SDL=OFF \
+    -DCROSSRACE_BENCH=OFF >/dev/null
+  cmake --build build-tsan -j"$(nproc)" --target crossrace_jni crossrace_jni_classes
+  ctest --test-dir build-tsan --output-on-failure -R '^jni_host$'
+  exit
 fi
 
 cmake -S . -B "$dir" "${flags[@]}" >/dev/null

@@ -63,12 +63,15 @@ inline void fuzzMatch(const MatchFormat& f, const uint8_t* data, std::size_t siz
   checkMatchNear(*parsed, *again);
   FUZZ_CHECK(f.format(*again) == text);
 
-  // A save cut short anywhere is refused: every proper prefix lacks at least
-  // the line feed after its last value.
+  // A text with a value missing is refused; one that ends inside its last
+  // value is read (a file need not end in a line feed), and without only the
+  // final line feed it reads the same values.
+  const std::size_t last = lastValueStart(text);
   for (std::size_t which = 0; which < 4; ++which) {
     const std::size_t cut = cutPoint(input, which, text.size());
-    FUZZ_CHECK(!f.parse(std::string_view(text).substr(0, cut)).has_value());
+    FUZZ_CHECK(f.parse(std::string_view(text).substr(0, cut)).has_value() == (cut > last));
   }
+  FUZZ_CHECK(f.parse(std::string_view(text).substr(0, text.size() - 1)) == again);
 
   // Whatever follows the last value is ignored, and any whitespace may stand
   // between values.

@@ -77,9 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(parseSettings(text) == parsed);
   // The flags are written as 0 or 1 only.
   FUZZ_CHECK(text.substr(text.find('\n') + 1).find_first_not_of("01\n") == std::string::npos);
+  const std::size_t last = fuzz::lastValueStart(text);
   for (std::size_t cut = 0; cut < text.size(); ++cut) {
-    FUZZ_CHECK(!parseSettings(std::string_view(text).substr(0, cut)).has_value());
+    FUZZ_CHECK(parseSettings(std::string_view(text).substr(0, cut)).has_value() == (cut > last));
   }
+  FUZZ_CHECK(parseSettings(std::string_view(text).substr(0, text.size() - 1)) == parsed);
   FUZZ_CHECK(parseSettings(text + std::string(input)) == parsed);
   return 0;
 }

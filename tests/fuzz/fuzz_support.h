@@ -94,4 +94,13 @@ inline std::size_t cutPoint(std::string_view input, std::size_t which, std::size
   return (static_cast<std::size_t>(b) * 131 + which * 17) % n;
 }
 
+// Where the last value of a formatted text (one value per line) begins. A
+// prefix that stops at or before it lacks a value; a longer one holds every
+// value, the last perhaps shortened.
+inline std::size_t lastValueStart(std::string_view text) {
+  if (text.size() < 2) return 0;
+  const std::size_t feed = text.rfind('\n', text.size() - 2);
+  return feed == std::string_view::npos ? 0 : feed + 1;
+}
+
 }  // namespace crossrace::fuzz

@@ -53,6 +53,7 @@ namespace fs = std::filesystem;
 constexpr WindowSize kDesign{480.0f, 800.0f};
 constexpr int kFileCount = 3;
 constexpr std::string_view kDecoyText = "left by an earlier crash\n";
+constexpr int kDecoysPerFile = 4;
 
 // --- versions ----------------------------------------------------------------
 // Version n of each file is a pure function of n, and n can be read back from
@@ -196,12 +197,13 @@ void writeDecoy(const fs::path& path) {
 // even when a sync takes longer than the delay. Some children first plant
 // files under the very temporary names their own first saves will try (as a
 // crashed run with the same pid would have left); the saves must step past
-// them without touching them.
+// them without writing into them. Nobody holds them locked, so a completed
+// save may remove them as the leftovers they are.
 [[noreturn]] void childLoop(const fs::path& dir, Shared& shared, bool plantDecoys, int first) {
   if (plantDecoys && ensurePrivateDirectory(dir)) {
     int planted = 0;
     for (const FileKind& f : kFiles) {
-      for (int n = 0; n < 4; ++n) {
+      for (int n = 0; n < kDecoysPerFile; ++n) {
         writeDecoy(dir / tempName(f.name, ::getpid(), n));
         ++planted;
       }
@@ -243,7 +245,7 @@ struct Tally {
   long lost = 0;      // missing after it had been saved
   long stale = 0;     // an older version than the last completed save
   long strayBad = 0;  // a temporary file that is not a prefix of the save in flight
-  long decoyBad = 0;  // a planted file that was changed or removed
+  long decoyBad = 0;  // a planted file that a save wrote into
   long failures = 0;  // the child's save returned false, or it did not die by our kill
   long strays = 0;
   long inFlightSeen = 0;  // kills where a file held the version whose save was cut
@@ -268,7 +270,7 @@ bool allDigits(std::string_view s) {
 
 // Which file a temporary name belongs to, and the pid in it; -1 when it is
 // not a temporary name of the writer.
-int parseTempName(const std::string& name, pid_t& pid) {
+int parseTempName(const std::string& name, pid_t& pid, long& serial) {
   for (int i = 0; i < kFileCount; ++i) {
     const std::string prefix = tempPrefix(kFiles[i].name);
     if (name.rfind(prefix, 0) != 0) continue;
@@ -277,6 +279,7 @@ int parseTempName(const std::string& name, pid_t& pid) {
     if (dot == std::string_view::npos) return -1;
     if (!allDigits(rest.substr(0, dot)) || !allDigits(rest.substr(dot + 1))) return -1;
     pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dot))));
+    serial = std::stol(std::string(rest.substr(dot + 1)));
     return i;
   }
   return -1;
@@ -322,7 +325,6 @@ void checkAfterKill(const fs::path& dir, const Shared& shared, pid_t child, Tall
 
   // Everything else in the folder must be a temporary file of the writer.
   int childStrays = 0;
-  int childDecoys = 0;
   std::error_code ec;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
     const std::string name = entry.path().filename().string();
@@ -330,15 +332,19 @@ void checkAfterKill(const fs::path& dir, const Shared& shared, pid_t child, Tall
       continue;
     }
     pid_t pid = 0;
-    const int file = parseTempName(name, pid);
+    long serial = 0;
+    const int file = parseTempName(name, pid, serial);
     if (file < 0) {
       fail(tally, tally.strayBad, kill, "unexpected file " + name);
       continue;
     }
     if (pid != child) continue;  // checked when its own writer was killed
     const std::string bytes = fileBytes(entry.path());
-    if (bytes == kDecoyText) {
-      ++childDecoys;
+    if (shared.decoys > 0 && serial < kDecoysPerFile) {
+      // Under a planted name: the planted file itself, never a save's text.
+      if (bytes != kDecoyText) {
+        fail(tally, tally.decoyBad, kill, "planted file " + name + " was written into");
+      }
       continue;
     }
     ++childStrays;
@@ -355,10 +361,6 @@ void checkAfterKill(const fs::path& dir, const Shared& shared, pid_t child, Tall
          std::to_string(childStrays) +
              " temporary files left by one child, at most one save was "
              "in flight");
-  }
-  if (childDecoys != shared.decoys) {
-    fail(tally, tally.decoyBad, kill,
-         std::to_string(shared.decoys - childDecoys) + " planted files were changed or removed");
   }
 }
 

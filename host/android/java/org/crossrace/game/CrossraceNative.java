@@ -5,11 +5,20 @@ package org.crossrace.game;
  * whenever its drawing surface is created, and the activity forwards its pause
  * and resume. The library must be loaded first:
  * System.loadLibrary("crossrace_jni").
+ *
+ * <p>Threads: every entry may be called from any thread. The renderer's
+ * thread usually calls nativeInit and the activity's thread pause and
+ * resume; the library runs one call at a time, so the game is made exactly
+ * once however the first calls race.
  */
 public final class CrossraceNative {
   private CrossraceNative() {}
 
-  /** The drawing surface exists (again), width x height pixels. */
+  /**
+   * The drawing surface exists (again), width x height pixels. A side below 1
+   * or above 16384 is refused with a line on the standard error stream, and
+   * the call does nothing.
+   */
   public static native void nativeInit(int width, int height);
 
   public static native void nativeOnPause();
@@ -45,4 +54,7 @@ public final class CrossraceNative {
 
   /** The window width the director was given, 0 before the engine exists. */
   public static native int nativeWindowWidth();
+
+  /** The window height the director was given, 0 before the engine exists. */
+  public static native int nativeWindowHeight();
 }
