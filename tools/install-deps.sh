@@ -11,6 +11,7 @@ packages=(
   openjdk-17-jdk-headless
   clang clang-format libclang-rt-14-dev
   xvfb xauth xdotool imagemagick
+  x11-utils desktop-file-utils appstream
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Regenerates every picture and sound of Crossrace, and assets/manifest.txt,
-# from the scripts in this folder. The results are committed, so building or
-# running the game never needs these tools; run this only after changing the art.
+# Regenerates every picture and sound of Crossrace, the program's icon for the
+# desktop (assets/icons/), and assets/manifest.txt, from the scripts in this
+# folder. The results are committed, so building or running the game never
+# needs these tools; run this only after changing the art.
 #
 # Needs (Debian package names):
 #   python3                     the picture script (standard library only)
@@ -11,14 +12,28 @@
 #   sox libsox-fmt-mp3          sound synthesis
 #   lame                        MP3 encoding
 #
-# Usage: sh assets/tools/make_assets.sh
+# Usage: sh assets/tools/make_assets.sh          everything
+#        sh assets/tools/make_assets.sh icons    only the icon, and its lines of
+#                                                 the manifest; needs python3,
+#                                                 rsvg-convert and convert
 # The output is the same byte for byte from run to run on the same tool versions.
 set -eu
+
+only=${1:-}
+case "$only" in
+  "" | icons) ;;
+  *)
+    echo "usage: make_assets.sh [icons]" >&2
+    exit 2
+    ;;
+esac
 
 tools=$(cd "$(dirname "$0")" && pwd)
 assets=$(dirname "$tools")
 
-for tool in python3 rsvg-convert convert sox lame; do
+needed="python3 rsvg-convert convert sox lame"
+[ "$only" = icons ] && needed="python3 rsvg-convert convert"
+for tool in $needed; do
   command -v "$tool" >/dev/null 2>&1 || {
     echo "make_assets: $tool is missing (see the package list at the top of this script)" >&2
     exit 1
@@ -28,12 +43,26 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 
+python3 "$tools/make_icons.py" "$assets" "$work/icons"
+
+if [ "$only" = icons ]; then
+  # The other pictures and the sounds keep their lines as they are.
+  {
+    grep -v '^icons/' "$assets/manifest.txt" || true
+    cat "$work/icons/icons.txt"
+  } | LC_ALL=C sort >"$work/manifest.txt"
+  mv "$work/manifest.txt" "$assets/manifest.txt"
+  echo "make_assets: $(wc -l <"$work/icons/icons.txt") icon sizes, $(wc -l <"$assets/manifest.txt") files listed in manifest.txt"
+  exit 0
+fi
+
 python3 "$tools/make_pictures.py" "$assets" "$work/pictures"
 sh "$tools/make_sounds.sh" "$assets" "$work/sounds"
 
-# One line per file: pictures with their pixel size, sounds with 0 0.
+# One line per file: pictures with their pixel size (the icons by their path
+# below assets/), sounds with 0 0.
 {
-  cat "$work/pictures/pictures.txt"
+  cat "$work/pictures/pictures.txt" "$work/icons/icons.txt"
   for sound in dice.mp3 tokenMove.mp3 tokenCut.mp3 piano.mp3; do
     echo "$sound 0 0"
   done

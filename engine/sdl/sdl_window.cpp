@@ -65,6 +65,13 @@ SdlHost::SdlHost(SdlHostOptions options) : options_(std::move(options)) {
     error_ = SDL_GetError();
     return;
   }
+  if (!options_.iconFile.empty()) {
+    if (SDL_Surface* icon = IMG_Load(options_.iconFile.string().c_str())) {
+      SDL_SetWindowIcon(window_, icon);  // the window keeps its own copy
+      SDL_FreeSurface(icon);
+      hasIcon_ = true;
+    }
+  }
   if (!options_.softwareRenderer) {
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window_, -1, rflags);

@@ -17,6 +17,10 @@ namespace eng {
 
 struct SdlHostOptions {
   std::string title = "Crossrace";
+  // A picture for the window's title bar and task switcher. Empty, missing or
+  // unreadable leaves the desktop's default icon: a window without its icon
+  // is still worth opening.
+  std::filesystem::path iconFile;
   // The drawing surface the game lays itself out for; a window resized by
   // the user shows the same surface scaled, with bars where the shapes differ.
   int width = 480;
@@ -78,6 +82,8 @@ class SdlHost {
   bool vsync() const { return vsync_; }
   bool software() const { return software_; }
   bool hasAccelerometer() const { return sensor_ != nullptr; }
+  // Whether the icon picture of the options was read and given to the window.
+  bool hasIcon() const { return hasIcon_; }
 
   // A backend drawing on this window. The host lets go of it when the host
   // goes, so textures that outlive the host never touch a freed renderer.
@@ -107,6 +113,7 @@ class SdlHost {
   bool vsync_ = false;
   bool blockingWait_ = true;
   bool software_ = false;
+  bool hasIcon_ = false;
   bool videoInit_ = false;
   bool sensorInit_ = false;
   bool quit_ = false;

@@ -29,6 +29,12 @@ std::filesystem::path assetDir(const char* argv0) {
   return CROSSRACE_ASSET_DIR;
 }
 
+// The window's icon: one of the sizes made for the desktop's menus, kept with
+// the pictures so that the source tree and an installed copy both have it.
+std::filesystem::path windowIcon(const std::filesystem::path& assets) {
+  return assets / "icons" / "hicolor" / "64x64" / "apps" / "crossrace.png";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,7 +55,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  const std::filesystem::path assets = assetDir(argv[0]);
   eng::SdlHostOptions hostOptions;
+  hostOptions.iconFile = windowIcon(assets);
   hostOptions.width = options.width;
   hostOptions.height = options.height;
   if (const char* frames = std::getenv("CROSSRACE_MAX_FRAMES")) {
@@ -62,7 +70,7 @@ int main(int argc, char** argv) {
   }
 
   eng::SdlPlatform::Options platformOptions;
-  platformOptions.assetDir = assetDir(argv[0]);
+  platformOptions.assetDir = assets;
   platformOptions.openUrl = [](const std::string& url) {
     eng::sdlOpenUrl(crossrace::host::desktopStoreLink(url));
   };
