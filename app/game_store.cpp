@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/atomic_file.h"
+#include "app/decimal_text.h"
 
 namespace crossrace {
 namespace {
@@ -50,10 +51,7 @@ void appendBool(std::string& out, bool value) {
 
 // Same text as printf("%f\n"), but independent of the process locale.
 void appendFloat(std::string& out, float value) {
-  char buffer[64];  // the widest float in fixed notation needs 47
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-  out.append(buffer, result.ptr);
+  appendFixed(out, value, 6);
   out.push_back('\n');
 }
 
@@ -122,13 +120,7 @@ class ValueReader {
   bool real(float& out) {
     std::string_view token;
     if (!nextToken(token) || !stripPlus(token)) return false;
-    float value = 0.0f;
-    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value,
-                                           std::chars_format::general);
-    if (ec != std::errc{} || end != token.data() + token.size()) return false;
-    if (!std::isfinite(value)) return false;
-    out = value;
-    return true;
+    return parseFiniteFloat(token, out);
   }
 
  private:

@@ -27,6 +27,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// WebAssembly under node runs the suite as one process with no fork, no
+// signals, no resource limits and no file locks between processes: the
+// tests that need them say so instead of failing.
+#if defined(__EMSCRIPTEN__)
+#define CROSSRACE_SKIP_WITHOUT_PROCESSES(why) GTEST_SKIP() << "WebAssembly: " << why
+#else
+#define CROSSRACE_SKIP_WITHOUT_PROCESSES(why) static_cast<void>(0)
+#endif
+
 constexpr WindowSize kDesign{480.0f, 800.0f};
 
 using Reader = bool (*)(const fs::path&, GameStore&);
@@ -185,6 +194,7 @@ TEST_F(StoreFilesTest, MissingFilesLeaveTheStore) {
 // The reader runs in a child with an alarm so a hang fails the test instead
 // of freezing it.
 TEST_F(StoreFilesTest, AnythingButARegularFileCountsAsMissingAndNeverBlocks) {
+  CROSSRACE_SKIP_WITHOUT_PROCESSES("needs a child process to catch a reader that hangs");
   enum class Kind { Fifo, FifoWithSilentWriter, Directory, CharacterDevice };
   const Kind kinds[] = {Kind::Fifo, Kind::FifoWithSilentWriter, Kind::Directory,
                         Kind::CharacterDevice};
@@ -353,6 +363,7 @@ TEST_F(StoreFilesTest, SavesLeaveNoTemporaryFiles) {
 // in its name: a game in another pid namespace sharing the folder writes
 // under a pid that means nothing here, and pid 1 runs in every namespace.
 TEST_F(StoreFilesTest, ASaveRemovesWhatDeadWritersLeftButNotALiveWritersFile) {
+  CROSSRACE_SKIP_WITHOUT_PROCESSES("needs other processes and their file locks");
   // A child that exits at once gives the pid of a writer that is gone.
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
@@ -420,6 +431,7 @@ TEST_F(StoreFilesTest, FailedRenameRemovesTheTemporaryFile) {
 // A write that fails half-way (here: the file size limit) must leave the old
 // save whole and no partial temporary file.
 TEST_F(StoreFilesTest, FailedWriteKeepsTheOldFile) {
+  CROSSRACE_SKIP_WITHOUT_PROCESSES("needs a file size limit (setrlimit)");
   const std::string old = formatPlayWithAI(startupStore(kDesign).ai);
   writeRaw(dir_ / "DataA", old);
 
