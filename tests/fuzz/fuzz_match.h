@@ -66,10 +66,12 @@ inline void fuzzMatch(const MatchFormat& f, const uint8_t* data, std::size_t siz
   // A text with a value missing is refused; one that ends inside its last
   // value is read (a file need not end in a line feed), and without only the
   // final line feed it reads the same values.
+  // A last value cut right after its minus sign is no number at all.
   const std::size_t last = lastValueStart(text);
+  const std::size_t firstDigit = last + (text[last] == '-' ? 1 : 0);
   for (std::size_t which = 0; which < 4; ++which) {
     const std::size_t cut = cutPoint(input, which, text.size());
-    FUZZ_CHECK(f.parse(std::string_view(text).substr(0, cut)).has_value() == (cut > last));
+    FUZZ_CHECK(f.parse(std::string_view(text).substr(0, cut)).has_value() == (cut > firstDigit));
   }
   FUZZ_CHECK(f.parse(std::string_view(text).substr(0, text.size() - 1)) == again);
 

@@ -3,7 +3,7 @@
 // Besides the round trip, the parse is compared with a plain reference
 // reader written from the reading rule with the C library's strtoll: six
 // whitespace-separated tokens, each a whole decimal int32 with an optional
-// sign, each followed by whitespace; a flag is true only for 1.
+// sign, the last one perhaps ending the text; a flag is true only for 1.
 
 #include <cerrno>
 #include <cstddef>
@@ -31,7 +31,7 @@ std::optional<Settings> referenceParse(std::string_view text) {
     while (pos < text.size() && isCSpace(text[pos])) ++pos;
     const std::size_t start = pos;
     while (pos < text.size() && !isCSpace(text[pos])) ++pos;
-    if (pos == start || pos == text.size()) return std::nullopt;
+    if (pos == start) return std::nullopt;
     const std::string token(text.substr(start, pos - start));
     char* end = nullptr;
     errno = 0;
