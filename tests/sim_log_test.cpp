@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/random.h"
+#include "rules/board_geometry.h"
 #include "tools/sim/labelled_random.h"
 #include "tools/sim/match_runner.h"
 #include "tools/sim/simulation.h"
@@ -174,6 +178,137 @@ TEST(SimLog, ReplayingTheLoggedValuesPlaysTheSameMatch) {
     ASSERT_EQ(again.size(), original.size());
     // The first line names the seeds, which differ on purpose.
     for (std::size_t i = 1; i < original.size(); ++i) ASSERT_EQ(again[i], original[i]) << i;
+  }
+}
+
+int colourOf(const std::string& quoted) {
+  static const std::map<std::string, int> kColours = {
+      {"\"Blue\"", Blue}, {"\"Yellow\"", Yellow}, {"\"Green\"", Green}, {"\"Red\"", Red}};
+  const auto it = kColours.find(quoted);
+  return it == kColours.end() ? 0 : it->second;
+}
+
+// Each touch line: a pick or a refusal on the drawn point of one of the
+// colour's tokens, within the touch radius of the token it names, just before
+// the line of what it did; a miss with its point, away from every token the
+// touch could take (after a six any token, otherwise a token out of the
+// yard); the roll button of a colour always at one point. The drawn
+// points are worked out from the window size and the steps and cuts of the
+// transcript alone.
+TEST(SimLog, TouchLinesShowWhereEachTouchWasAndWhatItDid) {
+  const struct {
+    Mode mode;
+    int players;
+    int width;
+    int height;
+  } cases[] = {
+      {Mode::Computer, 4, 480, 800},
+      {Mode::PassAndPlay, 4, 720, 1280},
+      {Mode::PassAndPlay, 3, 1080, 1920},
+      {Mode::Computer, 2, 720, 1280},
+  };
+  for (const auto& c : cases) {
+    const std::string name = std::string(modeName(c.mode)) + " " + std::to_string(c.width) + "x" +
+                             std::to_string(c.height);
+    Options options = smallRun(c.mode, c.players, Policy::Random, 41);
+    options.width = c.width;
+    options.height = c.height;
+    const auto all = lines(transcriptOf(options));
+    const bool plainWindow = c.width == 480 && c.height == 800;
+    EXPECT_EQ(all[0].find("\"width\":" + std::to_string(c.width) +
+                          ",\"height\":" + std::to_string(c.height)) != std::string::npos,
+              !plainWindow)
+        << all[0];
+
+    const BoardGeometry geo(static_cast<float>(c.width), static_cast<float>(c.height));
+    std::array<std::array<int, kTokens>, kColours> progress{};
+    std::map<int, eng::Point> rollButton;
+    int picks = 0, refusals = 0, misses = 0, rolls = 0, humanChoices = 0;
+    // A six and its second roll are chosen together while any token may be
+    // taken; after that choice the second value moves a token out of the yard.
+    bool afterSix = false;
+    const auto human = [&](int player) { return c.mode == Mode::PassAndPlay || player == Blue; };
+    for (std::size_t i = 1; i < all.size(); ++i) {
+      const std::string& line = all[i];
+      const std::string type = fieldOf(line, "type");
+      const std::string previous = all[i - 1];
+      if (type == "\"match\"") {
+        progress = {};
+      } else if (type == "\"roll\"") {
+        afterSix = fieldOf(line, "roll") == "\"second\"";
+      } else if (type == "\"step\"") {
+        progress[static_cast<std::size_t>(colourOf(fieldOf(line, "player")) - 1)]
+                [static_cast<std::size_t>(std::stoi(fieldOf(line, "token")) - 1)] =
+                    std::stoi(fieldOf(line, "progress"));
+      } else if (type == "\"cut\"") {
+        progress[static_cast<std::size_t>(colourOf(fieldOf(line, "victim")) - 1)]
+                [static_cast<std::size_t>(std::stoi(fieldOf(line, "token")) - 1)] = 0;
+      } else if (type == "\"choice\"" || type == "\"refused\"") {
+        if (type == "\"choice\"") afterSix = false;
+        if (type == "\"choice\"" && !human(colourOf(fieldOf(line, "player")))) continue;
+        humanChoices += type == "\"choice\"" ? 1 : 0;
+        // What a human does, a touch did just before.
+        EXPECT_EQ(fieldOf(previous, "type"), "\"touch\"") << name << ": " << line;
+        EXPECT_EQ(fieldOf(previous, "outcome"), type == "\"choice\"" ? "\"pick\"" : "\"refused\"")
+            << name << ": " << previous;
+        EXPECT_EQ(fieldOf(previous, "player"), fieldOf(line, "player")) << name << ": " << line;
+        EXPECT_EQ(fieldOf(previous, "token"), fieldOf(line, "token")) << name << ": " << line;
+      }
+      if (type != "\"touch\"") continue;
+
+      const int player = colourOf(fieldOf(line, "player"));
+      ASSERT_TRUE(human(player)) << name << ": " << line;
+      const eng::Point at{std::strtof(fieldOf(line, "x").c_str(), nullptr),
+                          std::strtof(fieldOf(line, "y").c_str(), nullptr)};
+      EXPECT_TRUE(at.x >= 0 && at.x <= static_cast<float>(c.width) && at.y >= 0 &&
+                  at.y <= static_cast<float>(c.height))
+          << name << ": " << line;
+      std::array<eng::Point, kTokens> drawn{};
+      bool onAToken = false;
+      for (int t = 1; t <= kTokens; ++t) {
+        drawn[static_cast<std::size_t>(t - 1)] = geo.progressPoint(
+            player, t,
+            progress[static_cast<std::size_t>(player - 1)][static_cast<std::size_t>(t - 1)]);
+        onAToken = onAToken || drawn[static_cast<std::size_t>(t - 1)] == at;
+      }
+      const auto within = [&](int t) {
+        return distanceBetweenTwoPoints(at, drawn[static_cast<std::size_t>(t - 1)]) <=
+               geo.touchRadius;
+      };
+      const std::string outcome = fieldOf(line, "outcome");
+      const int token = std::stoi(fieldOf(line, "token"));
+      const std::string next = i + 1 < all.size() ? all[i + 1] : std::string();
+      if (outcome == "\"pick\"" || outcome == "\"refused\"") {
+        (outcome == "\"pick\"" ? picks : refusals) += 1;
+        ASSERT_GE(token, 1) << name << ": " << line;
+        EXPECT_TRUE(onAToken) << name << ": not on a token's drawn point: " << line;
+        EXPECT_TRUE(within(token)) << name << ": too far from the token: " << line;
+        EXPECT_EQ(fieldOf(next, "type"), outcome == "\"pick\"" ? "\"choice\"" : "\"refused\"")
+            << name << ": " << line;
+      } else if (outcome == "\"miss\"") {
+        ++misses;
+        EXPECT_EQ(token, 0) << name << ": " << line;
+        for (int t = 1; t <= kTokens; ++t) {
+          const bool takeable =
+              afterSix ||
+              progress[static_cast<std::size_t>(player - 1)][static_cast<std::size_t>(t - 1)] > 0;
+          EXPECT_FALSE(takeable && within(t)) << name << ": a miss on token " << t << ": " << line;
+        }
+      } else {
+        ASSERT_EQ(outcome, "\"roll\"") << name << ": " << line;
+        ++rolls;
+        EXPECT_EQ(token, 0) << name << ": " << line;
+        const auto [button, first] = rollButton.emplace(player, at);
+        if (!first) {
+          EXPECT_EQ(button->second, at) << name << ": the roll button moved: " << line;
+        }
+      }
+    }
+    EXPECT_GT(picks, 30) << name;
+    EXPECT_EQ(picks, humanChoices) << name << ": every human choice is a touch";
+    EXPECT_GT(refusals, 0) << name;
+    EXPECT_GT(misses, 0) << name;
+    EXPECT_GT(rolls, 30) << name;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop_options.h"
 #include "tools/sim/simulation.h"
 
 namespace crossrace::sim {
@@ -68,6 +69,116 @@ TEST(SimOptions, GoodArgumentsFillTheOptions) {
     EXPECT_EQ(r.options.policy, c.policy) << c.name;
     EXPECT_EQ(r.options.logFile, c.log) << c.name;
     EXPECT_EQ(r.options.progress, c.progress) << c.name;
+  }
+}
+
+// The window takes exactly the sizes the game itself starts with, by the
+// desktop program's own rule.
+TEST(SimOptions, SizeTakesTheSizesTheGameStartsWith) {
+  const struct {
+    const char* text;
+    bool ok;
+    int width;
+    int height;
+  } cases[] = {
+      {"720x1280", true, 720, 1280},
+      {"1080X1920", true, 1080, 1920},
+      {"480x800", true, 480, 800},
+      {"120x200", true, 120, 200},
+      {"8192x8192", true, 8192, 8192},
+      {"800x480", true, 800, 480},
+      {"119x200", false},
+      {"120x199", false},
+      {"8193x800", false},
+      {"480x8193", false},
+      {"0x0", false},
+      {"-480x800", false},
+      {"+480x800", false},
+      {"480x-800", false},
+      {"480.5x800", false},
+      {"480x800x2", false},
+      {"480x800 ", false},
+      {" 480x800", false},
+      {"480x", false},
+      {"x800", false},
+      {"480", false},
+      {"99999999999x800", false},
+      {"", false},
+      {"big", false},
+  };
+  for (const auto& c : cases) {
+    for (const Args& args : {with({"--size", c.text}), with({std::string("--size=") + c.text})}) {
+      const ParseResult r = parseArguments(args);
+      const host::ParseResult desktop = host::parseDesktopOptions({"--size", c.text});
+      EXPECT_EQ(desktop.error.empty(), c.ok) << c.text << ": the game itself disagrees";
+      if (!c.ok) {
+        EXPECT_EQ(r.action, ParseResult::Action::Error) << c.text;
+        EXPECT_NE(r.error.find("--size needs WIDTHxHEIGHT, from 120x200 to 8192x8192"),
+                  std::string::npos)
+            << c.text << " -> " << r.error;
+        EXPECT_NE(r.error.find(std::string("not '") + c.text + "'"), std::string::npos) << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << c.text;
+        continue;
+      }
+      ASSERT_EQ(r.action, ParseResult::Action::Run) << c.text << ": " << r.error;
+      EXPECT_EQ(r.options.width, c.width) << c.text;
+      EXPECT_EQ(r.options.height, c.height) << c.text;
+    }
+  }
+  const ParseResult plain = parseArguments(kBase);
+  EXPECT_EQ(plain.options.width, 480);
+  EXPECT_EQ(plain.options.height, 800);
+}
+
+TEST(SimOptions, FromNamesTheSavedMatchAndMayStandForThePlayers) {
+  const struct {
+    const char* name;
+    Args args;
+    std::string from;
+    bool playersGiven;
+    int players;
+  } cases[] = {
+      {"players from the file",
+       {"--mode", "ai", "--from", "saved/DataA", "--matches", "1", "--seed", "3"},
+       "saved/DataA",
+       false,
+       4},
+      {"players given too",
+       {"--mode=pass", "--from=DataB", "--players=3", "--matches=2", "--seed=4"},
+       "DataB",
+       true,
+       3},
+      {"no saved match", kBase, "", true, 4},
+  };
+  for (const auto& c : cases) {
+    const ParseResult r = parseArguments(c.args);
+    ASSERT_EQ(r.action, ParseResult::Action::Run) << c.name << ": " << r.error;
+    EXPECT_EQ(r.options.fromFile, c.from) << c.name;
+    EXPECT_EQ(r.options.playersGiven, c.playersGiven) << c.name;
+    EXPECT_EQ(r.options.players, c.players) << c.name;
+  }
+}
+
+TEST(SimOptions, BadSizeAndFromFormsNameTheirFault) {
+  const struct {
+    Args args;
+    const char* says;
+  } cases[] = {
+      {with({"--size"}), "--size needs a value"},
+      {with({"--size", "720x1280", "--size", "720x1280"}), "--size given twice"},
+      {with({"--from"}), "--from needs a value"},
+      {with({"--from", ""}), "--from needs a file name"},
+      {with({"--from=a", "--from=b"}), "--from given twice"},
+      {{"--mode", "ai", "--matches", "1", "--seed", "1"}, "missing --players"},
+      {{"--mode", "ai", "--from", "DataA", "--seed", "1"}, "missing --matches"},
+      {{"--from", "DataA", "--matches", "1", "--seed", "1"}, "missing --mode"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    const ParseResult r = parseArguments(c.args);
+    EXPECT_EQ(r.action, ParseResult::Action::Error) << joined;
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << joined << "-> " << r.error;
   }
 }
 

@@ -66,12 +66,66 @@ std::filesystem::path simAssetDir() {
   return eng::testing::defaultAssetDir();
 }
 
+const char* savedMatchFileName(Mode mode) {
+  return mode == Mode::Computer ? kPlayWithAIFileName : kMultiAutoFileName;
+}
+
+std::string savedMatchProblem(Mode mode, const MatchRecord& match) {
+  if (match.numPlayers == 0) return "it holds no match (0 players)";
+  std::array<bool, kColours> done{};
+  for (int player = Blue; player <= Red; ++player)
+    done[idx(player)] = match.colours[idx(player)].done;
+  if (startOfPlay(mode, match.numPlayers, match.currentPlayer, done, match.isGameOver).kind ==
+      TurnStartKind::None)
+    return "its match is over";
+  return {};
+}
+
+std::optional<MatchRecord> readSavedMatch(Mode mode, const std::filesystem::path& file,
+                                          std::string& error) {
+  const std::string name = file.string();
+  std::error_code ec;
+  // The game's reader takes only a regular file; anything else would not
+  // even be copied faithfully.
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = name + (std::filesystem::exists(file, ec) ? ": not a regular file" : ": no such file");
+    return std::nullopt;
+  }
+  const eng::testing::TempDir scratch;
+  if (!std::filesystem::copy_file(file, scratch.path() / savedMatchFileName(mode), ec)) {
+    error = name + ": cannot read it (" + ec.message() + ")";
+    return std::nullopt;
+  }
+  GameStore store = startupStore({});
+  const bool read = mode == Mode::Computer ? readPlayWithAI(scratch.path(), store)
+                                           : readMultiAuto(scratch.path(), store);
+  if (!read) {
+    error = name + ": the game refuses it as a saved " + savedMatchFileName(mode) +
+            " match for --mode " + modeName(mode);
+    return std::nullopt;
+  }
+  MatchRecord match = mode == Mode::Computer ? store.ai : store.multiAuto;
+  if (const std::string problem = savedMatchProblem(mode, match); !problem.empty()) {
+    error = name + ": " + problem;
+    return std::nullopt;
+  }
+  return match;
+}
+
 Simulator::Simulator(Config config)
     : config_(std::move(config)), dataDir_(std::make_unique<eng::testing::TempDir>()) {
   auto random =
       std::make_unique<LabelledRandom>(std::make_unique<eng::SeededRandom>(config_.startSeed));
   random_ = random.get();
   random_->setSink([this](std::uint32_t value, DrawPurpose purpose) { onDraw(value, purpose); });
+  if (!config_.savedMatch.empty()) {
+    // Where the game looks for the mode's saved match, before it starts.
+    const std::filesystem::path copy = dataDir_->path() / savedMatchFileName(config_.savedMode);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(config_.savedMatch, ec) ||
+        !std::filesystem::copy_file(config_.savedMatch, copy, ec))
+      throw std::runtime_error(config_.savedMatch.string() + ": cannot read it");
+  }
   eng::testing::DriverOptions options;
   options.width = config_.width;
   options.height = config_.height;
@@ -90,6 +144,28 @@ Simulator::Simulator(Config config)
   if (!driver_->platform().missingPictures.empty())
     throw std::runtime_error("pictures not found in " + config_.assetDir.string() +
                              " (set CROSSRACE_ASSETS to the assets folder)");
+
+  if (!config_.savedMatch.empty()) {
+    // The start-up does not say whether it took the file: the same reader
+    // into a scratch store does, and what it gives must be what the game
+    // now holds.
+    const std::string name = config_.savedMatch.string();
+    GameApp& app = *GameApp::sharedApp();
+    GameStore scratch = startupStore(app.store().winSize);
+    const bool computer = config_.savedMode == Mode::Computer;
+    const bool read = computer ? readPlayWithAI(dataDir_->path(), scratch)
+                               : readMultiAuto(dataDir_->path(), scratch);
+    if (!read)
+      throw std::runtime_error(name + ": the game refuses it as a saved " +
+                               savedMatchFileName(config_.savedMode) + " match for --mode " +
+                               modeName(config_.savedMode));
+    const MatchRecord& loaded = computer ? app.matchAI() : app.matchMultiAuto();
+    if (loaded != (computer ? scratch.ai : scratch.multiAuto))
+      throw std::runtime_error(name + ": the game's start-up did not load it");
+    if (const std::string problem = savedMatchProblem(config_.savedMode, loaded); !problem.empty())
+      throw std::runtime_error(name + ": " + problem);
+    saved_ = loaded;
+  }
 }
 
 Simulator::~Simulator() {
@@ -101,7 +177,20 @@ Simulator::~Simulator() {
 void Simulator::emit(Record record) {
   record.match = recordMatch_;
   record.time = now_;
+  if (holding_) {
+    held_.push_back({record, std::string(record.text)});
+    return;
+  }
   config_.recorder->record(record);
+}
+
+void Simulator::release() {
+  holding_ = false;
+  for (Held& h : held_) {
+    h.record.text = h.text;
+    config_.recorder->record(h.record);
+  }
+  held_.clear();
 }
 
 void Simulator::onDraw(std::uint32_t value, DrawPurpose purpose) {
@@ -144,22 +233,46 @@ MatchResult Simulator::play(const MatchSetup& setup) {
     emit(r);
   }
 
-  // A new match from the empty record, as the number-of-players screen
-  // starts one (without writing the file).
   GameApp& app = *GameApp::sharedApp();
-  MatchRecord& record = setup.mode == Mode::Computer ? app.matchAI() : app.matchMultiAuto();
-  resetToEmptyMatch(record, app.store().winSize);
-  record.numPlayers = setup.players;
-  if (setup.mode == Mode::Computer)
-    app.startPlayWithAI();
-  else
-    app.startMultiAuto();
-  layer_ = driver_->layer<MatchLayer>();
-  if (!layer_ || layer_->mode() != setup.mode || layer_->state().numPlayers != setup.players) {
-    fail("the match scene did not start");
+  const bool computer = setup.mode == Mode::Computer;
+  MatchRecord& record = computer ? app.matchAI() : app.matchMultiAuto();
+  const bool restore = saved_ && setup.mode == config_.savedMode;
+  const auto giveUp = [&](std::string why) {
+    fail(std::move(why));
     setup_ = nullptr;
     result_ = nullptr;
     return result;
+  };
+  if (restore) {
+    // The saved match as a fresh start of the game finds it: the empty
+    // match first, then the file read over it by the game's own reader.
+    resetToEmptyMatch(record, app.store().winSize);
+    record.numPlayers = 0;
+    if (!(computer ? app.readPlayWithAI() : app.readMultiAuto()))
+      return giveUp("the saved match could not be read again");
+    if (record.numPlayers != setup.players)
+      return giveUp("the saved match has " + std::to_string(record.numPlayers) + " players, not " +
+                    std::to_string(setup.players));
+  } else {
+    // A new match from the empty record, as the number-of-players screen
+    // starts one (without writing the file).
+    resetToEmptyMatch(record, app.store().winSize);
+    record.numPlayers = setup.players;
+  }
+  // A restored turn of a computer colour rolls while the scene is built:
+  // the tumble of that roll is the only thing drawn then. What the set-up
+  // records waits until the turn it belongs to is recorded.
+  random_->setStanding(DrawPurpose::Tumble);
+  holding_ = config_.recorder != nullptr;
+  if (computer)
+    app.startPlayWithAI();
+  else
+    app.startMultiAuto();
+  random_->setStanding(DrawPurpose::Unknown);
+  layer_ = driver_->layer<MatchLayer>();
+  if (!layer_ || layer_->mode() != setup.mode || layer_->state().numPlayers != setup.players) {
+    if (config_.recorder) release();
+    return giveUp("the match scene did not start");
   }
   layer_->setListener([this](const MatchEvent& e) { onEvent(e); });
   layer_->setRandomPurposeListener(
@@ -168,11 +281,14 @@ MatchResult Simulator::play(const MatchSetup& setup) {
     seenProgress_[idx(player)] = layer_->state().colour(player).progress;
   // The first turn began while the scene was built, before anyone listened.
   ++result.turns;
+  result.firstPlayer = layer_->state().currentPlayer;
   if (config_.recorder) {
+    holding_ = false;
     Record r;
     r.kind = Record::Kind::Turn;
-    r.player = layer_->state().currentPlayer;
+    r.player = result.firstPlayer;
     emit(r);
+    release();
   }
 
   int actions = 0;
@@ -248,9 +364,11 @@ void Simulator::onEvent(const MatchEvent& e) {
       rec.second = true;
       break;
     case K::Choice:
+      if (touching_) touchPicked_ = e.token;
       rec.kind = Record::Kind::Choice;
       break;
     case K::Refused:
+      if (touching_) touchRefused_ = e.token;
       ++r.refused;
       rec.kind = Record::Kind::Refused;
       break;
@@ -326,14 +444,50 @@ void Simulator::roll(int player) {
     eng::MenuItem* item = layer_->diceItem(player);
     if (!item) return fail("no roll button");
     const eng::WorldTransform at = item->worldTransform();
-    driver_->tap({at.x, at.y});
+    touch(player, {at.x, at.y});
   }
   if (layer_->state().rollEnabled)
     fail(shake ? "a shake did not roll" : "the roll button did not roll");
 }
 
 void Simulator::tapToken(int player, int token) {
-  driver_->tap(layer_->tokenSprite(player, token)->getPosition());
+  touch(player, layer_->tokenSprite(player, token)->getPosition());
+}
+
+// Every touch of the humans goes through here. Its outcome is read off what
+// the match answered, not off what the policy meant, and its line comes
+// before the records the touch caused.
+TouchOutcome Simulator::touch(int player, eng::Point at) {
+  const bool rollWasEnabled = layer_->state().rollEnabled;
+  touchPicked_ = 0;
+  touchRefused_ = 0;
+  touching_ = true;
+  holding_ = config_.recorder != nullptr;
+  driver_->tap(at);
+  touching_ = false;
+  holding_ = false;
+  TouchOutcome outcome = TouchOutcome::Miss;
+  int token = 0;
+  if (touchPicked_ != 0) {
+    outcome = TouchOutcome::Pick;
+    token = touchPicked_;
+  } else if (touchRefused_ != 0) {
+    outcome = TouchOutcome::Refused;
+    token = touchRefused_;
+  } else if (rollWasEnabled && !layer_->state().rollEnabled) {
+    outcome = TouchOutcome::Roll;
+  }
+  if (config_.recorder) {
+    Record r;
+    r.kind = Record::Kind::Touch;
+    r.player = player;
+    r.token = token;
+    r.point = at;
+    r.outcome = outcome;
+    emit(r);
+    release();
+  }
+  return outcome;
 }
 
 void Simulator::choose(int player) {
@@ -347,13 +501,35 @@ void Simulator::choose(int player) {
   for (int t = 1; t <= kTokens; ++t)
     outcome[idx(t)] = chooseByTouch(own, points, points[idx(t)], radius);
   // The tokens a touch can move, and where to touch for each.
-  std::array<int, kTokens> touchFor{};
+  std::array<std::optional<eng::Point>, kTokens> touchAt{};
   std::vector<int> movable;
   for (int t = 1; t <= kTokens; ++t) {
     const TouchChoice& c = outcome[idx(t)];
-    if (!moves(c.kind) || touchFor[idx(c.token)] != 0) continue;
-    touchFor[idx(c.token)] = t;
+    if (!moves(c.kind) || touchAt[idx(c.token)]) continue;
+    touchAt[idx(c.token)] = points[idx(t)];
     movable.push_back(c.token);
+  }
+  if (movable.empty()) {
+    // In a window wider than tall the board's rows squeeze together, and a
+    // token that may move can lie within the touch radius of a lower-numbered
+    // one that may not, which then answers a touch on either centre. A
+    // person touches beside the token, away from the other: so does this.
+    const eng::Size win = layer_->winSize();
+    for (int t = 1; t <= kTokens; ++t) {
+      for (const double reach : {0.5, 0.8, 0.95}) {
+        for (int step = 0; step < 16; ++step) {
+          const double angle = step * (3.141592653589793 / 8.0);
+          const eng::Point at{
+              static_cast<float>(points[idx(t)].x + reach * radius * std::cos(angle)),
+              static_cast<float>(points[idx(t)].y + reach * radius * std::sin(angle))};
+          if (at.x < 0.0f || at.y < 0.0f || at.x > win.width || at.y > win.height) continue;
+          const TouchChoice c = chooseByTouch(own, points, at, radius);
+          if (!moves(c.kind) || touchAt[idx(c.token)]) continue;
+          touchAt[idx(c.token)] = at;
+          movable.push_back(c.token);
+        }
+      }
+    }
   }
   if (movable.empty()) return fail("a human is asked to choose but no token may move");
 
@@ -361,9 +537,9 @@ void Simulator::choose(int player) {
   if (setup_->policy == Policy::Computer) {
     chosen = computerRuleToken(s.colours, player);
     // A twin on the same point answers a touch there first: the same move.
-    if (chosen != 0 && touchFor[idx(chosen)] == 0 && moves(outcome[idx(chosen)].kind))
+    if (chosen != 0 && !touchAt[idx(chosen)] && moves(outcome[idx(chosen)].kind))
       chosen = outcome[idx(chosen)].token;
-    if (chosen == 0 || touchFor[idx(chosen)] == 0) {
+    if (chosen == 0 || !touchAt[idx(chosen)]) {
       ++result_->fallbacks;
       chosen = movable.front();
     }
@@ -389,13 +565,13 @@ void Simulator::choose(int player) {
         eng::Point miss{x(policyRng_), y(policyRng_)};
         if (chooseByTouch(own, points, miss, radius).kind != TouchChoiceKind::Nothing) continue;
         ++result_->misses;
-        driver_->tap(miss);
+        touch(player, miss);
       }
       if (!layer_->state().colour(player).awaitingTouch) return fail("a miss moved a token");
     }
     chosen = movable[std::uniform_int_distribution<std::size_t>(0, movable.size() - 1)(policyRng_)];
   }
-  tapToken(player, touchFor[idx(chosen)]);
+  touch(player, *touchAt[idx(chosen)]);
   if (layer_->state().colour(player).awaitingTouch) fail("a movable token was not taken");
 }
 

@@ -14,16 +14,24 @@
 // share the engine, the application and a fresh temporary data folder; each
 // match starts from an empty match record with its own random source, so a
 // match depends on its own seeds only and can be replayed alone.
+//
+// With Config::savedMatch the file is put in the data folder under the name
+// the game gives it before the game starts, so the game's own start-up loads
+// it; each match of that mode then reads it again with the game's reader, as
+// a fresh start would, and the match scene rebuilds from the store.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/game_store.h"
+#include "engine/point.h"
 #include "rules/match_state.h"
 #include "tools/sim/labelled_random.h"
 #include "tools/sim/sim_options.h"
@@ -62,6 +70,7 @@ std::uint64_t policySeed(std::uint64_t runSeed, long long index);
 struct MatchResult {
   bool ok = false;
   std::string error;                  // why the match was given up
+  int firstPlayer = 0;                // whose turn began as the match scene was built
   std::array<int, kColours> place{};  // 1..3 by colour, 0 when the colour did not place
   int finished = 0;
   int rolls = 0;  // first rolls
@@ -81,23 +90,46 @@ struct MatchResult {
   int fallbacks = 0;  // computer rule's token refused by touch; the lowest legal one instead
 };
 
+// What a touch did, as the match answered it.
+enum class TouchOutcome {
+  Miss,     // nothing answered it: no token it could take, no button
+  Roll,     // it pressed the roll button and the roll began
+  Pick,     // it took a token that moves
+  Refused,  // it touched a token the match refused to move
+};
+
 // One line of a transcript. Fields that a kind does not use are zero.
 struct Record {
-  enum class Kind { Match, Draw, Turn, Roll, Choice, Refused, Step, Cut, Finish, Message, End };
+  enum class Kind {
+    Match,
+    Draw,
+    Turn,
+    Roll,
+    Choice,
+    Refused,
+    Step,
+    Cut,
+    Finish,
+    Message,
+    End,
+    Touch,
+  };
   Kind kind = Kind::Draw;
   long long match = 0;  // -1: the game's start-up, before the first match
   double time = 0.0;    // virtual seconds since the match began
-  int player = 0;       // the colour; Cut: the mover
-  int token = 0;
+  int player = 0;       // the colour; Cut: the mover; Touch: whose turn it is
+  int token = 0;        // Touch: the token picked or refused
   // Roll: the face; Choice: squares to move (0 leaves the yard); Step: the
   // new progress; Cut: the victim colour; Finish: the place.
   int value = 0;
   bool second = false;  // Roll: the second roll after a six
   std::uint32_t raw = 0;
   DrawPurpose purpose = DrawPurpose::Unknown;
-  std::string_view text;                // Message
-  const MatchSetup* setup = nullptr;    // Match
-  const MatchResult* result = nullptr;  // End
+  eng::Point point{};                         // Touch: window coordinates, origin bottom left
+  TouchOutcome outcome = TouchOutcome::Miss;  // Touch
+  std::string_view text;                      // Message
+  const MatchSetup* setup = nullptr;          // Match
+  const MatchResult* result = nullptr;        // End
 };
 
 class Recorder {
@@ -109,6 +141,20 @@ class Recorder {
 // Pictures of the source tree's assets folder, or $CROSSRACE_ASSETS when set.
 std::filesystem::path simAssetDir();
 
+// The name the game gives the saved match of a mode: "DataA" or "DataB".
+const char* savedMatchFileName(Mode mode);
+
+// Reads a saved match file of `mode` with the game's own file reader (from a
+// copy named as the game names it) and checks that the game would resume it.
+// Returns the match, or nullopt with `error` set to one line saying why not:
+// the file cannot be read, the game refuses it, it holds no match (0 players)
+// or a match that is over.
+std::optional<MatchRecord> readSavedMatch(Mode mode, const std::filesystem::path& file,
+                                          std::string& error);
+
+// Why the game would not resume this match in `mode`, or empty when it would.
+std::string savedMatchProblem(Mode mode, const MatchRecord& match);
+
 class Simulator {
  public:
   struct Config {
@@ -119,16 +165,32 @@ class Simulator {
     Recorder* recorder = nullptr;
     int maxTurns = 20000;    // a match with more turns is stuck
     double maxTime = 1.0e6;  // or one that runs longer in virtual seconds
+    // A saved match file of savedMode that matches of that mode start from;
+    // empty: every match starts empty.
+    std::filesystem::path savedMatch;
+    Mode savedMode = Mode::Computer;
   };
-  // Throws std::runtime_error when the game cannot start (no pictures).
+  // Throws std::runtime_error when the game cannot start (no pictures), and
+  // with a one-line reason when the saved match cannot be used.
   explicit Simulator(Config config);
   ~Simulator();
   Simulator(const Simulator&) = delete;
   Simulator& operator=(const Simulator&) = delete;
 
+  // Plays one match; one of savedMode starts from the saved match and must
+  // have its player count.
   MatchResult play(const MatchSetup& setup);
 
+  // The saved match as the game's start-up loaded it; nullptr without one.
+  const MatchRecord* savedMatch() const { return saved_ ? &*saved_ : nullptr; }
+
  private:
+  // A record held back while a touch or a scene's set-up runs, with its own
+  // copy of the text.
+  struct Held {
+    Record record;
+    std::string text;
+  };
   void onEvent(const MatchEvent& event);
   void onDraw(std::uint32_t value, DrawPurpose purpose);
   bool humanMustAct() const;
@@ -136,6 +198,8 @@ class Simulator {
   void roll(int player);
   void choose(int player);
   void tapToken(int player, int token);
+  TouchOutcome touch(int player, eng::Point at);
+  void release();
   void flushSteps();
   void fail(std::string why);
   void emit(Record record);
@@ -144,6 +208,7 @@ class Simulator {
   std::unique_ptr<eng::testing::TempDir> dataDir_;
   LabelledRandom* random_ = nullptr;  // owned by the engine
   std::unique_ptr<eng::testing::Driver> driver_;
+  std::optional<MatchRecord> saved_;
 
   // The match being played.
   const MatchSetup* setup_ = nullptr;
@@ -154,6 +219,15 @@ class Simulator {
   bool ended_ = false;
   long long recordMatch_ = -1;
   std::array<std::array<int, kTokens>, kColours> seenProgress_{};
+
+  // While set, records wait in held_ so that what a touch or a set-up caused
+  // can follow the line that says what started it.
+  bool holding_ = false;
+  std::vector<Held> held_;
+  // What the match answered during the touch under way.
+  bool touching_ = false;
+  int touchPicked_ = 0;
+  int touchRefused_ = 0;
 };
 
 }  // namespace crossrace::sim

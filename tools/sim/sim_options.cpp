@@ -4,6 +4,8 @@
 #include <limits>
 #include <set>
 
+#include "host/desktop_options.h"
+
 #ifndef CROSSRACE_VERSION
 #define CROSSRACE_VERSION "unknown"
 #endif
@@ -23,6 +25,20 @@ bool wholeNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// The window size by the desktop program's own rule, so the simulator
+// accepts exactly the sizes the game can be started with; its message says
+// what those are.
+bool windowSize(const std::string& text, int& width, int& height, std::string& error) {
+  const host::ParseResult parsed = host::parseDesktopOptions({"--size", text});
+  if (!parsed.error.empty()) {
+    error = parsed.error;
+    return false;
+  }
+  width = parsed.options.width;
+  height = parsed.options.height;
+  return true;
+}
+
 }  // namespace
 
 const char* modeName(Mode mode) {
@@ -39,7 +55,10 @@ const char* versionText() {
 
 std::string usageText() {
   return "usage: crossrace-sim --mode ai|pass --players 2|3|4 --matches M --seed S\n"
-         "                     [--policy computer|random] [--log FILE] [--progress]\n"
+         "                     [--policy computer|random] [--size WxH] [--log FILE]\n"
+         "                     [--progress]\n"
+         "       crossrace-sim --mode ai|pass --from FILE [--players 2|3|4] --matches M\n"
+         "                     --seed S [--policy P] [--size WxH] [--log FILE] [--progress]\n"
          "       crossrace-sim --help | --version\n"
          "\n"
          "Plays M whole matches headless through the real match screens on the\n"
@@ -55,8 +74,21 @@ std::string usageText() {
          "  --policy P      how the humans choose: computer (the computer player's\n"
          "                  rule, the default) or random (random legal tokens, with\n"
          "                  misses, refused touches and shakes)\n"
+         "  --size WxH      the game's window in pixels, 120x200 to 8192x8192 as for\n"
+         "                  the game itself (default 480x800)\n"
+         "  --from FILE     every match starts from this saved match instead of an\n"
+         "                  empty one: a DataA file with --mode ai, a DataB file with\n"
+         "                  --mode pass, loaded by the game's own start-up. The\n"
+         "                  colours that play are the file's: --players may be left\n"
+         "                  out, and when given must be the file's number. Tokens\n"
+         "                  stand where their progress puts them in this window (the\n"
+         "                  saved points are not used). Colours already home in the\n"
+         "                  file placed before it was saved and count as unplaced.\n"
+         "                  A file the game refuses, or whose match is over or not\n"
+         "                  begun, ends the run with status 1\n"
          "  --log FILE      write a JSON-lines transcript of every random value,\n"
-         "                  roll, choice, step, cut, finish and message\n"
+         "                  roll, choice, step, cut, finish and message, and every\n"
+         "                  touch with its point and what it did\n"
          "  --progress      show the progress bar even when stderr is not a terminal\n";
 }
 
@@ -91,7 +123,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
       continue;
     }
     const bool known = name == "--mode" || name == "--players" || name == "--matches" ||
-                       name == "--seed" || name == "--policy" || name == "--log";
+                       name == "--seed" || name == "--policy" || name == "--log" ||
+                       name == "--size" || name == "--from";
     if (!known) return fail("unknown argument '" + args[i] + "'");
     if (!seen.insert(name).second) return fail(name + " given twice");
     if (!hasValue) {
@@ -109,6 +142,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     } else if (name == "--players") {
       if (!wholeNumber(value, o.players) || o.players < 2 || o.players > 4)
         return fail("--players must be 2, 3 or 4, not '" + value + "'");
+      o.playersGiven = true;
     } else if (name == "--matches") {
       if (!wholeNumber(value, o.matches) || o.matches < 1 || o.matches > kMaxMatches)
         return fail("--matches must be a whole number from 1 to 1000000000, not '" + value + "'");
@@ -126,9 +160,17 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     } else if (name == "--log") {
       if (value.empty()) return fail("--log needs a file name");
       o.logFile = value;
+    } else if (name == "--size") {
+      std::string why;
+      if (!windowSize(value, o.width, o.height, why)) return fail(why + ", not '" + value + "'");
+    } else if (name == "--from") {
+      if (value.empty()) return fail("--from needs a file name");
+      o.fromFile = value;
     }
   }
   for (const char* required : {"--mode", "--players", "--matches", "--seed"}) {
+    // A saved match says itself how many colours play.
+    if (std::string(required) == "--players" && seen.count("--from")) continue;
     if (!seen.count(required)) return fail(std::string("missing ") + required);
   }
   result.action = ParseResult::Action::Run;

@@ -20,11 +20,18 @@ enum class Policy {
 struct Options {
   Mode mode = Mode::Computer;
   int players = 4;
+  bool playersGiven = false;  // --players was on the command line
   long long matches = 1;
   std::uint64_t seed = 0;
   Policy policy = Policy::Computer;
   std::string logFile;    // empty: no transcript
   bool progress = false;  // show the progress bar even when stderr is not a terminal
+  // The window of the simulated game, in pixels.
+  int width = 480;
+  int height = 800;
+  // A saved match every match starts from: a "DataA" file for Mode::Computer,
+  // a "DataB" file for Mode::PassAndPlay. Empty: every match starts empty.
+  std::string fromFile;
 };
 
 struct ParseResult {
@@ -34,7 +41,8 @@ struct ParseResult {
   std::string error;  // Action::Error: what is wrong, one line without the program name
 };
 
-// The arguments after the program name.
+// The arguments after the program name. --players may be left out when
+// --from names a saved match (the file says how many colours play).
 ParseResult parseArguments(const std::vector<std::string>& args);
 
 std::string usageText();

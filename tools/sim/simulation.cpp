@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -81,15 +82,42 @@ void Summary::add(const MatchResult& m) {
   fallbacks += m.fallbacks;
 }
 
-RunOutcome simulate(const Options& options, Recorder* recorder,
+std::string settleSavedMatch(Options& options) {
+  if (options.fromFile.empty()) return {};
+  std::string error;
+  const std::optional<MatchRecord> saved = readSavedMatch(options.mode, options.fromFile, error);
+  if (!saved) return error;
+  if (options.playersGiven && options.players != saved->numPlayers)
+    return "--players " + std::to_string(options.players) + " does not match the " +
+           std::to_string(saved->numPlayers) + " players of the saved match in " + options.fromFile;
+  options.players = saved->numPlayers;
+  return {};
+}
+
+RunOutcome simulate(const Options& given, Recorder* recorder,
                     const std::function<void(long long)>& progress) {
   RunOutcome outcome;
+  Options options = given;
+  outcome.error = settleSavedMatch(options);
+  if (!outcome.error.empty()) return outcome;
   Summary& s = outcome.summary;
   s.mode = options.mode;
   s.players = options.players;
   s.policy = options.policy;
   s.seed = options.seed;
-  Simulator simulator({.startSeed = options.seed, .recorder = recorder});
+  s.width = options.width;
+  s.height = options.height;
+  s.from = options.fromFile;
+  Simulator simulator({.width = static_cast<float>(options.width),
+                       .height = static_cast<float>(options.height),
+                       .startSeed = options.seed,
+                       .recorder = recorder,
+                       .savedMatch = options.fromFile,
+                       .savedMode = options.mode});
+  if (simulator.savedMatch() && simulator.savedMatch()->numPlayers != options.players) {
+    outcome.error = "the game's start-up read another player count from " + options.fromFile;
+    return outcome;
+  }
   for (long long i = 0; i < options.matches; ++i) {
     const MatchSetup setup{.index = i,
                            .mode = options.mode,
@@ -113,7 +141,12 @@ std::string formatSummary(const Summary& s) {
   std::string out;
   out += std::string("crossrace-sim: mode ") + modeName(s.mode) + ", " + std::to_string(s.players) +
          " players, policy " + policyName(s.policy) + ", " + std::to_string(s.matches) +
-         " matches, seed " + std::to_string(s.seed) + "\n\n";
+         " matches, seed " + std::to_string(s.seed);
+  // Named only when not the plain run's, whose first line stays as it was.
+  if (const Summary plain; s.width != plain.width || s.height != plain.height)
+    out += ", window " + std::to_string(s.width) + "x" + std::to_string(s.height);
+  if (!s.from.empty()) out += ", from " + s.from;
+  out += "\n\n";
 
   // Places a match can give: one fewer than the colours playing.
   const int placeColumns = s.players - 1;
@@ -181,7 +214,12 @@ int simMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     case ParseResult::Action::Run:
       break;
   }
-  const Options& options = parsed.options;
+  Options options = parsed.options;
+  // Before the transcript's first line, which names the player count.
+  if (const std::string problem = settleSavedMatch(options); !problem.empty()) {
+    err << "crossrace-sim: " << problem << "\n";
+    return 1;
+  }
 
   std::ofstream logFile;
   std::unique_ptr<JsonTranscript> transcript;

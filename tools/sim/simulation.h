@@ -19,6 +19,9 @@ struct Summary {
   int players = 4;
   Policy policy = Policy::Computer;
   std::uint64_t seed = 0;
+  int width = 480;
+  int height = 800;
+  std::string from;  // the saved match every match started from; empty: none
   long long matches = 0;
   // places[colour - 1][place - 1] for places 1..3; unplaced: did not place.
   std::array<std::array<long long, 3>, kColours> places{};
@@ -43,7 +46,15 @@ struct RunOutcome {
   std::string error;  // empty when every match ended
 };
 
-// Plays the run; `progress` (when set) hears how many matches are done.
+// Settles the options of a run from a saved match (--from): the file is read
+// as the game reads it and must hold a match the game resumes; the player
+// count becomes the file's, and a --players that names another count is an
+// error. Returns what is wrong in one line, or empty. Options without a
+// saved match are left alone.
+std::string settleSavedMatch(Options& options);
+
+// Plays the run (settling its options first); `progress` (when set) hears
+// how many matches are done.
 RunOutcome simulate(const Options& options, Recorder* recorder = nullptr,
                     const std::function<void(long long done)>& progress = {});
 

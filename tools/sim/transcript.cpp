@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "app/decimal_text.h"
+
 namespace crossrace::sim {
 
 namespace {
@@ -31,17 +33,38 @@ void number(std::string& out, const char* name, T value) {
   appendNumber(out, value);
 }
 
+// Fixed notation with `decimals` digits after the point, without the
+// trailing zeros (nor a point left bare). The game's own decimal text, so a
+// transcript is the same whatever standard library the build has.
+void appendTrimmed(std::string& out, double value, int decimals) {
+  const std::size_t from = out.size();
+  appendFixed(out, value, decimals);
+  if (out.find('.', from) == std::string::npos) return;
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+}
+
 // Virtual seconds to the microsecond: the clock's sums of step lengths carry
 // rounding noise in the last bits that says nothing.
 void seconds(std::string& out, const char* name, double value) {
   key(out, name);
-  std::array<char, 64> digits{};
-  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value,
-                                    std::chars_format::fixed, 6);
-  char* end = result.ptr;
-  while (end > digits.data() && end[-1] == '0') --end;
-  if (end > digits.data() && end[-1] == '.') --end;
-  out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+  appendTrimmed(out, value, 6);
+}
+
+// A point's coordinate with the fewest decimals that read back as the very
+// same float, so a reader can compare it with a token's point exactly.
+void coordinate(std::string& out, const char* name, float value) {
+  key(out, name);
+  // Any float a window holds reads back well before this many decimals.
+  constexpr int kMostDecimals = 60;
+  std::string text;
+  for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
+    text.clear();
+    appendTrimmed(text, value, decimals);
+    float back = 0.0f;
+    if (parseFiniteFloat(text, back) && back == value) break;
+  }
+  out += text;
 }
 
 const char* kindName(Record::Kind kind) {
@@ -68,6 +91,22 @@ const char* kindName(Record::Kind kind) {
       return "message";
     case Record::Kind::End:
       return "end";
+    case Record::Kind::Touch:
+      return "touch";
+  }
+  return "?";
+}
+
+const char* outcomeName(TouchOutcome outcome) {
+  switch (outcome) {
+    case TouchOutcome::Miss:
+      return "miss";
+    case TouchOutcome::Roll:
+      return "roll";
+    case TouchOutcome::Pick:
+      return "pick";
+    case TouchOutcome::Refused:
+      return "refused";
   }
   return "?";
 }
@@ -138,6 +177,14 @@ void JsonTranscript::header(const Options& options, const char* version) {
   field(out, "policy", policyName(options.policy));
   number(out, "matches", options.matches);
   number(out, "seed", options.seed);
+  // Only what differs from a plain run is named, so a plain run's line stays
+  // as it always was.
+  const Options plain;
+  if (options.width != plain.width || options.height != plain.height) {
+    number(out, "width", options.width);
+    number(out, "height", options.height);
+  }
+  if (!options.fromFile.empty()) field(out, "from", options.fromFile.c_str());
   out += "}\n";
 }
 
@@ -196,6 +243,13 @@ void JsonTranscript::record(const Record& r) {
     case Record::Kind::Message:
       key(out, "text");
       appendJsonString(out, r.text);
+      break;
+    case Record::Kind::Touch:
+      field(out, "player", colourName(r.player));
+      coordinate(out, "x", r.point.x);
+      coordinate(out, "y", r.point.y);
+      field(out, "outcome", outcomeName(r.outcome));
+      number(out, "token", r.token);
       break;
     case Record::Kind::End: {
       const MatchResult& m = *r.result;

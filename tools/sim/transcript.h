@@ -6,6 +6,21 @@
 // message, each with its match index ("match", -1 for the game's start-up)
 // and virtual time ("t", seconds since the match began). Steps are listed
 // after the other records of the same instant.
+//
+// The run line names "width" and "height" only for a window other than
+// 480x800, and "from" (the file) only for a run from a saved match.
+//
+// Every touch a simulated human makes is one "touch" line, before the lines
+// of what it caused:
+//   {"match":0,"t":2.8,"type":"touch","player":"Blue","x":156.25,"y":300,
+//    "outcome":"pick","token":2}
+// "player" is the colour whose turn it is; "x" and "y" the point in window
+// coordinates (origin bottom left), each with the fewest decimals that read
+// back as the very same float; "outcome" what the match answered: "roll"
+// (the roll button started a roll), "pick" (a token was taken: the "choice"
+// line follows), "refused" (the touched token may not move: the "refused"
+// line follows) or "miss" (nothing answered); "token" the token picked or
+// refused, 0 otherwise. Shakes are not touches and have no line.
 
 #include <ostream>
 #include <string>
