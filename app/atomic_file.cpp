@@ -75,7 +75,9 @@ void lockExclusive(int fd) {
 }
 
 // A temporary file being written: `fd` for the text, `lockFd` (a duplicate
-// sharing the lock) held until the file has been renamed into place.
+// sharing the lock) held until the file has been renamed into place. Where
+// descriptors cannot be duplicated (some WebAssembly file systems), lockFd is
+// -1 and `fd` itself stays open, and locked, until after the rename.
 struct Temporary {
   int fd = -1;
   int lockFd = -1;
@@ -107,14 +109,8 @@ bool openTemporary(const fs::path& target, Temporary& temp) {
       ::close(fd);
       continue;
     }
-    const int lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (lockFd < 0) {
-      ::close(fd);
-      ::unlink(temp.path.c_str());
-      return false;
-    }
     temp.fd = fd;
-    temp.lockFd = lockFd;
+    temp.lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     return true;
   }
   return false;
@@ -172,11 +168,13 @@ bool writeFileAtomically(const fs::path& target, std::string_view contents) {
 
   bool ok = writeAll(temp.fd, contents);
   ok = ok && ::fsync(temp.fd) == 0;
-  ok = closeChecked(temp.fd) && ok;
+  // A close that fails before the rename may mean lost text; after it, the
+  // text is already synced, so only the one before counts.
+  if (temp.lockFd >= 0) ok = closeChecked(temp.fd) && ok;
   ok = ok && ::rename(temp.path.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(temp.path.c_str());
   // Closing the last descriptor drops the lock, only once the name is gone.
-  ::close(temp.lockFd);
+  ::close(temp.lockFd >= 0 ? temp.lockFd : temp.fd);
   if (!ok) return false;
   const bool synced = syncDirectory(dir.empty() ? fs::path(".") : dir);
   removeStaleTemporaries(target);

@@ -1,5 +1,7 @@
 #include "engine/random.h"
 
+#include <limits>
+
 namespace eng {
 
 SeededRandom::SeededRandom(std::uint64_t seed)
@@ -27,6 +29,31 @@ std::uint32_t ScriptedRandom::next() {
   std::uint32_t value = values_.front();
   values_.pop_front();
   return value;
+}
+
+// Rejection of the top, incomplete stretch of the 64-bit range keeps every
+// value equally likely; it is taken at most once in 2^63 draws for any n up
+// to 2^63.
+std::uint64_t PortableDraws::belowWide(std::uint64_t n) {
+  const std::uint64_t limit =
+      std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % n;
+  std::uint64_t x = engine_();
+  while (x >= limit) x = engine_();
+  return x % n;
+}
+
+int PortableDraws::between(int lo, int hi) {
+  const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo) + 1;
+  return static_cast<int>(static_cast<std::int64_t>(lo) +
+                          static_cast<std::int64_t>(belowWide(span)));
+}
+
+std::size_t PortableDraws::below(std::size_t n) {
+  return static_cast<std::size_t>(belowWide(n));
+}
+
+double PortableDraws::unit() {
+  return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
 }
 
 }  // namespace eng

@@ -44,4 +44,28 @@ class ScriptedRandom : public RandomSource {
   std::size_t drawn_ = 0;
 };
 
+// Seeded draws for tests and tools whose recordings must be the same on
+// every platform. The standard's engines give the same numbers everywhere,
+// but its distributions are free to turn them into values differently from
+// one library to the next; these turn them the same way everywhere.
+class PortableDraws {
+ public:
+  explicit PortableDraws(std::uint64_t seed) : engine_(seed) {}
+  std::uint64_t next() { return engine_(); }
+  // A whole number in lo..hi (both included, lo <= hi), without bias.
+  int between(int lo, int hi);
+  // An index below n (n > 0), without bias.
+  std::size_t below(std::size_t n);
+  // A number in [0, 1) with 53 random bits.
+  double unit();
+  // A number in [lo, hi).
+  double real(double lo, double hi) { return lo + (hi - lo) * unit(); }
+  // True with probability p.
+  bool chance(double p) { return unit() < p; }
+
+ private:
+  std::uint64_t belowWide(std::uint64_t n);
+  std::mt19937_64 engine_;
+};
+
 }  // namespace eng

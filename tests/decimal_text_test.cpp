@@ -6,15 +6,29 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 
 namespace crossrace {
 namespace {
+
+// The bits of a float, and a float from bits (std::bit_cast is missing from
+// some standard libraries the suite builds with).
+std::uint32_t bitsOf(float f) {
+  std::uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+float fromBits(std::uint32_t u) {
+  float f = 0.0f;
+  std::memcpy(&f, &u, sizeof f);
+  return f;
+}
 
 using Parse = bool (*)(std::string_view, float&);
 using Format = void (*)(std::string&, double, int);
@@ -58,8 +72,7 @@ TEST(DecimalText, TokensAcceptedByEveryPath) {
     for (const Case& c : cases) {
       float value = 12345.0f;
       ASSERT_TRUE(path.parse(c.text, value)) << path.name << ": " << c.text;
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(c.value))
-          << path.name << ": " << c.text;
+      EXPECT_EQ(bitsOf(value), bitsOf(c.value)) << path.name << ": " << c.text;
     }
   }
 }
@@ -112,21 +125,21 @@ TEST(DecimalText, FixedTextAsTheFilesHoldIt) {
 TEST(DecimalText, BothPathsAgreeOnRandomFloats) {
   std::mt19937 bits(20261224);
   for (int i = 0; i < 20000; ++i) {
-    float f = std::bit_cast<float>(static_cast<std::uint32_t>(bits()));
+    float f = fromBits(static_cast<std::uint32_t>(bits()));
     if (!std::isfinite(f)) continue;
     if (i % 2 == 0) f = std::fmod(f, 5000.0f);  // the positions a window really has
     std::string standard;
     std::string portableText;
     appendFixed(standard, f, 6);
     portable::appendFixed(portableText, f, 6);
-    ASSERT_EQ(standard, portableText) << "float bits " << std::bit_cast<std::uint32_t>(f);
+    ASSERT_EQ(standard, portableText) << "float bits " << bitsOf(f);
     float a = 0.0f;
     float b = 0.0f;
     const bool readA = parseFiniteFloat(standard, a);
     const bool readB = portable::parseFiniteFloat(standard, b);
     ASSERT_EQ(readA, readB) << standard;
     if (readA) {
-      ASSERT_EQ(std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(b)) << standard;
+      ASSERT_EQ(bitsOf(a), bitsOf(b)) << standard;
     }
   }
 }

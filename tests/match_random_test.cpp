@@ -70,7 +70,7 @@ class MatchRunner {
     layer_ = startMatch(game_, mode_, players_);
     ASSERT_NE(layer_, nullptr);
     layer_->setListener([this](const MatchEvent& e) { onEvent(e); });
-    const int copyAt = std::uniform_int_distribution<int>(20, 2000)(rng_);
+    const int copyAt = rng_.between(20, 2000);
     int events = 0;
     while (true) {
       checkInvariants();
@@ -150,7 +150,7 @@ class MatchRunner {
     const int p = state().currentPlayer;
     if (state().rollEnabled) {
       const int before = rolls_;
-      if (std::uniform_int_distribution<int>(0, 3)(rng_) == 0) {
+      if (rng_.between(0, 3) == 0) {
         log("shake");
         game_.accelerometer(0.2, 2.0, 0.9);
         game_.accelerometer(0.1, 0.1, 0.98);
@@ -166,8 +166,7 @@ class MatchRunner {
       return;
     }
     // Choosing: first a few touches that must change nothing visible.
-    std::uniform_int_distribution<int> coin(0, 2);
-    while (noise_ && coin(rng_) == 0) {
+    while (noise_ && rng_.between(0, 2) == 0) {
       const eng::Point miss = randomMiss(p);
       const int progressSum = progressTotal();
       game_.tap(miss);
@@ -190,7 +189,7 @@ class MatchRunner {
         legal.push_back(t);
     }
     ASSERT_FALSE(legal.empty()) << "a human is asked to choose but no token may move";
-    const int t = legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng_)];
+    const int t = legal[rng_.below(legal.size())];
     game_.tap(layer_->tokenSprite(p, t)->getPosition());
     EXPECT_FALSE(state().colour(p).awaitingTouch) << "a legal token was not taken";
   }
@@ -198,30 +197,28 @@ class MatchRunner {
   // A touch on nothing, on another colour's token, or on a refused token.
   eng::Point randomMiss(int p) {
     const eng::Size win = layer_->winSize();
-    std::uniform_int_distribution<int> kind(0, 2);
-    std::uniform_int_distribution<int> any(1, 4);
-    switch (kind(rng_)) {
+    switch (rng_.between(0, 2)) {
       case 0: {
-        std::uniform_real_distribution<float> x(0, win.width);
-        std::uniform_real_distribution<float> y(0, win.height * 0.85f);
-        return {x(rng_), y(rng_)};
+        const auto x = static_cast<float>(rng_.real(0.0, win.width));
+        const auto y = static_cast<float>(rng_.real(0.0, win.height * 0.85));
+        return {x, y};
       }
       case 1: {
-        int other = any(rng_);
+        int other = rng_.between(1, 4);
         if (other == p) other = other % 4 + 1;
-        return layer_->tokenSprite(other, any(rng_))->getPosition();
+        return layer_->tokenSprite(other, rng_.between(1, 4))->getPosition();
       }
       default:
-        return layer_->tokenSprite(p, any(rng_))->getPosition();
+        return layer_->tokenSprite(p, rng_.between(1, 4))->getPosition();
     }
   }
 
   // Between events: a touch or a shake that the match must ignore.
   void maybeNoise() {
-    if (std::uniform_int_distribution<int>(0, 40)(rng_) != 0) return;
+    if (rng_.between(0, 40) != 0) return;
     const int before = eventCount_;
     const MatchState copy = state();
-    if (std::uniform_int_distribution<int>(0, 1)(rng_) == 0) {
+    if (rng_.between(0, 1) == 0) {
       game_.accelerometer(2.5, 0.0, 0.0);
       game_.accelerometer(0.0, 0.0, 1.0);
     } else {
@@ -339,7 +336,7 @@ class MatchRunner {
   GameDriver& game_;
   Mode mode_;
   int players_;
-  std::mt19937_64 rng_;
+  eng::PortableDraws rng_;
   std::vector<std::string>* transcript_;
   bool noise_;
   MatchLayer* layer_ = nullptr;

@@ -13,6 +13,9 @@ packages=(
   xvfb xauth xdotool imagemagick
   x11-utils desktop-file-utils appstream
 )
+# A build of its own (the WebAssembly one, say) names its extra packages as
+# arguments.
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

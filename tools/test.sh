@@ -4,6 +4,8 @@
 #   tools/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
 #   tools/test.sh --threads   ThreadSanitizer build of the phone library in build-tsan/, and
 #                             its real-JVM test, whose threads call the library at once
+#   tools/test.sh --node      the headless suite built as WebAssembly (Debian's emscripten)
+#                             in build-node/, run by node
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -17,6 +19,16 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
   export LSAN_OPTIONS="suppressions=$PWD/tools/sanitizer/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
+
+if [ "${1:-}" = "--node" ]; then
+  tools/install-deps.sh emscripten node-acorn
+  # emcc's own scripts load acorn from Debian's node module folder.
+  export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+  emcmake cmake -S . -B build-node -DCROSSRACE_WERROR=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-node -j"$(nproc)" --target crossrace_tests
+  ctest --test-dir build-node --output-on-failure -L node
+  exit
 fi
 
 if [ "${1:-}" = "--threads" ]; then

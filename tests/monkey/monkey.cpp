@@ -228,12 +228,10 @@ class SeedRun {
 
   // ---- random choices -------------------------------------------------------
 
-  bool chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < p; }
-  std::size_t pick(std::size_t n) {
-    return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_);
-  }
-  int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-  double real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+  bool chance(double p) { return rng_.chance(p); }
+  std::size_t pick(std::size_t n) { return rng_.below(n); }
+  int between(int lo, int hi) { return rng_.between(lo, hi); }
+  double real(double lo, double hi) { return rng_.real(lo, hi); }
 
   eng::Size win() const { return game_->director().getWinSize(); }
 
@@ -557,7 +555,7 @@ class SeedRun {
 
   SeedOptions options_;
   Totals& totals_;
-  std::mt19937_64 rng_;
+  eng::PortableDraws rng_;
   eng::testing::TempDir dir_;
   std::unique_ptr<testing::GameDriver> game_;
   FileShadow shadow_;

@@ -215,7 +215,7 @@ MatchResult Simulator::play(const MatchSetup& setup) {
   now_ = 0.0;
   ended_ = false;
   recordMatch_ = setup.index;
-  policyRng_.seed(setup.policySeed);
+  policyRng_ = eng::PortableDraws(setup.policySeed);
 
   eng::ScriptedRandom* script = nullptr;
   if (setup.replay) {
@@ -434,8 +434,7 @@ void Simulator::act() {
 }
 
 void Simulator::roll(int player) {
-  const bool shake =
-      setup_->policy == Policy::Random && std::uniform_int_distribution<int>(0, 4)(policyRng_) == 0;
+  const bool shake = setup_->policy == Policy::Random && policyRng_.between(0, 4) == 0;
   if (shake) {
     ++result_->shakes;
     driver_->accelerometer(0.2, 2.0, 0.9);
@@ -545,31 +544,29 @@ void Simulator::choose(int player) {
     }
   } else {
     // Now and then a touch first that must move nothing.
-    std::uniform_int_distribution<int> coin(0, 3);
-    while (coin(policyRng_) == 0) {
+    while (policyRng_.between(0, 3) == 0) {
       std::vector<int> refusedTokens;
       for (int t = 1; t <= kTokens; ++t)
         if (outcome[idx(t)].kind == TouchChoiceKind::Refused) refusedTokens.push_back(t);
       const int refusalsBefore = result_->refused;
-      if (!refusedTokens.empty() && coin(policyRng_) == 0) {
-        const int t = refusedTokens[std::uniform_int_distribution<std::size_t>(
-            0, refusedTokens.size() - 1)(policyRng_)];
+      if (!refusedTokens.empty() && policyRng_.between(0, 3) == 0) {
+        const int t = refusedTokens[policyRng_.below(refusedTokens.size())];
         tapToken(player, t);
         if (result_->refused != refusalsBefore + 1) return fail("a refused token was not refused");
       } else {
         // Anywhere on the board and below it (never the menu row at the top)
         // where no token of the colour answers.
         const eng::Size win = layer_->winSize();
-        std::uniform_real_distribution<float> x(0.0f, win.width);
-        std::uniform_real_distribution<float> y(0.0f, win.height * 0.85f);
-        eng::Point miss{x(policyRng_), y(policyRng_)};
+        const auto x = static_cast<float>(policyRng_.real(0.0, win.width));
+        const auto y = static_cast<float>(policyRng_.real(0.0, win.height * 0.85));
+        const eng::Point miss{x, y};
         if (chooseByTouch(own, points, miss, radius).kind != TouchChoiceKind::Nothing) continue;
         ++result_->misses;
         touch(player, miss);
       }
       if (!layer_->state().colour(player).awaitingTouch) return fail("a miss moved a token");
     }
-    chosen = movable[std::uniform_int_distribution<std::size_t>(0, movable.size() - 1)(policyRng_)];
+    chosen = movable[policyRng_.below(movable.size())];
   }
   touch(player, *touchAt[idx(chosen)]);
   if (layer_->state().colour(player).awaitingTouch) fail("a movable token was not taken");

@@ -32,6 +32,7 @@
 
 #include "app/game_store.h"
 #include "engine/point.h"
+#include "engine/random.h"
 #include "rules/match_state.h"
 #include "tools/sim/labelled_random.h"
 #include "tools/sim/sim_options.h"
@@ -214,7 +215,7 @@ class Simulator {
   const MatchSetup* setup_ = nullptr;
   MatchLayer* layer_ = nullptr;
   MatchResult* result_ = nullptr;
-  std::mt19937_64 policyRng_;
+  eng::PortableDraws policyRng_{0};
   double now_ = 0.0;
   bool ended_ = false;
   long long recordMatch_ = -1;
