@@ -12,6 +12,9 @@ packages=(
   clang clang-format libclang-rt-14-dev
   xvfb xauth xdotool imagemagick
   x11-utils desktop-file-utils appstream
+  # The OpenGL ES 2 backend (engine/gles) and its tests: EGL and GLES 2 with
+  # Mesa's software renderer, usable without a window system.
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 # A build of its own (the WebAssembly one, say) names its extra packages as
 # arguments.

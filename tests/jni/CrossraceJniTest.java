@@ -5,6 +5,8 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.Collections;
 import java.util.List;
 import java.util.Objects;
 import java.util.concurrent.CyclicBarrier;
@@ -20,7 +22,13 @@ import java.util.concurrent.atomic.AtomicInteger;
  *       surface cannot have are refused, and the application goes to the
  *       background and comes back;
  *   <li>"threads": the first calls race on eight threads, then the renderer
- *       and the activity call from threads of their own, as on a phone.
+ *       and the activity call from threads of their own, as on a phone;
+ *   <li>"play": with a GL context of the test's own and a recording host, a
+ *       whole match against the computer through the Java entries alone
+ *       (taps where the probes say the buttons and tokens are, the back key,
+ *       a shake), with the surface lost and made again on the way;
+ *   <li>"split": a renderer thread draws frames while the activity's thread
+ *       sends input, pauses and resumes; the input runs in the order sent.
  * </ul>
  *
  * Exits with status 1 when any check fails.
@@ -52,8 +60,10 @@ public final class CrossraceJniTest {
     }
     // A settings file with board 3, so the game's start-up must read the data
     // folder it was given to see it.
+    // The match is played with the music on as well.
     Path settings = Paths.get(data, "DataS");
-    Files.write(settings, "3\n1\n0\n1\n1\n1\n".getBytes(StandardCharsets.US_ASCII));
+    String values = mode.equals("play") ? "3\n1\n1\n1\n1\n1\n" : "3\n1\n0\n1\n1\n1\n";
+    Files.write(settings, values.getBytes(StandardCharsets.US_ASCII));
 
     System.loadLibrary("crossrace_jni");
     check(CrossraceNative.nativeHasJavaVM(), "the load hook keeps the virtual machine");
@@ -63,6 +73,12 @@ public final class CrossraceJniTest {
         break;
       case "threads":
         threads();
+        break;
+      case "play":
+        play();
+        break;
+      case "split":
+        split();
         break;
       default:
         System.out.println("unknown mode " + mode);
@@ -213,6 +229,293 @@ public final class CrossraceJniTest {
     checkEqual(app, CrossraceNative.nativeAppIdentity(), "the split threads keep the game");
     check(!CrossraceNative.nativeIsPaused(), "the last resume leaves the game running");
     checkEqual(480, CrossraceNative.nativeWindowWidth(), "the window keeps its width");
+  }
+
+  // --- play: a whole match through the Java entries ---------------------------
+
+  /** A host that keeps a line for everything the game asked of it. */
+  static final class RecordingHost implements CrossraceHost {
+    private final Path assets;
+    final List<String> calls = Collections.synchronizedList(new ArrayList<>());
+    final List<String> assetsRead = Collections.synchronizedList(new ArrayList<>());
+
+    RecordingHost(Path assets) {
+      this.assets = assets;
+    }
+
+    @Override
+    public byte[] readAsset(String name) {
+      assetsRead.add(name);
+      try {
+        return Files.readAllBytes(assets.resolve(name));
+      } catch (java.io.IOException e) {
+        return null;
+      }
+    }
+
+    @Override
+    public void preloadEffect(String name) {
+      calls.add("preload " + name);
+    }
+
+    @Override
+    public void playEffect(String name) {
+      calls.add("effect " + name);
+    }
+
+    @Override
+    public void playMusic(String name, boolean loop) {
+      calls.add("music " + name + (loop ? " loop" : ""));
+    }
+
+    @Override
+    public void stopMusic() {
+      calls.add("music stop");
+    }
+
+    @Override
+    public void pauseMusic() {
+      calls.add("music pause");
+    }
+
+    @Override
+    public void resumeMusic() {
+      calls.add("music resume");
+    }
+
+    @Override
+    public void setMusicVolume(float volume) {
+      calls.add("volume " + volume);
+    }
+
+    @Override
+    public void vibrate(long milliseconds) {
+      calls.add("vibrate " + milliseconds);
+    }
+
+    @Override
+    public void openUrl(String url) {
+      calls.add("url " + url);
+    }
+
+    int count(String prefix) {
+      synchronized (calls) {
+        int n = 0;
+        for (String c : calls) n += c.startsWith(prefix) ? 1 : 0;
+        return n;
+      }
+    }
+  }
+
+  private static final String ROLL = "Shake device or tap 'Roll Dice' button";
+  private static final String CHOOSE = "Touch one of your Token to Move";
+  private static int nextPointer = 1;
+
+  /** Frames of the given game time each, as the renderer would draw them. */
+  private static void frames(int count, double seconds) {
+    for (int i = 0; i < count; ++i) {
+      CrossraceNative.nativeTestAdvanceClock(seconds);
+      check(CrossraceNative.nativeRender(), "the game goes on");
+    }
+  }
+
+  private static void tap(float x, float y) {
+    int id = nextPointer++;
+    CrossraceNative.nativeTouchBegan(id, x, y);
+    CrossraceNative.nativeTouchEnded(id, x, y);
+  }
+
+  private static boolean tapButton(String picture) {
+    float[] at = CrossraceNative.nativeProbeButton(picture);
+    check(at != null, "a usable button showing " + picture);
+    if (at == null) return false;
+    tap(at[0], at[1]);
+    frames(2, 0.1);
+    return true;
+  }
+
+  private static void shake() {
+    // A calm phone, a hard jolt sideways, calm again, in g.
+    CrossraceNative.nativeAccelerometer(0f, 0f, -1f);
+    CrossraceNative.nativeAccelerometer(2.5f, 0f, -1f);
+    CrossraceNative.nativeAccelerometer(0f, 0f, -1f);
+  }
+
+  private static int opaqueNonBlack(int[] argb) {
+    int n = 0;
+    for (int p : argb) n += (p & 0xFFFFFF) != 0 ? 1 : 0;
+    return n;
+  }
+
+  private static void play() {
+    final int w = 480;
+    final int h = 800;
+    RecordingHost host = new RecordingHost(Paths.get(System.getenv("CROSSRACE_JNI_ASSETS")));
+    CrossraceNative.nativeSetHost(host);
+    if (!CrossraceNative.nativeTestMakeGlContext(w, h)) {
+      check(false, "a GL context for the test");
+      return;
+    }
+    CrossraceNative.nativeTestUseManualClock(true);
+    CrossraceNative.nativeInit(w, h);
+    check(CrossraceNative.nativeRender(), "the first frame");
+    checkEqual(0, CrossraceNative.nativeMissingPictureCount(), "every title picture was found");
+    check(host.assetsRead.contains("backgroundA.jpg"), "pictures come through the host's reader");
+    for (String effect : new String[] {"dice.mp3", "tokenMove.mp3", "tokenCut.mp3"}) {
+      checkEqual(1, host.count("preload " + effect), "the start-up preloads " + effect);
+    }
+    checkEqual(1, host.count("music piano.mp3 loop"), "the music starts, looping");
+
+    // The surface is lost with every GL object; the next one shows the same.
+    int[] title = CrossraceNative.nativeTestReadPixels();
+    check(title != null && title.length == w * h, "the frame reads back");
+    if (title == null) return;
+    check(opaqueNonBlack(title) > w * h / 2, "the title screen covers the surface");
+    CrossraceNative.nativeTestDestroyGlContext();
+    check(CrossraceNative.nativeTestMakeGlContext(w, h), "a second GL context");
+    CrossraceNative.nativeInit(w, h);
+    check(CrossraceNative.nativeRender(), "the first frame on the new surface");
+    check(Arrays.equals(title, CrossraceNative.nativeTestReadPixels()),
+        "the new surface shows the same pixels");
+    checkEqual(1, CrossraceNative.nativeRestoreCount(), "the new surface restored once");
+
+    // The store link goes out through the host.
+    tapButton("freeZel.jpg");
+    checkEqual(1, host.count("url "), "the store link reaches the host");
+
+    // To the number of players, back to the title with the back key, again.
+    tapButton("playAI.jpg");
+    check(CrossraceNative.nativeProbeButton("oneAI.png") != null, "the number of players");
+    CrossraceNative.nativeBackKey();
+    frames(2, 0.1);
+    check(CrossraceNative.nativeProbeButton("playAI.jpg") != null, "back shows the title");
+    tapButton("playAI.jpg");
+    tapButton("oneAI.png");
+    check(!CrossraceNative.nativeProbeStatus().isEmpty(), "a match against the computer is shown");
+
+    int turns = 0;
+    int choice = 0;
+    boolean leftOnce = false;
+    final String over = "Game is Over";
+    for (int frame = 0; frame < 100000; ++frame) {
+      String status = CrossraceNative.nativeProbeStatus();
+      if (status.endsWith(over)) break;
+      if (status.equals(ROLL)) {
+        if (turns == 3 && !leftOnce) {
+          // The back key leaves the match for the title; the match waits.
+          leftOnce = true;
+          CrossraceNative.nativeBackKey();
+          frames(2, 0.1);
+          checkEqual("", CrossraceNative.nativeProbeStatus(), "back leaves the match");
+          tapButton("playAI.jpg");
+          checkEqual(ROLL, CrossraceNative.nativeProbeStatus(), "the match goes on where it was");
+          continue;
+        }
+        ++turns;
+        if (turns % 2 == 0) {
+          shake();
+        } else {
+          tapButton("rollDiceBlue.jpg");
+        }
+        frames(1, 0.1);
+        check(!CrossraceNative.nativeProbeStatus().equals(ROLL), "turn " + turns + " rolls");
+      } else if (status.equals(CHOOSE)) {
+        float[] tokens = CrossraceNative.nativeProbeTokens(1);
+        int k = choice++ % 4;
+        tap(tokens[2 * k], tokens[2 * k + 1]);
+      }
+      frames(1, 0.25);
+    }
+    // Blue wins, or the computer finishes first: either ends the match.
+    String result = CrossraceNative.nativeProbeStatus();
+    check(result.equals("You have won. Game is Over") || result.endsWith("A.I won. Game is Over"),
+        "the match ends with a winner (" + result + ")");
+    if (result.equals("You have won. Game is Over")) {
+      check(CrossraceNative.nativeProbeGameOver(), "the store knows the match is over");
+    }
+    check(turns > 10, "the match took many turns (" + turns + ")");
+    int dice = host.count("effect dice.mp3");
+    check(dice >= turns, "every roll sounds (" + dice + " for " + turns + " turns)");
+    checkEqual(dice, host.count("vibrate "), "every roll vibrates");
+    check(host.count("effect tokenMove.mp3") > turns, "every step sounds");
+    checkEqual(0, host.count("volume "), "the game sets no volume of its own");
+    System.out.println("play: " + turns + " turns, " + host.calls.size() + " host calls, "
+        + host.count("effect tokenCut.mp3") + " cuts");
+    CrossraceNative.nativeTestDestroyGlContext();
+  }
+
+  // --- split: the renderer's thread and the activity's at once --------------
+
+  private static void split() throws Exception {
+    final java.util.concurrent.CountDownLatch ready = new java.util.concurrent.CountDownLatch(1);
+    final java.util.concurrent.atomic.AtomicBoolean stop =
+        new java.util.concurrent.atomic.AtomicBoolean();
+    final AtomicInteger frames = new AtomicInteger();
+    Thread renderer = new Thread(() -> {
+      if (!CrossraceNative.nativeTestMakeGlContext(120, 200)) {
+        ready.countDown();
+        throw new IllegalStateException("no GL context");
+      }
+      CrossraceNative.nativeInit(120, 200);
+      ready.countDown();
+      while (!stop.get()) {
+        if (!CrossraceNative.nativeRender()) throw new IllegalStateException("the game ended");
+        frames.incrementAndGet();
+      }
+      CrossraceNative.nativeRender();
+      CrossraceNative.nativeTestDestroyGlContext();
+    });
+    final List<String> sent = new ArrayList<>();
+    Thread activity = new Thread(() -> {
+      try {
+        ready.await();
+      } catch (InterruptedException e) {
+        throw new IllegalStateException(e);
+      }
+      // Touches in the title's top corner, where nothing is pressed; a
+      // second finger, a cancelled touch, tilts, pauses and resumes.
+      for (int i = 0; i < 300; ++i) {
+        int x = 1 + i % 20;
+        int y = 2 + i % 10;
+        CrossraceNative.nativeTouchBegan(1, x, y);
+        sent.add("began 1 " + x + "," + y);
+        CrossraceNative.nativeTouchBegan(2, y, x);
+        sent.add("began 2 " + y + "," + x);
+        CrossraceNative.nativeTouchMoved(1, x + 1, y);
+        sent.add("moved 1 " + (x + 1) + "," + y);
+        if (i % 7 == 0) {
+          CrossraceNative.nativeTouchCancelled(1);
+          sent.add("cancelled 1");
+        } else {
+          CrossraceNative.nativeTouchEnded(1, x + 1, y);
+          sent.add("ended 1 " + (x + 1) + "," + y);
+        }
+        CrossraceNative.nativeTouchEnded(2, y, x);
+        sent.add("ended 2 " + y + "," + x);
+        CrossraceNative.nativeAccelerometer(0.5f, 0f, -1f);
+        sent.add("acceleration 0.500000 0.000000 -1.000000");
+        if (i % 25 == 0) {
+          CrossraceNative.nativeOnPause();
+          CrossraceNative.nativeOnResume();
+        }
+      }
+    });
+    List<Thread> pair = new ArrayList<>();
+    pair.add(renderer);
+    pair.add(activity);
+    for (Thread t : pair) t.start();
+    activity.join();
+    stop.set(true);
+    renderer.join();
+    // runAll's bookkeeping for threads that died is wanted too.
+    List<Thread> none = new ArrayList<>();
+    runAll(none);
+    check(frames.get() > 0, "the renderer drew frames meanwhile");
+    String expected = String.join("\n", sent) + "\n";
+    checkEqual(expected, CrossraceNative.nativeProbeInputLog(),
+        "every event ran once, in the order sent");
+    check(!CrossraceNative.nativeIsPaused(), "the last resume leaves the game running");
+    checkEqual(0, CrossraceNative.nativeMissingPictureCount(), "no picture was missing");
   }
 
   // Starts every thread, waits for all, and counts a thread that died as a

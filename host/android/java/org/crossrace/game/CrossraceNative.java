@@ -1,25 +1,78 @@
 package org.crossrace.game;
 
 /**
- * The native side of the phone host. The activity's renderer calls nativeInit
- * whenever its drawing surface is created, and the activity forwards its pause
- * and resume. The library must be loaded first:
+ * The native side of the phone host. The library must be loaded first:
  * System.loadLibrary("crossrace_jni").
  *
- * <p>Threads: every entry may be called from any thread. The renderer's
- * thread usually calls nativeInit and the activity's thread pause and
- * resume; the library runs one call at a time, so the game is made exactly
- * once however the first calls race.
+ * <p>An activity with a GL surface view (OpenGL ES 2) uses it so:
+ *
+ * <ul>
+ *   <li>before the view exists: {@link #nativeSetHost} with the host's sounds,
+ *       vibration, links and assets;
+ *   <li>renderer's thread: {@link #nativeInit} from onSurfaceCreated (and
+ *       again whenever the context is made again: everything is uploaded
+ *       anew), {@link #nativeRender} from onDrawFrame;
+ *   <li>activity's thread: the touches, the back key and the accelerometer
+ *       as they arrive, and {@link #nativeOnPause} / {@link #nativeOnResume}
+ *       from the activity's own.
+ * </ul>
+ *
+ * <p>Threads: every entry may be called from any thread; none runs at the
+ * same time as another, so the game is made exactly once however the first
+ * calls race. Touches, the back key and the accelerometer are queued and run
+ * in the order they came at the start of the next frame, on the renderer's
+ * thread. Pause and resume run at once, since the renderer stops with the
+ * activity: input still queued runs first, so the order holds.
  */
 public final class CrossraceNative {
   private CrossraceNative() {}
 
   /**
-   * The drawing surface exists (again), width x height pixels. A side below 1
-   * or above 16384 is refused with a line on the standard error stream, and
-   * the call does nothing.
+   * The host the game plays its sounds through, vibrates with, opens links
+   * with and reads pictures from; until one is set (or with null) the game
+   * is silent and reads the asset folder named by $CROSSRACE_ASSETS. Takes
+   * effect when the game is made, at the first nativeInit.
+   */
+  public static native void nativeSetHost(CrossraceHost host);
+
+  /**
+   * The drawing surface exists (again), width x height pixels, and its
+   * context is current on the calling thread. A side below 1 or above 16384
+   * is refused with a line on the standard error stream, and the call does
+   * nothing.
    */
   public static native void nativeInit(int width, int height);
+
+  /**
+   * One frame: runs the queued input, moves the game's clock on by the real
+   * time since the last frame (none after an idle spell, a pause or a new
+   * surface; at most a quarter second) and draws the whole surface. Returns
+   * false once the game has ended (the title screen's exit): the activity
+   * should finish.
+   */
+  public static native boolean nativeRender();
+
+  /**
+   * Touches, in surface pixels from the top left, with the pointer's id. The
+   * game follows one touch at a time, the first down; a cancelled touch
+   * ends where it activates nothing.
+   */
+  public static native void nativeTouchBegan(int id, float x, float y);
+
+  public static native void nativeTouchMoved(int id, float x, float y);
+
+  public static native void nativeTouchEnded(int id, float x, float y);
+
+  public static native void nativeTouchCancelled(int id);
+
+  public static native void nativeBackKey();
+
+  /**
+   * The accelerometer in units of g, gravity counted as a pull: a phone lying
+   * face up reads (0, 0, -1). From a sensor event:
+   * -values[i] / SensorManager.STANDARD_GRAVITY.
+   */
+  public static native void nativeAccelerometer(float x, float y, float z);
 
   public static native void nativeOnPause();
 
@@ -39,7 +92,7 @@ public final class CrossraceNative {
   /** How often the backend rebuilt its drawing state; -1 before the engine exists. */
   public static native int nativeRestoreCount();
 
-  /** How many pictures the asset folder lacked; -1 before the engine exists. */
+  /** How many pictures the assets lacked; -1 before the engine exists. */
   public static native int nativeMissingPictureCount();
 
   /** How many engine notifications were posted, and the last one's name. */
@@ -57,4 +110,53 @@ public final class CrossraceNative {
 
   /** The window height the director was given, 0 before the engine exists. */
   public static native int nativeWindowHeight();
+
+  /** The running match's status line; "" when no match is shown. */
+  public static native String nativeProbeStatus();
+
+  /**
+   * The centre, in surface pixels from the top left, of the usable button
+   * showing that picture on the running screen; null when there is none.
+   */
+  public static native float[] nativeProbeButton(String picture);
+
+  /**
+   * Where the four tokens of a colour (1 Blue, 2 Yellow, 3 Green, 4 Red)
+   * stand in the running match, as x, y pairs in surface pixels from the top
+   * left; null when no match is shown.
+   */
+  public static native float[] nativeProbeTokens(int colour);
+
+  /** Whether the match against the computer is over. */
+  public static native boolean nativeProbeGameOver();
+
+  /** The input the game has run so far, one event a line, in order. */
+  public static native String nativeProbeInputLog();
+
+  // Test probes: stand-ins for what a phone's surface view does. Never
+  // called by an activity.
+
+  /**
+   * TEST PROBE: makes an OpenGL ES 2 context with an offscreen surface of
+   * width x height and makes it current on the calling thread; false when
+   * none can be made. At most one at a time.
+   */
+  public static native boolean nativeTestMakeGlContext(int width, int height);
+
+  /** TEST PROBE: destroys that context, and with it every GL object. */
+  public static native void nativeTestDestroyGlContext();
+
+  /**
+   * TEST PROBE: the pixels of the last frame as ARGB, rows top-down; null
+   * without a context.
+   */
+  public static native int[] nativeTestReadPixels();
+
+  /**
+   * TEST PROBE: with true, frames take their time from a clock that moves
+   * only by nativeTestAdvanceClock; with false, the real clock again.
+   */
+  public static native void nativeTestUseManualClock(boolean manual);
+
+  public static native void nativeTestAdvanceClock(double seconds);
 }
