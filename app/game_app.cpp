@@ -122,19 +122,25 @@ bool GameApp::readGameSettings() {
   return readSettings(dataDir(), store_);
 }
 bool GameApp::saveGameSettings() {
-  return saveSettings(dataDir(), store_);
+  bool ok = saveSettings(dataDir(), store_);
+  if (ok) platform().filesSaved();
+  return ok;
 }
 bool GameApp::readPlayWithAI() {
   return crossrace::readPlayWithAI(dataDir(), store_);
 }
 bool GameApp::savePlayWithAI() {
-  return crossrace::savePlayWithAI(dataDir(), store_);
+  bool ok = crossrace::savePlayWithAI(dataDir(), store_);
+  if (ok) platform().filesSaved();
+  return ok;
 }
 bool GameApp::readMultiAuto() {
   return crossrace::readMultiAuto(dataDir(), store_);
 }
 bool GameApp::saveMultiAuto() {
-  return crossrace::saveMultiAuto(dataDir(), store_);
+  bool ok = crossrace::saveMultiAuto(dataDir(), store_);
+  if (ok) platform().filesSaved();
+  return ok;
 }
 
 // --- navigation --------------------------------------------------------------

@@ -52,6 +52,10 @@ class Platform {
   virtual void resumeMusic() = 0;
   virtual void vibrate(std::int64_t milliseconds) = 0;
   virtual void openUrl(const std::string& url) = 0;
+  // A save has completed: every file it wrote is in place. A backend whose
+  // files live in memory until copied elsewhere (a browser's) copies them
+  // now; one writing straight to disk has nothing to do.
+  virtual void filesSaved() {}
 
   // Drawing, in drawing coordinates (origin bottom left, y up) of a surface
   // of the given size. A backend without a screen may ignore all of it.

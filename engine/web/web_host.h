@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace eng::web {
+
+struct PageOptions {
+  std::filesystem::path dataDir = "/data";  // kept in the browser's storage
+  std::filesystem::path assetDir = "/assets";
+  std::filesystem::path fontFile;  // the face every label is drawn in
+};
+
+// Gets the page ready for the game: loads the saved files from the browser's
+// storage into the data folder, decodes every picture and sound of the assets
+// folder, loads the font. `ready` runs once all of that has finished,
+// whatever failed on the way (a missing sound is silence, as on the desktop).
+void preparePage(const PageOptions& options, std::function<void()> ready);
+
+struct PageCallbacks {
+  // The page was hidden / shown again. When empty: the application's
+  // background and foreground entries.
+  std::function<void()> onPause;
+  std::function<void()> onResume;
+};
+
+// Shows the engine's director on the page's canvas: turns the page's input
+// into the director's input and draws on animation frames while anything
+// changes. Needs an engine whose platform is a WebPlatform.
+void runPage(PageCallbacks callbacks);
+
+// Opens a web address in a new tab, with no way back to this page. Only a
+// plain https address is opened; the caller decides which.
+void openLink(const std::string& url);
+
+}  // namespace eng::web

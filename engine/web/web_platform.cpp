@@ -1,0 +1,248 @@
+#include "engine/web/web_platform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+#include "engine/image_size.h"
+
+// The page's side of the backend, in engine/web/web_platform.js. Handles are
+// small positive numbers; 0 means "none".
+extern "C" {
+int crweb_image(const char* name);
+int crweb_label(const char* text, double pixels, int* width, int* height);
+void crweb_release(int handle);
+int crweb_copy(int source, int width, int height);
+void crweb_begin(double width, double height);
+void crweb_fill(double x, double y, double w, double h, int r, int g, int b, int a);
+void crweb_draw(int handle, double x, double y, double w, double h, int flipX, int flipY);
+void crweb_effect_preload(const char* name);
+void crweb_effect(const char* name);
+void crweb_music_play(const char* name, int loop);
+void crweb_music_stop();
+void crweb_music_pause();
+void crweb_music_resume();
+void crweb_vibrate(double milliseconds);
+void crweb_sync_files();
+}
+
+namespace eng {
+
+namespace web_detail {
+
+// The stretched copies, shared by the platform and its textures: a texture
+// may outlive the platform (a node still holds one) and must still be able to
+// forget its copies.
+struct CopyStore {
+  explicit CopyStore(std::size_t bytes)
+      : copies(bytes, [](int handle) { crweb_release(handle); }) {}
+  ScaledCopyCache<int> copies;
+};
+
+}  // namespace web_detail
+
+namespace {
+
+std::uint64_t nextTextureId() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
+// Only plain names from the assets folder: nothing may climb out of it.
+bool plainName(const std::string& file) {
+  return !file.empty() && file.find('/') == std::string::npos &&
+         file.find('\\') == std::string::npos && file.find("..") == std::string::npos;
+}
+
+int roundToInt(double v) {
+  return static_cast<int>(std::lround(v));
+}
+
+}  // namespace
+
+// --- WebTexture -------------------------------------------------------------
+
+WebTexture::WebTexture(std::shared_ptr<web_detail::CopyStore> copies, int source, bool label,
+                       int width, int height)
+    : Texture(width, height),
+      copies_(std::move(copies)),
+      source_(source),
+      label_(label),
+      id_(nextTextureId()) {}
+
+WebTexture::~WebTexture() {
+  if (copies_) copies_->copies.forget(id_);
+  // Pictures stay decoded for the life of the page; a label's text goes.
+  if (label_ && source_) crweb_release(source_);
+}
+
+// --- WebView ----------------------------------------------------------------
+
+void WebView::fit(float canvasW, float canvasH) {
+  canvasWidth = std::max(1.0f, canvasW);
+  canvasHeight = std::max(1.0f, canvasH);
+  scale = std::min(canvasWidth / surfaceWidth, canvasHeight / surfaceHeight);
+  // Whole device pixels for the bars, so the picture starts on a pixel edge.
+  offsetX = std::floor((canvasWidth - surfaceWidth * scale) * 0.5f);
+  offsetY = std::floor((canvasHeight - surfaceHeight * scale) * 0.5f);
+}
+
+Point WebView::toSurface(float canvasX, float canvasY) const {
+  return {(canvasX - offsetX) / scale, (canvasY - offsetY) / scale};
+}
+
+// --- WebPlatform ------------------------------------------------------------
+
+WebPlatform::WebPlatform(Options options)
+    : options_(std::move(options)),
+      copies_(std::make_shared<web_detail::CopyStore>(options_.scaledCopyBytes)) {}
+
+WebPlatform::~WebPlatform() {
+  copies_->copies.clear();
+}
+
+std::size_t WebPlatform::scaledCopies() const {
+  return copies_->copies.copies();
+}
+
+std::shared_ptr<Texture> WebPlatform::loadTexture(const std::string& file) {
+  if (!plainName(file)) return nullptr;
+  // The size comes from the file's header, so the answer is immediate; the
+  // page decoded every picture before the game started.
+  auto size = readPixelSize(options_.assetDir / file);
+  if (!size || size->width <= 0 || size->height <= 0) return nullptr;
+  int handle = crweb_image(file.c_str());
+  if (!handle) return nullptr;
+  return std::make_shared<WebTexture>(copies_, handle, false, size->width, size->height);
+}
+
+std::shared_ptr<Texture> WebPlatform::makeLabel(const std::string& text, const std::string&,
+                                                float pointSize) {
+  // One point is one pixel of the surface, as on the desktop; every game
+  // font name maps to the one face the page ships.
+  int size = std::max(1, roundToInt(pointSize));
+  int w = 0, h = 0;
+  int handle = text.empty() ? 0 : crweb_label(text.c_str(), size, &w, &h);
+  if (!handle || w <= 0 || h <= 0) {
+    if (handle) crweb_release(handle);
+    // Without text the label is empty rather than missing: the scene still
+    // builds and lays out.
+    return std::make_shared<WebTexture>(copies_, 0, true, 0, 0);
+  }
+  return std::make_shared<WebTexture>(copies_, handle, true, w, h);
+}
+
+void WebPlatform::preloadEffect(const std::string& file) {
+  if (plainName(file)) crweb_effect_preload(file.c_str());
+}
+
+void WebPlatform::playEffect(const std::string& file) {
+  if (plainName(file)) crweb_effect(file.c_str());
+}
+
+void WebPlatform::playMusic(const std::string& file, bool loop) {
+  if (plainName(file)) crweb_music_play(file.c_str(), loop ? 1 : 0);
+}
+
+void WebPlatform::stopMusic() {
+  crweb_music_stop();
+}
+
+void WebPlatform::pauseMusic() {
+  crweb_music_pause();
+}
+
+void WebPlatform::resumeMusic() {
+  crweb_music_resume();
+}
+
+void WebPlatform::vibrate(std::int64_t milliseconds) {
+  if (milliseconds <= 0) return;
+  // The browser takes whole milliseconds as an unsigned long.
+  crweb_vibrate(static_cast<double>(
+      std::min<std::int64_t>(milliseconds, std::numeric_limits<std::uint32_t>::max())));
+}
+
+void WebPlatform::openUrl(const std::string& url) {
+  if (options_.openUrl) options_.openUrl(url);
+}
+
+void WebPlatform::filesSaved() {
+  crweb_sync_files();
+}
+
+// --- drawing ----------------------------------------------------------------
+
+void WebPlatform::setCanvasSize(float width, float height) {
+  view_.fit(width, height);
+}
+
+void WebPlatform::beginFrame(float width, float height) {
+  if (width != view_.surfaceWidth || height != view_.surfaceHeight) {
+    view_.surfaceWidth = std::max(1.0f, width);
+    view_.surfaceHeight = std::max(1.0f, height);
+    view_.fit(view_.canvasWidth, view_.canvasHeight);
+  }
+  crweb_begin(view_.canvasWidth, view_.canvasHeight);
+}
+
+void WebPlatform::fillRect(float x, float y, float w, float h, Colour colour) {
+  if (colour.a == 0) return;
+  // The same whole surface pixels as the desktop, then scaled to the canvas.
+  int x0 = roundToInt(std::min(x, x + w)), x1 = roundToInt(std::max(x, x + w));
+  int top = roundToInt(view_.surfaceHeight - std::max(y, y + h));
+  int bottom = roundToInt(view_.surfaceHeight - std::min(y, y + h));
+  if (x1 <= x0 || bottom <= top) return;
+  const double s = view_.scale;
+  double left = std::round(view_.offsetX + x0 * s), right = std::round(view_.offsetX + x1 * s);
+  double up = std::round(view_.offsetY + top * s), down = std::round(view_.offsetY + bottom * s);
+  crweb_fill(left, up, right - left, down - up, colour.r, colour.g, colour.b, colour.a);
+}
+
+void WebPlatform::drawTexture(const Texture& texture, float cx, float cy, float w, float h) {
+  const auto* web = dynamic_cast<const WebTexture*>(&texture);
+  if (!web || !web->source() || web->width() <= 0 || web->height() <= 0) return;
+  // The drawn size decides the pixel size alone, so a picture that moves
+  // keeps one size (and one stretched copy); the corner is then rounded.
+  int wi = roundToInt(std::fabs(w)), hi = roundToInt(std::fabs(h));
+  if (wi <= 0 || hi <= 0) return;
+  int left = roundToInt(cx - wi * 0.5);
+  int top = roundToInt(view_.surfaceHeight - cy - hi * 0.5);
+  const double s = view_.scale;
+  double x0 = std::round(view_.offsetX + left * s),
+         x1 = std::round(view_.offsetX + (left + wi) * s);
+  double y0 = std::round(view_.offsetY + top * s), y1 = std::round(view_.offsetY + (top + hi) * s);
+  int dw = static_cast<int>(x1 - x0), dh = static_cast<int>(y1 - y0);
+  if (dw <= 0 || dh <= 0) return;
+
+  int handle = web->source();
+  const bool stretched = dw != web->width() || dh != web->height();
+  // A label has no pixels of its own: it is always drawn at the size shown,
+  // which keeps text sharp on a dense screen.
+  if ((stretched || web->label()) && options_.scaledCopyBytes > 0) {
+    CopyKey key{web->id(), dw, dh};
+    auto& cache = copies_->copies;
+    auto found = cache.lookup(key);
+    std::size_t bytes = static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4;
+    if (found.copy) {
+      handle = found.copy;
+    } else if ((found.makeNow || web->label()) && cache.fits(bytes)) {
+      if (int copy = crweb_copy(web->source(), dw, dh)) {
+        cache.store(key, copy, bytes);
+        handle = copy;
+      }
+    }
+  }
+  // The page's side draws a label's source by rendering its text, so even a
+  // label that did not fit the copies still shows.
+  crweb_draw(handle, x0, y0, dw, dh, w < 0 ? 1 : 0, h < 0 ? 1 : 0);
+}
+
+void WebPlatform::restoreDrawingState() {
+  copies_->copies.clear();
+}
+
+}  // namespace eng

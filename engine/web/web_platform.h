@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform.h"
+#include "engine/sdl/scaled_copy_cache.h"
+
+namespace eng {
+
+namespace web_detail {
+struct CopyStore;
+}
+
+// A picture or a line of text held by the browser backend. The pixels live on
+// the JavaScript side (engine/web/web_platform.js): a decoded bitmap for a
+// picture, the text itself for a label, which is drawn afresh at each size it
+// is shown at.
+class WebTexture : public Texture {
+ public:
+  WebTexture(std::shared_ptr<web_detail::CopyStore> copies, int source, bool label, int width,
+             int height);
+  ~WebTexture() override;
+  WebTexture(const WebTexture&) = delete;
+  WebTexture& operator=(const WebTexture&) = delete;
+
+  int source() const { return source_; }
+  bool label() const { return label_; }
+  std::uint64_t id() const { return id_; }
+
+ private:
+  std::shared_ptr<web_detail::CopyStore> copies_;
+  int source_;  // the JavaScript side's handle; 0 for an empty label
+  bool label_;
+  std::uint64_t id_;
+};
+
+// Where the game's surface is shown on the page's canvas: scaled to fit,
+// centred, with black bars where the shapes differ, as the desktop window
+// shows it.
+struct WebView {
+  float surfaceWidth = 480;
+  float surfaceHeight = 800;
+  float canvasWidth = 480;  // device pixels
+  float canvasHeight = 800;
+  float scale = 1;
+  float offsetX = 0;
+  float offsetY = 0;
+
+  void fit(float canvasW, float canvasH);
+  // A point on the canvas, in device pixels from its top left, in the
+  // surface's view coordinates (top left origin).
+  Point toSurface(float canvasX, float canvasY) const;
+};
+
+// The browser backend: draws on a 2D canvas, text in the page's font, sound
+// through Web Audio; pictures and sounds were decoded by the page before the
+// game started.
+class WebPlatform : public Platform {
+ public:
+  struct Options {
+    std::filesystem::path assetDir = "/assets";
+    // Total bytes of pre-stretched copies kept on the JavaScript side.
+    std::size_t scaledCopyBytes = std::size_t{64} << 20;
+    // How a link is opened; nothing is opened when empty.
+    std::function<void(const std::string&)> openUrl;
+  };
+  explicit WebPlatform(Options options);
+  ~WebPlatform() override;
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+
+  std::shared_ptr<Texture> loadTexture(const std::string& file) override;
+  std::shared_ptr<Texture> makeLabel(const std::string& text, const std::string& font,
+                                     float pointSize) override;
+
+  void preloadEffect(const std::string& file) override;
+  void playEffect(const std::string& file) override;
+  void playMusic(const std::string& file, bool loop) override;
+  void stopMusic() override;
+  void pauseMusic() override;
+  void resumeMusic() override;
+  void vibrate(std::int64_t milliseconds) override;
+  void openUrl(const std::string& url) override;
+  void filesSaved() override;
+
+  void beginFrame(float width, float height) override;
+  void fillRect(float x, float y, float w, float h, Colour colour) override;
+  void drawTexture(const Texture& texture, float cx, float cy, float w, float h) override;
+  void endFrame() override {}
+  void restoreDrawingState() override;
+
+  // The canvas changed size (device pixels).
+  void setCanvasSize(float width, float height);
+  const WebView& view() const { return view_; }
+  std::size_t scaledCopies() const;
+
+ private:
+  Options options_;
+  std::shared_ptr<web_detail::CopyStore> copies_;
+  WebView view_;
+};
+
+}  // namespace eng

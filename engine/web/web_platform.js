@@ -1,0 +1,706 @@
+// The page's side of the browser backend (engine/web/web_platform.cpp and
+// web_host.cpp): bitmaps, text, sound, saved files and input. Everything the
+// game shows was decoded here before it started, so every call from the game
+// answers at once.
+
+mergeInto(LibraryManager.library, {
+  $CrWeb__deps: ['$FS'],
+  $CrWeb: {
+    // Handles given to the game: decoded pictures, label texts, copies.
+    objects: [null],
+    unused: [],
+    imageHandles: {},  // file name -> handle
+    bitmaps: {},       // file name -> ImageBitmap
+    sounds: {},        // file name -> AudioBuffer
+    audio: null,
+    music: null,
+    canvas: null,
+    ctx: null,
+    measure: null,
+    fontFamily: 'CrossraceSans',
+    // The face's vertical metrics in ems, read from its own tables; these
+    // are Liberation Sans's until the file has been read.
+    metrics: {ascent: 1854 / 2048, descent: 434 / 2048, lineGap: 67 / 2048},
+    dataDir: '/data',
+    persist: false,
+    syncing: false,
+    syncAgain: false,
+    syncsDone: 0,
+    syncsFailed: 0,
+    warnedNoPersist: false,
+    frameRequested: false,
+    ended: false,
+    pointer: null,
+    gestureSeen: false,
+    started: false,
+
+    add: function(obj) {
+      var h = CrWeb.unused.length ? CrWeb.unused.pop() : CrWeb.objects.length;
+      CrWeb.objects[h] = obj;
+      return h;
+    },
+    get: function(h) {
+      return h > 0 && h < CrWeb.objects.length ? CrWeb.objects[h] : null;
+    },
+    remove: function(h) {
+      var obj = CrWeb.get(h);
+      if (!obj || obj.kind === 'image') return;  // pictures live as long as the page
+      CrWeb.objects[h] = null;
+      CrWeb.unused.push(h);
+    },
+
+    // A plain name inside a folder of ours: nothing may climb out of it.
+    plain: function(name) {
+      return name.length > 0 && name.indexOf('/') < 0 && name.indexOf('\\') < 0 &&
+          name.indexOf('..') < 0;
+    },
+
+    newCanvas: function(w, h) {
+      if (typeof OffscreenCanvas !== 'undefined') return new OffscreenCanvas(w, h);
+      var c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      return c;
+    },
+
+    // Vertical metrics as FreeType gives them to the desktop's text
+    // renderer: 'head' for the em size, 'hhea' for ascender, descender and
+    // line gap.
+    readFontMetrics: function(bytes) {
+      try {
+        var view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+        var tables = view.getUint16(4);
+        var head = -1, hhea = -1;
+        for (var i = 0; i < tables; i++) {
+          var rec = 12 + 16 * i;
+          var tag = String.fromCharCode(view.getUint8(rec), view.getUint8(rec + 1),
+                                        view.getUint8(rec + 2), view.getUint8(rec + 3));
+          if (tag === 'head') head = view.getUint32(rec + 8);
+          if (tag === 'hhea') hhea = view.getUint32(rec + 8);
+        }
+        if (head < 0 || hhea < 0) return;
+        var em = view.getUint16(head + 18);
+        if (!em) return;
+        CrWeb.metrics = {
+          ascent: view.getInt16(hhea + 4) / em,
+          descent: -view.getInt16(hhea + 6) / em,
+          lineGap: view.getInt16(hhea + 8) / em,
+        };
+      } catch (e) {
+        console.warn('crossrace: the font\'s metrics could not be read: ' + e);
+      }
+    },
+
+    fontFor: function(px) {
+      return px + 'px ' + CrWeb.fontFamily + ', sans-serif';
+    },
+
+    // Renders a label's text into a canvas of w x h pixels: the label's own
+    // size scaled to what is shown.
+    renderLabel: function(label, w, h) {
+      var c = CrWeb.newCanvas(w, h);
+      var g = c.getContext('2d');
+      if (!g) return null;
+      g.scale(w / label.w, h / label.h);
+      g.font = CrWeb.fontFor(label.px);
+      g.fillStyle = '#ffffff';
+      g.textBaseline = 'alphabetic';
+      for (var i = 0; i < label.lines.length; i++) {
+        g.fillText(label.lines[i], 0, label.ascent + i * label.lineSkip);
+      }
+      return c;
+    },
+
+    // --- saved files --------------------------------------------------------
+
+    // The browser's storage holds whatever was put there, by us or not. An
+    // entry that is not a folder or a file of bytes inside the data folder
+    // is left out, as a damaged file is: the game starts without it.
+    guardStorage: function() {
+      var storeLocal = IDBFS.storeLocalEntry;
+      IDBFS.storeLocalEntry = function(path, entry, callback) {
+        var inside = typeof path === 'string' && path.indexOf(CrWeb.dataDir + '/') === 0 &&
+            path.indexOf('/../') < 0;
+        var usable = inside && entry && typeof entry.mode === 'number' &&
+            entry.timestamp instanceof Date &&
+            (FS.isDir(entry.mode) || (FS.isFile(entry.mode) && ArrayBuffer.isView(entry.contents)));
+        if (!usable) {
+          console.warn('crossrace: left out a stored entry it cannot use: ' + path);
+          callback(null);
+          return;
+        }
+        storeLocal(path, entry, callback);
+      };
+      var reconcile = IDBFS.reconcile;
+      IDBFS.reconcile = function(src, dst, callback) {
+        try {
+          reconcile(src, dst, callback);
+        } catch (e) {
+          callback(e);
+        }
+      };
+    },
+
+    loadFiles: function(dir) {
+      return new Promise(function(resolve) {
+        CrWeb.dataDir = dir;
+        var settled = false;
+        function done(err) {
+          if (settled) return;
+          settled = true;
+          if (err) {
+            // Without what is stored, a later copy would remove the stored
+            // files the page could not read: the stored files stay as they
+            // are and saves stay in this page.
+            console.error('crossrace: the saved files could not be read from the browser\'s ' +
+                          'storage: ' + err);
+            CrWeb.persist = false;
+          } else {
+            CrWeb.persist = true;
+          }
+          resolve();
+        }
+        try {
+          try {
+            FS.mkdir(dir);
+          } catch (e) {
+            // already there
+          }
+          FS.mount(IDBFS, {}, dir);
+          CrWeb.guardStorage();
+          FS.syncfs(true, done);
+        } catch (e) {
+          done(e);
+        }
+        // Storage that never answers must not keep the game from starting.
+        setTimeout(function() {
+          done('no answer in ten seconds');
+        }, 10000);
+      });
+    },
+
+    syncFiles: function() {
+      if (!CrWeb.persist) {
+        if (!CrWeb.warnedNoPersist) {
+          console.error('crossrace: saves stay in this page only: the browser\'s storage could ' +
+                        'not be read at start');
+          CrWeb.warnedNoPersist = true;
+        }
+        return;
+      }
+      if (CrWeb.syncing) {
+        CrWeb.syncAgain = true;
+        return;
+      }
+      CrWeb.syncing = true;
+      // One transaction: when it fails, what was stored before stays whole.
+      FS.syncfs(false, function(err) {
+        CrWeb.syncing = false;
+        if (err) {
+          CrWeb.syncsFailed++;
+          console.error('crossrace: a save could not be copied to the browser\'s storage: ' + err);
+        } else {
+          CrWeb.syncsDone++;
+        }
+        if (CrWeb.syncAgain) {
+          CrWeb.syncAgain = false;
+          CrWeb.syncFiles();
+        }
+      });
+    },
+
+    // --- pictures, font, sounds ---------------------------------------------
+
+    filesIn: function(dir, pattern) {
+      var names = [];
+      try {
+        FS.readdir(dir).forEach(function(name) {
+          if (pattern.test(name) && CrWeb.plain(name)) names.push(name);
+        });
+      } catch (e) {
+        console.error('crossrace: no assets folder at ' + dir);
+      }
+      return names;
+    },
+
+    loadPictures: function(dir) {
+      var jobs = CrWeb.filesIn(dir, /\.(png|jpe?g)$/i).map(function(name) {
+        var bytes = FS.readFile(dir + '/' + name);
+        var type = /\.png$/i.test(name) ? 'image/png' : 'image/jpeg';
+        return createImageBitmap(new Blob([bytes], {type: type}),
+                                 {colorSpaceConversion: 'none', premultiplyAlpha: 'default'})
+            .then(function(bitmap) {
+              CrWeb.bitmaps[name] = bitmap;
+            }, function(e) {
+              console.error('crossrace: cannot decode ' + name + ': ' + e);
+            });
+      });
+      return Promise.all(jobs);
+    },
+
+    loadFont: function(file) {
+      if (!file || typeof FontFace === 'undefined') return Promise.resolve();
+      var bytes;
+      try {
+        bytes = FS.readFile(file);
+      } catch (e) {
+        console.error('crossrace: no font at ' + file);
+        return Promise.resolve();
+      }
+      CrWeb.readFontMetrics(bytes);
+      var face = new FontFace(CrWeb.fontFamily, bytes.slice().buffer);
+      return face.load().then(function(loaded) {
+        document.fonts.add(loaded);
+      }, function(e) {
+        console.error('crossrace: the font could not be loaded: ' + e);
+      });
+    },
+
+    loadSounds: function(dir) {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return Promise.resolve();
+      try {
+        CrWeb.audio = new Context();
+      } catch (e) {
+        return Promise.resolve();
+      }
+      var jobs = CrWeb.filesIn(dir, /\.(mp3|ogg|wav)$/i).map(function(name) {
+        var bytes = FS.readFile(dir + '/' + name);
+        return new Promise(function(resolve) {
+          // The callback form: older browsers return no promise here.
+          CrWeb.audio.decodeAudioData(bytes.slice().buffer, function(buffer) {
+            CrWeb.sounds[name] = buffer;
+            resolve();
+          }, function(e) {
+            console.error('crossrace: cannot decode ' + name + ': ' + e);
+            resolve();
+          });
+        });
+      });
+      return Promise.all(jobs);
+    },
+
+    startMusicSource: function() {
+      var m = CrWeb.music;
+      var buffer = CrWeb.sounds[m.name];
+      if (!buffer || !CrWeb.audio) return;
+      var source = CrWeb.audio.createBufferSource();
+      source.buffer = buffer;
+      source.loop = m.loop;
+      source.connect(CrWeb.audio.destination);
+      var offset = Math.min(m.offset, buffer.duration);
+      source.start(0, offset);
+      m.startTime = CrWeb.audio.currentTime - offset;
+      m.source = source;
+      source.onended = function() {
+        if (m.source === source) m.source = null;
+      };
+    },
+
+    stopMusicSource: function() {
+      var m = CrWeb.music;
+      if (!m || !m.source) return;
+      var source = m.source;
+      m.source = null;
+      try {
+        source.stop();
+      } catch (e) {
+        // already ended
+      }
+    },
+
+    // --- input and frames ---------------------------------------------------
+
+    schedule: function() {
+      if (CrWeb.frameRequested || CrWeb.ended) return;
+      CrWeb.frameRequested = true;
+      requestAnimationFrame(function(now) {
+        CrWeb.frameRequested = false;
+        if (Module['_crweb_frame'](now)) CrWeb.schedule();
+      });
+    },
+
+    fitCanvas: function() {
+      var c = CrWeb.canvas;
+      var ratio = window.devicePixelRatio || 1;
+      var rect = c.getBoundingClientRect();
+      var w = Math.max(1, Math.round(rect.width * ratio));
+      var h = Math.max(1, Math.round(rect.height * ratio));
+      if (c.width !== w || c.height !== h) {
+        c.width = w;
+        c.height = h;
+      }
+      Module['_crweb_resize'](w, h);
+      CrWeb.schedule();
+    },
+
+    // The first touch or key: what browsers allow only after one.
+    firstGesture: function() {
+      if (CrWeb.audio && CrWeb.audio.state !== 'running') {
+        CrWeb.audio.resume().catch(function() {});
+      }
+      if (CrWeb.gestureSeen) return;
+      CrWeb.gestureSeen = true;
+      if (typeof DeviceMotionEvent !== 'undefined' &&
+          typeof DeviceMotionEvent.requestPermission === 'function') {
+        DeviceMotionEvent.requestPermission().catch(function() {});
+      }
+    },
+
+    touch: function(phase, e) {
+      var c = CrWeb.canvas;
+      var rect = c.getBoundingClientRect();
+      if (rect.width <= 0 || rect.height <= 0) return;
+      var x = (e.clientX - rect.left) * (c.width / rect.width);
+      var y = (e.clientY - rect.top) * (c.height / rect.height);
+      Module['_crweb_touch'](phase, x, y);
+      CrWeb.schedule();
+    },
+
+    back: function() {
+      if (CrWeb.ended) return true;
+      var ended = Module['_crweb_back']() !== 0;
+      CrWeb.schedule();
+      if (ended) CrWeb.end();
+      return ended;
+    },
+
+    // The game has closed itself (the back key on its title): leave the page
+    // as a phone leaves the app, and tell the page in case there is nowhere
+    // to go back to.
+    end: function() {
+      CrWeb.ended = true;
+      var steps = history.state && history.state.crossrace === 'guard' ? -2 : -1;
+      window.dispatchEvent(new Event('crossrace-ended'));
+      history.go(steps);
+    },
+
+    shake: function() {
+      // A calm phone, a hard jolt sideways, calm again, as the desktop's
+      // shake key does.
+      Module['_crweb_accel'](0, 0, -1);
+      Module['_crweb_accel'](2.5, 0, -1);
+      Module['_crweb_accel'](0, 0, -1);
+      CrWeb.schedule();
+    },
+
+    attach: function() {
+      var c = document.getElementById('canvas');
+      CrWeb.canvas = c;
+      CrWeb.ctx = c.getContext('2d', {alpha: false});
+      c.style.touchAction = 'none';
+
+      c.addEventListener('pointerdown', function(e) {
+        CrWeb.firstGesture();
+        if (CrWeb.pointer !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
+        e.preventDefault();
+        CrWeb.pointer = e.pointerId;
+        try {
+          c.setPointerCapture(e.pointerId);
+        } catch (err) {
+          // the pointer is gone already
+        }
+        CrWeb.touch(0, e);
+      });
+      c.addEventListener('pointermove', function(e) {
+        if (e.pointerId === CrWeb.pointer) CrWeb.touch(1, e);
+      });
+      var up = function(e) {
+        if (e.pointerId !== CrWeb.pointer) return;
+        CrWeb.pointer = null;
+        CrWeb.touch(2, e);
+      };
+      c.addEventListener('pointerup', up);
+      c.addEventListener('pointercancel', up);
+      c.addEventListener('contextmenu', function(e) {
+        e.preventDefault();
+      });
+
+      window.addEventListener('keydown', function(e) {
+        CrWeb.firstGesture();
+        if (e.repeat || e.ctrlKey || e.altKey || e.metaKey) return;
+        if (e.key === 'Escape' || e.key === 'Backspace' || e.key === 'BrowserBack') {
+          e.preventDefault();
+          CrWeb.back();
+        } else if (e.key === 's' || e.key === 'S') {
+          CrWeb.shake();
+        }
+      });
+
+      // The browser's back button: one entry of our own sits on top of the
+      // page; going back from it is the back key, and it is put back.
+      if (!history.state || history.state.crossrace !== 'guard') {
+        history.replaceState({crossrace: 'base'}, '');
+        history.pushState({crossrace: 'guard'}, '');
+      }
+      window.addEventListener('popstate', function() {
+        if (CrWeb.ended) return;
+        if (!CrWeb.back()) history.pushState({crossrace: 'guard'}, '');
+      });
+
+      window.addEventListener('devicemotion', function(e) {
+        var a = e.accelerationIncludingGravity;
+        if (!a || a.x === null || a.y === null || a.z === null) return;
+        // The browser counts gravity as a push away from the earth (+9.81 on
+        // z for a phone lying face up); the game counts it as a pull, in g.
+        var g = 9.81;
+        if (Module['_crweb_accel'](-a.x / g, -a.y / g, -a.z / g)) CrWeb.schedule();
+      });
+
+      document.addEventListener('visibilitychange', function() {
+        Module['_crweb_visible'](document.visibilityState === 'hidden' ? 0 : 1);
+        CrWeb.schedule();
+      });
+
+      if (typeof ResizeObserver !== 'undefined') {
+        new ResizeObserver(CrWeb.fitCanvas).observe(c);
+      }
+      window.addEventListener('resize', CrWeb.fitCanvas);
+      CrWeb.fitCanvas();
+      CrWeb.started = true;
+      window.dispatchEvent(new Event('crossrace-started'));
+      if (document.visibilityState === 'hidden') Module['_crweb_visible'](0);
+    },
+  },
+
+  crweb_prepare__deps: ['$CrWeb', '$IDBFS'],
+  crweb_prepare: function(dataDir, assetDir, fontFile) {
+    var data = UTF8ToString(dataDir), assets = UTF8ToString(assetDir),
+        font = UTF8ToString(fontFile);
+    CrWeb.measure = CrWeb.newCanvas(1, 1).getContext('2d');
+    Promise.all([
+      CrWeb.loadFiles(data), CrWeb.loadPictures(assets), CrWeb.loadFont(font),
+      CrWeb.loadSounds(assets)
+    ]).then(function() {
+      Module['_crweb_ready']();
+    });
+  },
+
+  crweb_attach__deps: ['$CrWeb'],
+  crweb_attach: function() {
+    CrWeb.attach();
+  },
+
+  crweb_image__deps: ['$CrWeb'],
+  crweb_image: function(namePtr) {
+    var name = UTF8ToString(namePtr);
+    if (CrWeb.imageHandles[name]) return CrWeb.imageHandles[name];
+    var bitmap = CrWeb.bitmaps[name];
+    if (!bitmap) return 0;
+    var h = CrWeb.add({kind: 'image', bitmap: bitmap});
+    CrWeb.imageHandles[name] = h;
+    return h;
+  },
+
+  crweb_label__deps: ['$CrWeb'],
+  crweb_label: function(textPtr, px, widthPtr, heightPtr) {
+    var text = UTF8ToString(textPtr);
+    var g = CrWeb.measure;
+    if (!g) return 0;
+    g.font = CrWeb.fontFor(px);
+    var lines = text.split('\n');
+    var w = 0;
+    lines.forEach(function(line) {
+      w = Math.max(w, g.measureText(line).width);
+    });
+    // Whole pixels rounded up, as the desktop's renderer sizes its lines.
+    var m = CrWeb.metrics;
+    var ascent = Math.ceil(px * m.ascent);
+    var height = Math.ceil(px * (m.ascent + m.descent));
+    var lineSkip = Math.ceil(px * (m.ascent + m.descent + m.lineGap));
+    var label = {
+      kind: 'label',
+      lines: lines,
+      px: px,
+      w: Math.ceil(w),
+      h: height + (lines.length - 1) * lineSkip,
+      ascent: ascent,
+      lineSkip: lineSkip,
+    };
+    if (label.w <= 0 || label.h <= 0) return 0;
+    HEAP32[widthPtr >> 2] = label.w;
+    HEAP32[heightPtr >> 2] = label.h;
+    return CrWeb.add(label);
+  },
+
+  crweb_release__deps: ['$CrWeb'],
+  crweb_release: function(h) {
+    CrWeb.remove(h);
+  },
+
+  crweb_copy__deps: ['$CrWeb'],
+  crweb_copy: function(source, w, h) {
+    var src = CrWeb.get(source);
+    if (!src) return 0;
+    var c;
+    if (src.kind === 'label') {
+      c = CrWeb.renderLabel(src, w, h);
+    } else {
+      var picture = src.kind === 'image' ? src.bitmap : src.canvas;
+      c = CrWeb.newCanvas(w, h);
+      var g = c.getContext('2d');
+      if (!g) return 0;
+      // The same smooth stretch as the desktop's, done once.
+      g.imageSmoothingEnabled = true;
+      g.imageSmoothingQuality = 'low';
+      g.drawImage(picture, 0, 0, w, h);
+    }
+    if (!c) return 0;
+    return CrWeb.add({kind: 'copy', canvas: c});
+  },
+
+  crweb_begin__deps: ['$CrWeb'],
+  crweb_begin: function(w, h) {
+    var g = CrWeb.ctx;
+    if (!g) return;
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.globalAlpha = 1;
+    g.fillStyle = '#000000';
+    g.fillRect(0, 0, w, h);
+    g.imageSmoothingEnabled = true;
+    g.imageSmoothingQuality = 'low';
+  },
+
+  crweb_fill__deps: ['$CrWeb'],
+  crweb_fill: function(x, y, w, h, r, gr, b, a) {
+    var g = CrWeb.ctx;
+    if (!g) return;
+    g.fillStyle = 'rgba(' + r + ',' + gr + ',' + b + ',' + (a / 255) + ')';
+    g.fillRect(x, y, w, h);
+  },
+
+  crweb_draw__deps: ['$CrWeb'],
+  crweb_draw: function(handle, x, y, w, h, flipX, flipY) {
+    var g = CrWeb.ctx;
+    var obj = CrWeb.get(handle);
+    if (!g || !obj) return;
+    var picture;
+    if (obj.kind === 'image') {
+      picture = obj.bitmap;
+    } else if (obj.kind === 'copy') {
+      picture = obj.canvas;
+    } else {
+      picture = CrWeb.renderLabel(obj, w, h);
+      if (!picture) return;
+    }
+    if (!flipX && !flipY) {
+      g.drawImage(picture, x, y, w, h);
+      return;
+    }
+    g.save();
+    g.translate(flipX ? x + w : x, flipY ? y + h : y);
+    g.scale(flipX ? -1 : 1, flipY ? -1 : 1);
+    g.drawImage(picture, 0, 0, w, h);
+    g.restore();
+  },
+
+  crweb_effect_preload: function(namePtr) {
+    // Every sound was decoded with the page.
+  },
+
+  crweb_effect__deps: ['$CrWeb'],
+  crweb_effect: function(namePtr) {
+    var buffer = CrWeb.sounds[UTF8ToString(namePtr)];
+    // Before the first touch the browser keeps sound off: an effect then is
+    // silence, as on a desktop without an audio device.
+    if (!buffer || !CrWeb.audio || CrWeb.audio.state !== 'running') return;
+    var source = CrWeb.audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(CrWeb.audio.destination);
+    source.start();
+  },
+
+  crweb_music_play__deps: ['$CrWeb'],
+  crweb_music_play: function(namePtr, loop) {
+    CrWeb.stopMusicSource();
+    CrWeb.music = {name: UTF8ToString(namePtr), loop: !!loop, offset: 0, paused: false,
+                   source: null, startTime: 0};
+    // Started now even before the first touch: the browser holds it until
+    // sound is allowed, and it begins then.
+    CrWeb.startMusicSource();
+  },
+
+  crweb_music_stop__deps: ['$CrWeb'],
+  crweb_music_stop: function() {
+    CrWeb.stopMusicSource();
+    CrWeb.music = null;
+  },
+
+  crweb_music_pause__deps: ['$CrWeb'],
+  crweb_music_pause: function() {
+    var m = CrWeb.music;
+    if (!m || m.paused || !m.source) return;
+    var duration = m.source.buffer.duration;
+    var played = CrWeb.audio.currentTime - m.startTime;
+    m.offset = m.loop && duration > 0 ? played % duration : Math.min(played, duration);
+    CrWeb.stopMusicSource();
+    m.paused = true;
+  },
+
+  crweb_music_resume__deps: ['$CrWeb'],
+  crweb_music_resume: function() {
+    var m = CrWeb.music;
+    if (!m || !m.paused) return;
+    m.paused = false;
+    CrWeb.startMusicSource();
+  },
+
+  crweb_vibrate: function(ms) {
+    if (typeof navigator.vibrate !== 'function') return;
+    try {
+      navigator.vibrate(ms);
+    } catch (e) {
+      // not allowed here
+    }
+  },
+
+  crweb_sync_files__deps: ['$CrWeb'],
+  crweb_sync_files: function() {
+    CrWeb.syncFiles();
+  },
+
+  crweb_open__deps: ['$CrWeb'],
+  crweb_open: function(urlPtr) {
+    var url = UTF8ToString(urlPtr);
+    // Only a web address of the plainest form; the host decides which.
+    if (!/^https:\/\/[A-Za-z0-9.\-]+\/[A-Za-z0-9._\/?=&\-]*$/.test(url)) return;
+    window.open(url, '_blank', 'noopener');
+  },
+
+  crweb_probe_install__deps: ['$CrWeb'],
+  crweb_probe_install: function() {
+    // Read-only views for the page's tests; none of them changes the game.
+    window.crossraceProbe = {
+      started: function() {
+        return CrWeb.started;
+      },
+      frames: function() {
+        return Module['_crweb_probe_frames']();
+      },
+      busy: function() {
+        return Module['_crweb_probe_busy']() !== 0 || CrWeb.frameRequested;
+      },
+      syncs: function() {
+        return {done: CrWeb.syncsDone, failed: CrWeb.syncsFailed, running: CrWeb.syncing};
+      },
+      persist: function() {
+        return CrWeb.persist;
+      },
+      audioState: function() {
+        return CrWeb.audio ? CrWeb.audio.state : 'none';
+      },
+      music: function() {
+        var m = CrWeb.music;
+        return m ? {name: m.name, paused: m.paused, playing: !!m.source} : null;
+      },
+      savedFile: function(name) {
+        if (typeof name !== 'string' || !CrWeb.plain(name)) return null;
+        try {
+          return FS.readFile(CrWeb.dataDir + '/' + name, {encoding: 'utf8'});
+        } catch (e) {
+          return null;
+        }
+      },
+    };
+  },
+});

@@ -1,0 +1,547 @@
+// End-to-end tests of the page in a real Chromium with a touch screen, a
+// phone-sized window and an emulated accelerometer:
+//
+//   node e2e.js --url http://127.0.0.1:PORT/ [--reference DIR] [--out DIR]
+//
+// DIR (--reference) holds the desktop program's pictures of the same screens
+// at 480x800 (tools/screenshots.sh); each screen of the page is compared with
+// its desktop picture, pixel by pixel with a small tolerance. The page's own
+// pictures are kept in --out (default ./out) to be looked at.
+//
+// Where to touch comes from the screens' layouts (menus/menu_layout.cpp and
+// tools/screenshots.sh use the same design positions); where Blue's tokens
+// stand comes from the saved match, read through the page's read-only probe.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const {chromium} = require('playwright-core');
+
+const args = process.argv.slice(2);
+function option(name, fallback) {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+}
+const baseUrl = option('--url', 'http://127.0.0.1:8080/');
+const reference = option('--reference', '');
+const outDir = path.resolve(option('--out', path.join(__dirname, 'out')));
+const chromiumPath = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
+const seed = 7;
+
+// Design positions (top-left origin, 480x800) of what gets touched.
+const at = {
+  titleComputer: [240, 180],
+  titlePassAndPlay: [240, 280],
+  titleSettings: [120, 540],
+  settingsBack: [70, 39],
+  settingsSwitchMusic: [79, 234],
+  settingsSwitchCutSound: [79, 468],
+  count: [[101, 351], [240, 351], [379, 351]],
+  rowMenu: [69, 39],
+  rowNewGame: [183, 39],
+  rowSave: [296, 39],
+  rowBoard: [409, 39],
+  blueRoll: [85, 605],
+  boardThree: [133, 390],
+};
+
+// A pixel differs when any channel is off by more than this; a screen
+// matches when at most this share of its pixels differ. Animated parts (the
+// title's die) and the two decoders' rounding stay below it.
+const kChannelTolerance = 40;
+const kMaxDifferentShare = 0.03;
+
+const failures = [];
+let checks = 0;
+function check(name, ok, detail) {
+  checks++;
+  if (ok) {
+    console.log(`ok   ${name}`);
+  } else {
+    failures.push(name);
+    console.log(`FAIL ${name}${detail ? ': ' + detail : ''}`);
+  }
+}
+
+function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+async function waitFor(fn, timeoutMs, stepMs = 100) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await fn();
+    if (value) return value;
+    if (Date.now() > end) return value;
+    await sleep(stepMs);
+  }
+}
+
+// Turns a design position into the page's CSS pixels, through the same fit
+// and bars the page draws with.
+async function toPage(page, x, y) {
+  const r = await page.evaluate(() => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    return {left: c.left, top: c.top, width: c.width, height: c.height};
+  });
+  const s = Math.min(r.width / 480, r.height / 800);
+  const ox = (r.width - 480 * s) / 2, oy = (r.height - 800 * s) / 2;
+  return [r.left + ox + x * s, r.top + oy + y * s];
+}
+
+async function tap(page, x, y) {
+  const [px, py] = await toPage(page, x, y);
+  await page.touchscreen.tap(px, py);
+}
+
+// Waits until nothing moves (no running action, no frame due) for a while;
+// the title screen's die never rests, so there the wait simply runs out.
+async function settle(page, quietMs = 400, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  let quietSince = 0;
+  while (Date.now() < end) {
+    const busy = await page.evaluate(() => window.crossraceProbe.busy());
+    if (busy) {
+      quietSince = 0;
+    } else if (!quietSince) {
+      quietSince = Date.now();
+    } else if (Date.now() - quietSince >= quietMs) {
+      return true;
+    }
+    await sleep(50);
+  }
+  return false;
+}
+
+async function started(page) {
+  return waitFor(
+      () => page.evaluate(() => !!(window.crossraceProbe && window.crossraceProbe.started())),
+      30000);
+}
+
+async function shot(page, name) {
+  const file = path.join(outDir, name + '.png');
+  await page.screenshot({path: file});
+  return file;
+}
+
+// Compares two PNG files in a blank page of the browser itself, so no image
+// library is needed: the share of pixels that differ beyond the tolerance.
+let comparePage = null;
+async function differentShare(fileA, fileB, ignore = []) {
+  const a = 'data:image/png;base64,' + fs.readFileSync(fileA).toString('base64');
+  const b = 'data:image/png;base64,' + fs.readFileSync(fileB).toString('base64');
+  return comparePage.evaluate(async ({a, b, tolerance, ignore}) => {
+    async function pixels(url) {
+      const img = new Image();
+      img.src = url;
+      await img.decode();
+      const c = document.createElement('canvas');
+      c.width = img.naturalWidth;
+      c.height = img.naturalHeight;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, c.width, c.height);
+    }
+    const pa = await pixels(a), pb = await pixels(b);
+    if (pa.width !== pb.width || pa.height !== pb.height) {
+      return {share: 1, size: `${pa.width}x${pa.height} vs ${pb.width}x${pb.height}`};
+    }
+    let different = 0;
+    const ignored = (i) => {
+      const x = (i / 4) % pa.width, y = Math.floor(i / 4 / pa.width);
+      return ignore.some(([rx, ry, rw, rh]) => x >= rx && x < rx + rw && y >= ry && y < ry + rh);
+    };
+    for (let i = 0; i < pa.data.length; i += 4) {
+      if (ignore.length && ignored(i)) continue;
+      const d = Math.max(Math.abs(pa.data[i] - pb.data[i]), Math.abs(pa.data[i + 1] - pb.data[i + 1]),
+                         Math.abs(pa.data[i + 2] - pb.data[i + 2]));
+      if (d > tolerance) different++;
+    }
+    return {share: different / (pa.width * pa.height), size: `${pa.width}x${pa.height}`};
+  }, {a, b, tolerance: kChannelTolerance, ignore});
+}
+
+async function compareWithDesktop(page, name, desktopName) {
+  const file = await shot(page, name);
+  if (!reference) {
+    check(`${name} looks like the desktop's ${desktopName}`, false, 'no --reference folder');
+    return;
+  }
+  const desktop = path.join(reference, desktopName + '.png');
+  if (!fs.existsSync(desktop)) {
+    check(`${name} looks like the desktop's ${desktopName}`, false, `${desktop} is missing`);
+    return;
+  }
+  const result = await differentShare(file, desktop);
+  check(`${name} looks like the desktop's ${desktopName}`, result.share <= kMaxDifferentShare,
+        `${(result.share * 100).toFixed(2)}% of ${result.size} pixels differ`);
+}
+
+// The saved match against the computer, one number per line.
+async function savedMatch(page) {
+  const text = await page.evaluate(() => window.crossraceProbe.savedFile('DataA'));
+  return text === null ? null : text.trim().split(/\s+/).map(Number);
+}
+
+async function waitForSync(page, before) {
+  return waitFor(async () => {
+    const s = await page.evaluate(() => window.crossraceProbe.syncs());
+    return s.done > before && !s.running;
+  }, 10000);
+}
+
+// Presses Save and waits until the files are in the browser's storage.
+async function saveMatch(page) {
+  const before = (await page.evaluate(() => window.crossraceProbe.syncs())).done;
+  await tap(page, ...at.rowSave);
+  return waitForSync(page, before);
+}
+
+async function newContext(browser) {
+  const context = await browser.newContext({
+    hasTouch: true,
+    isMobile: true,
+    viewport: {width: 480, height: 800},
+    deviceScaleFactor: 1,
+  });
+  // What the page asks of the device, recorded instead of done.
+  await context.addInitScript(() => {
+    window.__vibrations = [];
+    window.__opened = [];
+    Navigator.prototype.vibrate = function(pattern) {
+      window.__vibrations.push(pattern);
+      return true;
+    };
+    window.open = function(url, target, features) {
+      window.__opened.push({url: String(url), target: String(target), features: String(features)});
+      return null;
+    };
+  });
+  return context;
+}
+
+// The accelerometer, through the browser's sensor emulation: set up before
+// the page loads, then moved by the test.
+async function motionSensors(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const types = ['accelerometer', 'linear-acceleration', 'gravity', 'gyroscope'];
+  for (const type of types) {
+    try {
+      await cdp.send('Emulation.setSensorOverrideEnabled', {enabled: true, type});
+    } catch (e) {
+      // not every sensor exists in every version
+    }
+  }
+  const set = async (x, y, z) => {
+    await cdp.send('Emulation.setSensorOverrideReadings',
+                   {type: 'accelerometer', reading: {xyz: {x, y, z}}});
+    for (const type of ['gravity', 'linear-acceleration', 'gyroscope']) {
+      try {
+        const reading = type === 'gravity' ? {x: 0, y: 0, z: 9.81} : {x: 0, y: 0, z: 0};
+        await cdp.send('Emulation.setSensorOverrideReadings', {type, reading: {xyz: reading}});
+      } catch (e) {
+        // not overridden
+      }
+    }
+  };
+  await set(0, 0, 9.81);
+  return set;
+}
+
+async function main() {
+  fs.mkdirSync(outDir, {recursive: true});
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--no-first-run', '--autoplay-policy=user-gesture-required'],
+  });
+  comparePage = await (await browser.newContext()).newPage();
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error') console.log(`  [page] ${m.text()}`);
+  });
+  const requests = [];
+  page.on('request', (r) => requests.push(r.url()));
+  const setMotion = await motionSensors(page);
+  const url = `${baseUrl}?seed=${seed}`;
+
+  // --- start-up and the title ------------------------------------------------
+  await page.goto(url);
+  check('the page starts the game', await started(page));
+  check('the page has a manifest with icons',
+        await page.evaluate(async () => {
+          const m = await (await fetch('manifest.webmanifest')).json();
+          return m.icons.length > 0 && (await fetch(m.icons[m.icons.length - 1].src)).ok;
+        }));
+  await sleep(800);
+  check('the loading bar is gone once the game shows',
+        await page.evaluate(() => document.getElementById('loading').className === 'gone'));
+  const canvasSize = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height];
+  });
+  check('the canvas fills the window at the device pixel ratio',
+        canvasSize[0] === 480 && canvasSize[1] === 800, `canvas ${canvasSize}`);
+  await compareWithDesktop(page, '01-title', '01-title');
+
+  // --- settings, and one of them changed --------------------------------------
+  await tap(page, ...at.titleSettings);
+  await settle(page);
+  await compareWithDesktop(page, '02-settings', '02-settings');
+  const settingsBefore = await page.evaluate(() => window.crossraceProbe.savedFile('DataS'));
+  let syncs = (await page.evaluate(() => window.crossraceProbe.syncs())).done;
+  await tap(page, ...at.settingsSwitchCutSound);
+  await settle(page);
+  check('the music is off at first', (await page.evaluate(() => window.crossraceProbe.music())) === null);
+  await tap(page, ...at.settingsSwitchMusic);
+  await settle(page);
+  const music = await page.evaluate(() => window.crossraceProbe.music());
+  check('the music switch starts the looping music',
+        music !== null && music.name === 'piano.mp3' && music.playing && !music.paused,
+        JSON.stringify(music));
+  const settingsAfter = await page.evaluate(() => window.crossraceProbe.savedFile('DataS'));
+  check('a switch in the settings writes the settings file',
+        settingsAfter !== null && settingsAfter !== settingsBefore);
+  check('the settings file reaches the browser\'s storage', await waitForSync(page, syncs));
+  const settingsShot = await shot(page, '02b-settings-changed');
+
+  // --- the back key: Escape, the browser's back button -----------------------
+  await page.keyboard.press('Escape');
+  await settle(page, 400, 3000);
+  await compareWithDesktop(page, '01b-title-after-escape', '01-title');
+  await tap(page, ...at.titleComputer);
+  await settle(page);
+  await compareWithDesktop(page, '03-num-players-computer', '03-num-players-computer');
+  await page.goBack();
+  await settle(page, 400, 3000);
+  await compareWithDesktop(page, '01c-title-after-browser-back', '01-title');
+  check('the browser\'s back button leaves the page where it was', page.url().startsWith(baseUrl));
+
+  // --- a match against the computer -------------------------------------------
+  await tap(page, ...at.titleComputer);
+  await settle(page);
+  await tap(page, ...at.count[0]);
+  await settle(page);
+  await sleep(1000);
+  await compareWithDesktop(page, '04-computer-2', '04-computer-2');
+  await settle(page);
+  const idleFrames = await page.evaluate(() => window.crossraceProbe.frames());
+  await sleep(1000);
+  check('nothing is drawn while nothing moves',
+        (await page.evaluate(() => window.crossraceProbe.frames())) === idleFrames);
+
+  // Blue rolls by the button first, then by shaking, turn about; whenever
+  // Blue waits for a token, its tokens are touched where the saved match puts
+  // them until one moves. The computer's colour plays its turns meanwhile.
+  let blueMoved = false, computerMoved = false, shakeRolled = false, buttonRolled = false;
+  const blueProgress = (m) => m.slice(4, 8).reduce((a, b) => a + b, 0);
+  const otherProgress = (m) =>
+      m.slice(9, 24).filter((_, i) => i % 5 !== 4).reduce((a, b) => a + b, 0);
+  const frames = () => page.evaluate(() => window.crossraceProbe.frames());
+  check('sound is allowed after the first touch',
+        (await page.evaluate(() => window.crossraceProbe.audioState())) === 'running');
+  for (let turn = 0; turn < 16 && !(blueMoved && computerMoved && shakeRolled); turn++) {
+    await settle(page, 500, 20000);
+    const byShake = turn % 2 === 1;
+    const framesBefore = await frames();
+    const vibrationsBefore = await page.evaluate(() => window.__vibrations.length);
+    if (byShake) {
+      await setMotion(0, 0, 9.81);
+      await sleep(100);
+      await setMotion(25, 0, 9.81);
+      await sleep(150);
+      await setMotion(0, 0, 9.81);
+    } else {
+      await tap(page, ...at.blueRoll);
+    }
+    await sleep(400);
+    // A roll throws the die across the board: frames are drawn.
+    const rolled = (await frames()) > framesBefore + 5;
+    if (rolled && byShake) shakeRolled = true;
+    if (rolled && !byShake) buttonRolled = true;
+    if (rolled) {
+      check(`roll ${turn + 1} asks for one vibration`,
+            (await page.evaluate(() => window.__vibrations.length)) === vibrationsBefore + 1);
+    }
+    await settle(page, 500, 20000);
+    await saveMatch(page);
+    let m = await savedMatch(page);
+    if (!m || m.length < 56) {
+      check('the Save button writes the match', false, 'no DataA');
+      break;
+    }
+    const before = JSON.stringify(m);
+    const progressBefore = blueProgress(m);
+    for (let t = 0; t < 4 && m[1] === 1; t++) {
+      const x = m[24 + 2 * t], y = 800 - m[25 + 2 * t];
+      await tap(page, x, y);
+      await sleep(300);
+      await settle(page, 500, 20000);
+      await saveMatch(page);
+      m = await savedMatch(page);
+      if (JSON.stringify(m) !== before) break;
+    }
+    if (blueProgress(m) > progressBefore) blueMoved = true;
+    if (otherProgress(m) > 0) computerMoved = true;
+    console.log(`     turn ${turn + 1} (${byShake ? 'shake' : 'button'}): rolled ${rolled}, ` +
+                `Blue ${blueProgress(m)}, others ${otherProgress(m)}, now player ${m[1]}`);
+  }
+  check('the roll button rolls the die', buttonRolled);
+  check('a device-motion shake rolls the die', shakeRolled);
+  check('touching a token after a six moves it', blueMoved);
+  check('the computer\'s colour plays its turns', computerMoved);
+  check('every vibration asked for has a positive length',
+        await page.evaluate(() => window.__vibrations.length > 0 &&
+                                  window.__vibrations.every((v) => typeof v === 'number' && v > 0)));
+
+  // The page hidden and shown again: the game pauses, and its music with it.
+  const setVisibility = (state) => page.evaluate((value) => {
+    Object.defineProperty(document, 'visibilityState', {value, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+  const musicBefore = await page.evaluate(() => window.crossraceProbe.music());
+  await setVisibility('hidden');
+  const musicHidden = await page.evaluate(() => window.crossraceProbe.music());
+  await setVisibility('visible');
+  const musicShown = await page.evaluate(() => window.crossraceProbe.music());
+  check('the music plays, pauses while the page is hidden and goes on after',
+        musicBefore && musicBefore.playing && !musicBefore.paused && musicHidden.paused &&
+            !musicHidden.playing && musicShown.playing && !musicShown.paused,
+        JSON.stringify([musicBefore, musicHidden, musicShown]));
+  await settle(page, 500, 30000);
+  await saveMatch(page);
+  const matchBefore = await savedMatch(page);
+  const matchShot = await shot(page, '07-computer-2-midplay');
+
+  // --- reload: the saved match and the settings come back ---------------------
+  await page.reload();
+  check('the game starts again after a reload', await started(page));
+  await sleep(800);
+  await tap(page, ...at.titleSettings);
+  await settle(page);
+  const settingsReloaded = await shot(page, '02c-settings-after-reload');
+  const settingsShare = await differentShare(settingsReloaded, settingsShot);
+  check('the settings survive a reload',
+        settingsShare.share <= 0.002 &&
+            (await page.evaluate(() => window.crossraceProbe.savedFile('DataS'))) === settingsAfter,
+        `${(settingsShare.share * 100).toFixed(2)}% of the pixels differ`);
+  await tap(page, ...at.settingsBack);
+  await settle(page, 400, 3000);
+  await tap(page, ...at.titleComputer);
+  await settle(page);
+  await sleep(500);
+  const matchReloaded = await shot(page, '07b-computer-2-after-reload');
+  // The die and the prompt belong to the turn in progress, which a saved
+  // match does not keep; every token must be where it was.
+  const matchShare =
+      await differentShare(matchReloaded, matchShot, [[0, 575, 165, 55], [0, 632, 480, 50]]);
+  check('the saved match comes back after a reload', matchShare.share <= 0.002,
+        `${(matchShare.share * 100).toFixed(2)}% of the pixels differ`);
+  await saveMatch(page);
+  const matchAfter = await savedMatch(page);
+  check('the restored match is the saved one',
+        JSON.stringify(matchAfter) === JSON.stringify(matchBefore));
+
+  // --- the board choice, the other mode ---------------------------------------
+  await tap(page, ...at.rowBoard);
+  await settle(page);
+  await compareWithDesktop(page, '08-board-choice', '08-board-choice');
+  await tap(page, ...at.boardThree);
+  await settle(page);
+  await page.keyboard.press('Backspace');
+  await settle(page, 400, 3000);
+  await compareWithDesktop(page, '01e-title-after-backspace', '01-title');
+  await tap(page, ...at.titlePassAndPlay);
+  await settle(page);
+  await compareWithDesktop(page, '10-num-players-pass-and-play', '10-num-players-pass-and-play');
+  await tap(page, ...at.count[0]);
+  await settle(page);
+  await sleep(1000);
+  await compareWithDesktop(page, '11-pass-and-play-2', '11-pass-and-play-2');
+  await tap(page, ...at.rowMenu);
+  await settle(page, 400, 3000);
+
+  // --- the store link ---------------------------------------------------------
+  await tap(page, 240, 410);
+  await sleep(500);
+  const opened = await page.evaluate(() => window.__opened);
+  check('"More Games" opens only the store\'s web page, in a new tab without a way back',
+        opened.length === 1 && /^https:\/\/[a-z.]+\/store\/apps\/details\?id=[A-Za-z0-9._]+$/.test(opened[0].url) &&
+            opened[0].target === '_blank' && opened[0].features === 'noopener',
+        JSON.stringify(opened));
+
+  // --- offline, through the service worker -----------------------------------
+  const controlled = await waitFor(
+      () => page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        return !!navigator.serviceWorker.controller;
+      }), 15000);
+  if (!controlled) {
+    await page.reload();
+    await started(page);
+  }
+  check('the service worker controls the page',
+        await page.evaluate(() => !!navigator.serviceWorker.controller));
+  await context.setOffline(true);
+  await page.reload();
+  check('the game starts offline after the first visit', await started(page));
+  await sleep(800);
+  await compareWithDesktop(page, '01d-title-offline', '01-title');
+  await context.setOffline(false);
+
+  const foreign = requests.filter((r) => !r.startsWith(new URL(baseUrl).origin) && !r.startsWith('data:'));
+  check('everything the page fetches is same-origin', foreign.length === 0, foreign.join(' '));
+  check('no script errors on the page', errors.length === 0, errors.join(' | '));
+  await context.close();
+
+  // --- damaged and foreign entries in the browser's storage -------------------
+  const second = await newContext(browser);
+  const page2 = await second.newPage();
+  const errors2 = [];
+  page2.on('pageerror', (e) => errors2.push(e.message));
+  await page2.goto(url);
+  await started(page2);
+  await page2.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction(['FILE_DATA'], 'readwrite');
+      const store = tx.objectStore('FILE_DATA');
+      const now = new Date();
+      // A match file of nonsense, a record of some other shape, one outside
+      // the data folder and one whose time is not a time.
+      store.put({timestamp: now, mode: 0o100644, contents: new TextEncoder().encode('x\ny\n')},
+                '/data/DataA');
+      store.put({timestamp: now, something: 'else'}, '/data/DataB');
+      store.put({timestamp: now, mode: 0o100644, contents: new Uint8Array(4)}, '/elsewhere');
+      store.put({timestamp: 12, mode: 0o100644, contents: new Uint8Array(4)}, '/data/DataS');
+      tx.oncomplete = () => resolve();
+      tx.onerror = () => reject(tx.error);
+    };
+  }));
+  await page2.reload();
+  check('the game starts despite damaged and foreign stored entries', await started(page2));
+  await sleep(800);
+  await tap(page2, ...at.titleComputer);
+  await settle(page2);
+  await compareWithDesktop(page2, '03b-num-players-after-damaged-entry', '03-num-players-computer');
+  check('no script errors with damaged stored entries', errors2.length === 0, errors2.join(' | '));
+  await second.close();
+
+  await browser.close();
+  console.log(`${checks - failures.length} of ${checks} checks passed; pictures in ${outDir}`);
+  if (failures.length) {
+    console.log('failed: ' + failures.join('; '));
+    process.exit(1);
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Builds the game as a web page and serves it:
+#
+#   tools/web.sh                 build into build-web/ and serve on 127.0.0.1
+#   tools/web.sh --lan           serve on every network interface (0.0.0.0),
+#                                so a phone on the same network can play
+#   tools/web.sh --port N        serve on port N (default 8080)
+#   tools/web.sh --build-only    build, do not serve
+#   tools/web.sh --test          build, then run the page's end-to-end tests
+#                                in Chromium (tests/web/run_e2e.sh)
+#
+# The Debian packages it needs (emscripten, node-acorn, fonts-liberation, and
+# chromium for --test) are installed first when missing. The build folder is
+# $CROSSRACE_WEB_BUILD_DIR when set, otherwise build-web/; the page itself is
+# its page/ folder, which any plain web server can serve.
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${CROSSRACE_WEB_BUILD_DIR:-$repo/build-web}
+port=8080
+bind=127.0.0.1
+serve=1
+test=0
+
+usage() {
+  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
+}
+
+while [ $# -gt 0 ]; do
+  case $1 in
+    --build-only) serve=0 ;;
+    --lan) bind=0.0.0.0 ;;
+    --port)
+      [ $# -ge 2 ] || { echo "web.sh: --port needs a number" >&2; exit 2; }
+      port=$2
+      shift
+      ;;
+    --port=*) port=${1#--port=} ;;
+    --test) test=1 serve=0 ;;
+    -h | --help)
+      usage
+      exit 0
+      ;;
+    *)
+      echo "web.sh: unknown option $1" >&2
+      usage >&2
+      exit 2
+      ;;
+  esac
+  shift
+done
+if ! [[ $port =~ ^[0-9]{1,5}$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
+  echo "web.sh: the port must be a number from 1 to 65535" >&2
+  exit 2
+fi
+
+# --- Debian packages ---------------------------------------------------------
+packages=(emscripten node-acorn nodejs fonts-liberation python3)
+[ $test = 1 ] && packages+=(chromium npm)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# node and npm may come from elsewhere than Debian; a working one will do.
+if [ ${#missing[@]} -gt 0 ]; then
+  keep=()
+  for p in "${missing[@]}"; do
+    case $p in
+      nodejs) command -v node >/dev/null 2>&1 || keep+=("$p") ;;
+      npm) command -v npm >/dev/null 2>&1 || keep+=("$p") ;;
+      python3) command -v python3 >/dev/null 2>&1 || keep+=("$p") ;;
+      *) keep+=("$p") ;;
+    esac
+  done
+  missing=("${keep[@]+"${keep[@]}"}")
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "web.sh: installing ${missing[*]}"
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Debian's emscripten finds acorn and its other node modules here.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+# --- build --------------------------------------------------------------------
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  emcmake cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DCROSSRACE_WERROR=ON \
+    -DCROSSRACE_SDL=OFF -DCROSSRACE_JNI=OFF -DCROSSRACE_BENCH=OFF
+fi
+# Only the page: the suites and tools have builds of their own.
+cmake --build "$build" --target crossrace_page -j"$(nproc)"
+
+page=$build/page
+echo "web.sh: the page is in $page"
+total=0
+for f in crossrace.wasm crossrace.js crossrace.data index.html page.js; do
+  bytes=$(gzip -9c "$page/$f" | wc -c)
+  total=$((total + bytes))
+  printf '  %-16s %8d bytes gzip'"'"'d\n' "$f" "$bytes"
+done
+printf '  %-16s %8d bytes gzip'"'"'d\n' "first download" "$total"
+
+if [ $test = 1 ]; then
+  exec "$repo/tests/web/run_e2e.sh" "$page"
+fi
+[ $serve = 1 ] || exit 0
+
+# --- serve --------------------------------------------------------------------
+echo "web.sh: serving the page; Ctrl+C stops it"
+if [ "$bind" = 127.0.0.1 ]; then
+  echo "  play at http://127.0.0.1:$port/ (this machine only; --lan opens it to the network)"
+else
+  echo "  play at http://127.0.0.1:$port/ here, or from a phone on the same network at:"
+  for address in $(hostname -I 2>/dev/null); do
+    case $address in
+      *:*) ;;  # IPv6: skipped for brevity of the list
+      *) echo "    http://$address:$port/" ;;
+    esac
+  done
+fi
+exec python3 -m http.server --bind "$bind" --directory "$page" "$port"
