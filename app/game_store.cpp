@@ -7,23 +7,13 @@
 
 #include "app/atomic_file.h"
 #include "app/decimal_text.h"
+#include "rules/match_state.h"
+#include "rules/yard_slots.h"
 
 namespace crossrace {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Yard fractions of the window, as the board artwork was laid out on the
-// 480 by 800 design: columns 71, 358 and 407 of 480 (and the quarter, 120),
-// rows 245, 294, 531 and 580 of 800.
-constexpr double kOuterLeftColumn = 0.14791666666666667;  // 71 / 480
-constexpr double kOuterRightColumn = 0.8479166666666667;  // 407 / 480
-constexpr double kInnerRightColumn = 0.7458333333333333;  // 358 / 480
-constexpr float kInnerLeftColumn = 0.25f;                 // 120 / 480, a float product
-constexpr double kBottomYardFirstRow = 0.30625;           // 245 / 800
-constexpr double kBottomYardSecondRow = 0.3675;           // 294 / 800
-constexpr double kTopYardFirstRow = 0.725;                // 580 / 800
-constexpr double kTopYardSecondRow = 0.66375;             // 531 / 800
 
 // A valid file is a few kilobytes; reading stops here so a stray huge file
 // cannot exhaust memory. Every value must lie inside this prefix.
@@ -31,10 +21,6 @@ constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 constexpr int32_t kMaxScore = 57;  // home
 constexpr int32_t kMaxFinished = 3;
-
-int oneToFour(int n) {
-  return n >= 1 && n <= 3 ? n : 4;
-}
 
 // --- writing ---------------------------------------------------------------
 
@@ -181,36 +167,17 @@ std::optional<std::string> readStoreText(const fs::path& path) {
 
 }  // namespace
 
-eng::Point yardSlot(int player, int token, float w, float h) {
-  const int colour = oneToFour(player);
-  const int slot = oneToFour(token);
-  const bool leftYard = colour == 1 || colour == 4;    // Blue, Red
-  const bool bottomYard = colour == 1 || colour == 2;  // Blue, Yellow
-  const bool outerColumn = slot == 1 || slot == 3;
-  const bool firstRow = slot <= 2;
-
-  float x = 0.0f;
-  if (leftYard) {
-    x = outerColumn ? static_cast<float>(kOuterLeftColumn * w) : w * kInnerLeftColumn;
-  } else {
-    x = static_cast<float>((outerColumn ? kOuterRightColumn : kInnerRightColumn) * w);
-  }
-  const double row = bottomYard ? (firstRow ? kBottomYardFirstRow : kBottomYardSecondRow)
-                                : (firstRow ? kTopYardFirstRow : kTopYardSecondRow);
-  return {x, static_cast<float>(row * h)};
-}
-
 void resetToEmptyMatch(MatchRecord& match, WindowSize size) {
   match.currentPlayer = 1;
   match.winner = 0;
   match.isGameOver = false;
-  for (int player = 1; player <= kStoreColourCount; ++player) {
-    ColourRecord& colour = match.colours[static_cast<std::size_t>(player - 1)];
+  for (int player = Blue; player <= Red; ++player) {
+    ColourRecord& colour = match.colours[idx(player)];
     colour.score.fill(0);
     colour.done = false;
-    for (int token = 1; token <= kStoreTokenCount; ++token) {
-      colour.location[static_cast<std::size_t>(token - 1)] =
-          yardSlot(player, token, size.width, size.height);
+    for (int token = 1; token <= kTokens; ++token) {
+      const BoardPoint slot = yardSlot(player, token, size.width, size.height);
+      colour.location[idx(token)] = {slot.x, slot.y};
     }
   }
 }

@@ -100,17 +100,11 @@ struct GameStore {
   friend bool operator==(const GameStore&, const GameStore&) = default;
 };
 
-// Yard slot of a token, in window coordinates (origin bottom left). player
-// 1..4 (Blue, Yellow, Green, Red), token 1..4; like the store's accessors,
-// any number other than 1, 2 or 3 selects the fourth. Each fraction is a
-// double multiplied by the window side and then rounded to float, except the
-// quarter width, which is a float multiplication; board positions are compared
-// exactly, so every copy of this table must round the same way.
-eng::Point yardSlot(int player, int token, float w, float h);
-
 // Turns a match into the empty match for the window size: current player 1,
 // nobody finished, not over, every score 0, every done flag false and every
-// token on its yard slot. The number of players is left as it is.
+// token on its yard slot (the board geometry's, so an empty match stands
+// exactly where the match screen draws it). The number of players is left as
+// it is.
 void resetToEmptyMatch(MatchRecord& match, WindowSize size);
 
 // The store as the game starts it before any file is read: the default

@@ -77,24 +77,24 @@ MatchLayer* newMatch() {
 bool playBlue(MatchLayer& layer, float height) {
   const crossrace::MatchState& s = layer.state();
   if (s.currentPlayer != crossrace::Blue) return true;
-  if (s.rollEnabled) {
+  if (s.input.rollEnabled) {
     eng::MenuItem* item = layer.diceItem(crossrace::Blue);
     if (!item) return false;
     const eng::WorldTransform at = item->worldTransform();
     tap({at.x, at.y}, height);
-    return !layer.state().rollEnabled;
+    return !layer.state().input.rollEnabled;
   }
   const crossrace::ColourState& own = s.colour(crossrace::Blue);
   if (!own.awaitingTouch) return true;
-  std::array<eng::Point, crossrace::kTokens> points{};
+  std::array<crossrace::BoardPoint, crossrace::kTokens> points{};
   for (int t = 1; t <= crossrace::kTokens; ++t)
-    points[idx(t)] = layer.tokenSprite(crossrace::Blue, t)->getPosition();
+    points[idx(t)] = crossrace::toBoard(layer.tokenSprite(crossrace::Blue, t)->getPosition());
   for (int t = 1; t <= crossrace::kTokens; ++t) {
     const auto choice = crossrace::chooseByTouch(own, points, points[idx(t)], layer.touchRadius());
     if (choice.kind == crossrace::TouchChoiceKind::LeaveYard ||
         choice.kind == crossrace::TouchChoiceKind::SixMove ||
         choice.kind == crossrace::TouchChoiceKind::Move) {
-      tap(points[idx(t)], height);
+      tap(crossrace::toEngine(points[idx(t)]), height);
       return !layer.state().colour(crossrace::Blue).awaitingTouch;
     }
   }
@@ -139,8 +139,8 @@ void BM_Match(benchmark::State& state) {
   auto between = [&] {
     if (!layer) return;
     const crossrace::MatchState& s = layer->state();
-    if (s.winner >= 1 &&
-        !crossrace::matchGoesOn(layer->mode(), s.numPlayers, s.winner, s.isGameOver)) {
+    if (s.finished >= 1 &&
+        !crossrace::matchGoesOn(layer->mode(), s.numPlayers, s.finished, s.isGameOver)) {
       layer = newMatch();
       ++matches;
       if (!layer) error = "the next match did not start";
@@ -149,7 +149,7 @@ void BM_Match(benchmark::State& state) {
     if (s.currentPlayer != lastPlayer) ++turns;
     lastPlayer = s.currentPlayer;
     const bool asked = s.currentPlayer == crossrace::Blue &&
-                       (s.rollEnabled || s.colour(crossrace::Blue).awaitingTouch);
+                       (s.input.rollEnabled || s.colour(crossrace::Blue).awaitingTouch);
     if (!playBlue(*layer, height)) {
       if (++stuck > 600) error = "Blue's touches start nothing";
     } else if (asked) {

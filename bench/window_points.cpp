@@ -33,9 +33,9 @@ int main() {
   // The last progress is the finished cell: nothing there can move again.
   for (int progress = 0; progress < 57; ++progress) {
     for (int token = 1; token <= crossrace::kTokens; ++token) {
-      const eng::Point p = geo.progressPoint(crossrace::Blue, token, progress);
+      const crossrace::BoardPoint p = geo.progressPoint(crossrace::Blue, token, progress);
       if (!seen.insert({static_cast<long>(p.x * 10), static_cast<long>(p.y * 10)}).second) continue;
-      print("blue_token", p);
+      print("blue_token", eng::Point{p.x, p.y});
     }
   }
   return 0;

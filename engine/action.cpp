@@ -1,6 +1,7 @@
 #include "engine/action.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -8,45 +9,100 @@
 
 namespace eng {
 
-double Delay::update(double dt) {
-  if (dt >= left_) {
-    double leftOver = dt - left_;
-    left_ = 0.0;
-    return leftOver;
-  }
-  left_ -= dt;
-  return -1.0;
+// --- pooled blocks ------------------------------------------------------------
+
+namespace detail {
+namespace {
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kClasses = 16;  // blocks up to 256 bytes
+constexpr std::size_t kBlocksPerChunk = 64;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+// The chunks are never given back while the thread lives: the pool's size is
+// that of the most actions alive at one time, which is small and steady.
+struct Pool {
+  std::array<FreeBlock*, kClasses> free{};
+  std::vector<std::unique_ptr<unsigned char[]>> chunks;
+};
+
+Pool& pool() {
+  thread_local Pool p;
+  return p;
 }
 
-void MoveTo::start(Node* target) {
-  Action::start(target);
+std::size_t classOf(std::size_t bytes) {
+  return (bytes + kGrain - 1) / kGrain - 1;
+}
+}  // namespace
+
+void* poolAllocate(std::size_t bytes) {
+  if (bytes == 0 || bytes > kGrain * kClasses) return ::operator new(bytes);
+  Pool& p = pool();
+  const std::size_t c = classOf(bytes);
+  if (!p.free[c]) {
+    const std::size_t size = (c + 1) * kGrain;
+    auto chunk = std::make_unique<unsigned char[]>(size * kBlocksPerChunk);
+    for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
+      auto* block = reinterpret_cast<FreeBlock*>(chunk.get() + i * size);
+      block->next = p.free[c];
+      p.free[c] = block;
+    }
+    p.chunks.push_back(std::move(chunk));
+  }
+  FreeBlock* block = p.free[c];
+  p.free[c] = block->next;
+  return block;
+}
+
+void poolFree(void* block, std::size_t bytes) noexcept {
+  if (!block) return;
+  if (bytes == 0 || bytes > kGrain * kClasses) {
+    ::operator delete(block);
+    return;
+  }
+  Pool& p = pool();
+  const std::size_t c = classOf(bytes);
+  auto* free = static_cast<FreeBlock*>(block);
+  free->next = p.free[c];
+  p.free[c] = free;
+}
+}  // namespace detail
+
+// --- actions ------------------------------------------------------------------
+
+void MoveTo::start(Node* target, Ticks at) {
+  Action::start(target, at);
   from_ = target->getPosition();
 }
 
-double MoveTo::update(double dt) {
-  if (dt >= left_) {
-    double leftOver = dt - left_;
-    left_ = 0.0;
+bool MoveTo::advanceTo(Ticks now) {
+  if (now >= nextEventAt()) {
     target_->setPosition(to_);
-    return leftOver;
+    return true;
   }
-  left_ -= dt;
-  double t = 1.0 - left_ / duration_;
+  const double t = static_cast<double>(now - startedAt_) / static_cast<double>(duration_);
   target_->setPosition({static_cast<float>(from_.x + (static_cast<double>(to_.x) - from_.x) * t),
                         static_cast<float>(from_.y + (static_cast<double>(to_.y) - from_.y) * t)});
-  return -1.0;
+  return false;
 }
 
-double CallFunc::update(double dt) {
+CallFunc::CallFunc(std::weak_ptr<Node> owner, Fn fn)
+    : owner_(owner.lock().get()), fn_(std::move(fn)), hasOwner_(true) {}
+
+CallFunc::CallFunc(std::weak_ptr<Node> owner, PlainFn fn)
+    : owner_(owner.lock().get()), plain_(std::move(fn)), hasOwner_(true) {}
+
+bool CallFunc::advanceTo(Ticks) {
   if (!done_ && !stopped_) {
     done_ = true;
-    if (!hasOwner_) {
-      call();
-    } else if (auto owner = owner_.lock()) {
-      call();
-    }
+    // An owner that was gone already when the call-back was made counts as
+    // gone: the call is skipped.
+    if (!hasOwner_ || owner_.get()) call();
   }
-  return dt;
+  return true;
 }
 
 void CallFunc::call() {
@@ -58,77 +114,78 @@ void CallFunc::call() {
 }
 
 Animate::Animate(std::vector<std::string> files, double secondsPerFrame)
-    : files_(std::move(files)), perFrame_(secondsPerFrame < 0 ? 0 : secondsPerFrame) {
-  frames_.reserve(files_.size());
-  for (const auto& file : files_) frames_.push_back(Engine::get().texture(file));
+    : perFrame_(secondsPerFrame < 0 ? 0 : toTicks(secondsPerFrame)) {
+  frames_.reserve(files.size());
+  for (const auto& file : files) frames_.push_back(Engine::get().textureHandle(file));
 }
 
-void Animate::start(Node* target) {
-  Action::start(target);
-  elapsed_ = 0.0;
+Animate::Animate(std::vector<TextureHandle> frames, double secondsPerFrame)
+    : frames_(std::move(frames)), perFrame_(secondsPerFrame < 0 ? 0 : toTicks(secondsPerFrame)) {}
+
+void Animate::start(Node* target, Ticks at) {
+  Action::start(target, at);
+  shown_ = frames_.size();
   showFrame(0);
 }
 
-double Animate::remaining() const {
-  double total = perFrame_ * static_cast<double>(frames_.size());
-  return std::max(0.0, total - elapsed_);
+Ticks Animate::nextEventAt() const {
+  return startedAt_ + total();
 }
 
-double Animate::update(double dt) {
-  double total = perFrame_ * static_cast<double>(frames_.size());
-  double left = total - elapsed_;
-  if (dt >= left) {
-    elapsed_ = total;
+Ticks Animate::firstEventAfter() const {
+  return total();
+}
+
+bool Animate::advanceTo(Ticks now) {
+  if (now >= nextEventAt()) {
     if (!frames_.empty()) showFrame(frames_.size() - 1);
-    return dt - left;
+    return true;
   }
-  elapsed_ += dt;
   if (perFrame_ > 0) {
-    auto index = static_cast<std::size_t>(std::floor(elapsed_ / perFrame_));
+    auto index = static_cast<std::size_t>((now - startedAt_) / perFrame_);
     showFrame(std::min(index, frames_.size() - 1));
   }
-  return -1.0;
+  return false;
 }
 
 void Animate::showFrame(std::size_t index) {
-  if (index >= frames_.size()) return;
+  if (index >= frames_.size() || index == shown_) return;
   if (auto* sprite = dynamic_cast<Sprite*>(target_)) {
-    if (index != shown_ || sprite->file() != files_[index])
-      sprite->setTexture(frames_[index], files_[index]);
+    if (sprite->textureHandle() != frames_[index]) sprite->setTexture(frames_[index]);
     shown_ = index;
   }
 }
 
-void Sequence::start(Node* target) {
-  Action::start(target);
+void Sequence::start(Node* target, Ticks at) {
+  Action::start(target, at);
   index_ = 0;
-  currentStarted_ = false;
+  endedAt_ = at;
+  if (!steps_.empty()) steps_[0]->start(target_, at);
 }
 
-double Sequence::remaining() const {
-  if (index_ >= steps_.size()) return 0.0;
+Ticks Sequence::nextEventAt() const {
+  if (index_ >= steps_.size()) return endedAt_;
+  return steps_[index_]->nextEventAt();
+}
+
+Ticks Sequence::firstEventAfter() const {
   // An element not started yet has its full length ahead of it.
-  return steps_[index_]->remaining();
+  return steps_.empty() ? 0 : steps_[0]->firstEventAfter();
 }
 
-double Sequence::update(double dt) {
+bool Sequence::advanceTo(Ticks now) {
   while (index_ < steps_.size()) {
-    if (stopped_) return -1.0;
+    if (stopped_) return false;
     // Hold on to the element: its call-back may stop this sequence, and the
     // scheduler may then drop its last reference to us.
     ActionPtr step = steps_[index_];
-    if (!currentStarted_) {
-      step->start(target_);
-      currentStarted_ = true;
-    }
-    double leftOver = step->update(dt);
-    if (stopped_) return -1.0;
-    if (leftOver < 0) return -1.0;
-    dt = leftOver;
+    const bool finished = step->advanceTo(now);
+    if (stopped_ || !finished) return false;
+    endedAt_ = step->nextEventAt();
     ++index_;
-    currentStarted_ = false;
+    if (index_ < steps_.size()) steps_[index_]->start(target_, endedAt_);
   }
-  return dt;
+  return true;
 }
 
 void Sequence::stop() {
@@ -137,12 +194,13 @@ void Sequence::stop() {
 }
 
 ActionPtr callback(Node* owner, std::function<void()> fn) {
-  return std::make_shared<CallFunc>(owner ? owner->weak() : std::weak_ptr<Node>{},
-                                    CallFunc::PlainFn(std::move(fn)));
+  return detail::makePooled<CallFunc>(owner ? owner->weak() : std::weak_ptr<Node>{},
+                                      CallFunc::PlainFn(std::move(fn)));
 }
 
 ActionPtr callbackWithNode(Node* owner, std::function<void(Node*)> fn) {
-  return std::make_shared<CallFunc>(owner ? owner->weak() : std::weak_ptr<Node>{}, std::move(fn));
+  return detail::makePooled<CallFunc>(owner ? owner->weak() : std::weak_ptr<Node>{},
+                                      CallFunc::Fn(std::move(fn)));
 }
 
 }  // namespace eng

@@ -1,11 +1,19 @@
 #pragma once
 
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/point.h"
+#include "engine/texture_handle.h"
 
 namespace eng {
 
@@ -13,21 +21,90 @@ class Node;
 class Sprite;
 class Texture;
 
+namespace detail {
+// Small blocks for the objects that are made and dropped by the thousand in
+// a match (actions, their call-backs): kept on free lists per size class
+// instead of going back to the general allocator. Each thread has its own
+// lists; a block freed on another thread simply joins that thread's lists.
+void* poolAllocate(std::size_t bytes);
+void poolFree(void* block, std::size_t bytes) noexcept;
+
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(poolAllocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { poolFree(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PoolAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+template <class T, class... Args>
+std::shared_ptr<T> makePooled(Args&&... args) {
+  return std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<Args>(args)...);
+}
+}  // namespace detail
+
+// A node that may have gone: a slot number and the generation the slot had
+// when the handle was taken. Checking it costs one comparison and keeps no
+// reference count, so a call-back can name the layer it belongs to without
+// keeping the layer alive.
+class NodeHandle {
+ public:
+  NodeHandle() = default;
+  explicit NodeHandle(const Node* node);
+  // The node, or nullptr when it has been destroyed since.
+  Node* get() const;
+  bool empty() const { return slot_ == 0; }
+
+ private:
+  Node* node_ = nullptr;
+  std::uint32_t slot_ = 0;
+  std::uint32_t generation_ = 0;
+};
+
+// The engine's clock counts in whole ticks of 2^-36 s (about 15 ps): sums
+// of whole numbers are exact, so when an event falls does not depend on how
+// far the clock had run before, nor on how the time was cut into advances.
+using Ticks = std::int64_t;
+constexpr double kTicksPerSecond = 68719476736.0;  // 2^36
+inline Ticks toTicks(double seconds) {
+  return static_cast<Ticks>(std::llround(seconds * kTicksPerSecond));
+}
+inline double toSeconds(Ticks ticks) {
+  return static_cast<double>(ticks) / kTicksPerSecond;
+}
+
 // A timed change of a node. Actions are used once: they are built, handed to
 // Node::runAction and dropped when they finish or are stopped.
 //
-// Time is exact: update() receives a slice of time and returns what is left
-// of it once the action has finished (>= 0), or a negative value while the
-// action still runs. remaining() tells the time up to the action's next
-// discrete event (its end, or the end of the current element of a sequence),
-// which lets the scheduler cut a long interval at every event, so one long
+// Time is absolute, in ticks of the action manager's clock: start() is told when the
+// action begins, advanceTo() brings it to a later moment and says whether it
+// has finished, and nextEventAt() tells the moment of its next discrete event
+// (its end, or the end of the current element of a sequence). Because every
+// element of a sequence begins exactly when the one before it ended, the
+// results do not depend on how the time was cut into advances: one long
 // advance gives the same results in the same order as many short ones.
 class Action {
  public:
   virtual ~Action() = default;
-  virtual void start(Node* target) { target_ = target; }
-  virtual double update(double dt) = 0;
-  virtual double remaining() const = 0;
+  virtual void start(Node* target, Ticks at) {
+    target_ = target;
+    startedAt_ = at;
+  }
+  // True once the action has finished at `now` (>= the start time).
+  virtual bool advanceTo(Ticks now) = 0;
+  virtual Ticks nextEventAt() const = 0;
+  // The time from the start to the first event, for an action not started.
+  virtual Ticks firstEventAfter() const = 0;
+  // Whether the action changes its node between events (a move, a frame
+  // animation), so the clock must bring it up to date at the end of every
+  // advance and not only at its events.
+  virtual bool continuous() const { return false; }
   // Marks the action stopped; a sequence checks this after each element so a
   // call-back that stops its own node's actions ends the sequence at once.
   virtual void stop() { stopped_ = true; }
@@ -36,6 +113,7 @@ class Action {
 
  protected:
   Node* target_ = nullptr;
+  Ticks startedAt_ = 0;
   bool stopped_ = false;
 };
 
@@ -44,12 +122,13 @@ using ActionPtr = std::shared_ptr<Action>;
 // Waits for a duration.
 class Delay : public Action {
  public:
-  explicit Delay(double seconds) : left_(seconds < 0 ? 0 : seconds) {}
-  double update(double dt) override;
-  double remaining() const override { return left_; }
+  explicit Delay(double seconds) : duration_(seconds < 0 ? 0 : toTicks(seconds)) {}
+  bool advanceTo(Ticks now) override { return now >= nextEventAt(); }
+  Ticks nextEventAt() const override { return startedAt_ + duration_; }
+  Ticks firstEventAfter() const override { return duration_; }
 
  private:
-  double left_;
+  Ticks duration_;
 };
 
 // Moves the node in a straight line to a point; it ends exactly on the
@@ -57,89 +136,145 @@ class Delay : public Action {
 class MoveTo : public Action {
  public:
   MoveTo(double seconds, Point target)
-      : duration_(seconds < 0 ? 0 : seconds), left_(duration_), to_(target) {}
-  void start(Node* target) override;
-  double update(double dt) override;
-  double remaining() const override { return left_; }
+      : duration_(seconds < 0 ? 0 : toTicks(seconds)), to_(target) {}
+  void start(Node* target, Ticks at) override;
+  bool advanceTo(Ticks now) override;
+  Ticks nextEventAt() const override { return startedAt_ + duration_; }
+  Ticks firstEventAfter() const override { return duration_; }
+  bool continuous() const override { return true; }
 
  private:
-  double duration_;
-  double left_;
+  Ticks duration_;
   Point from_{};
   Point to_;
 };
 
 // Calls a function with the node that runs the action. The function is
-// usually a member operation of a layer; `owner` keeps track of that layer so
-// the call is skipped if the layer has gone.
+// usually a member operation of a layer; `owner` names that layer so the call
+// is skipped if the layer has gone.
 class CallFunc : public Action {
  public:
   using Fn = std::function<void(Node*)>;
   using PlainFn = std::function<void()>;
-  CallFunc(std::weak_ptr<Node> owner, Fn fn) : owner_(std::move(owner)), fn_(std::move(fn)) {}
-  CallFunc(std::weak_ptr<Node> owner, PlainFn fn)
-      : owner_(std::move(owner)), plain_(std::move(fn)) {}
-  explicit CallFunc(Fn fn) : fn_(std::move(fn)), hasOwner_(false) {}
-  double update(double dt) override;
-  double remaining() const override { return 0.0; }
+  CallFunc(std::weak_ptr<Node> owner, Fn fn);
+  CallFunc(std::weak_ptr<Node> owner, PlainFn fn);
+  explicit CallFunc(Fn fn) : fn_(std::move(fn)) {}
+  CallFunc(NodeHandle owner, bool hasOwner) : owner_(owner), hasOwner_(hasOwner) {}
+  bool advanceTo(Ticks now) override;
+  Ticks nextEventAt() const override { return startedAt_; }
+  Ticks firstEventAfter() const override { return 0; }
+
+ protected:
+  virtual void call();
 
  private:
-  void call();
-  std::weak_ptr<Node> owner_;
+  NodeHandle owner_;
   Fn fn_;
   PlainFn plain_;
-  bool hasOwner_ = true;
+  bool hasOwner_ = false;
   bool done_ = false;
 };
 
-// Shows picture files one after the other on a sprite, each for the same
-// time; the last picture stays when the animation ends.
+namespace detail {
+// A call-back holding its function object in place, with no std::function
+// and no extra allocation: the object is made in a pooled block.
+template <class F>
+class CallFuncOf final : public CallFunc {
+ public:
+  CallFuncOf(NodeHandle owner, bool hasOwner, F fn)
+      : CallFunc(owner, hasOwner), fn_(std::move(fn)) {}
+
+ protected:
+  void call() override {
+    if constexpr (std::is_invocable_v<F&, Node*>) {
+      fn_(target_);
+    } else {
+      fn_();
+    }
+  }
+
+ private:
+  F fn_;
+};
+}  // namespace detail
+
+// Shows pictures one after the other on a sprite, each for the same time;
+// the last picture stays when the animation ends.
 class Animate : public Action {
  public:
   Animate(std::vector<std::string> files, double secondsPerFrame);
-  void start(Node* target) override;
-  double update(double dt) override;
-  double remaining() const override;
+  Animate(std::vector<TextureHandle> frames, double secondsPerFrame);
+  void start(Node* target, Ticks at) override;
+  bool advanceTo(Ticks now) override;
+  Ticks nextEventAt() const override;
+  Ticks firstEventAfter() const override;
+  bool continuous() const override { return true; }
 
  private:
   void showFrame(std::size_t index);
-  std::vector<std::string> files_;
-  std::vector<std::shared_ptr<Texture>> frames_;
-  double perFrame_;
-  double elapsed_ = 0.0;
+  Ticks total() const { return perFrame_ * static_cast<Ticks>(frames_.size()); }
+  std::vector<TextureHandle> frames_;
+  Ticks perFrame_;
   std::size_t shown_ = 0;
 };
 
-// Runs actions one after the other; what is left of a slice of time when one
-// element ends goes into the next.
+// Runs actions one after the other; each begins the moment the one before it
+// ended.
 class Sequence : public Action {
  public:
   explicit Sequence(std::vector<ActionPtr> steps) : steps_(std::move(steps)) {}
-  void start(Node* target) override;
-  double update(double dt) override;
-  double remaining() const override;
+  void start(Node* target, Ticks at) override;
+  bool advanceTo(Ticks now) override;
+  Ticks nextEventAt() const override;
+  Ticks firstEventAfter() const override;
+  bool continuous() const override {
+    return index_ < steps_.size() && steps_[index_]->continuous();
+  }
   void stop() override;
 
  private:
   std::vector<ActionPtr> steps_;
   std::size_t index_ = 0;
-  bool currentStarted_ = false;
+  Ticks endedAt_ = 0;
 };
 
 // Small builders, so scene code reads like the chain it describes.
 inline ActionPtr delay(double seconds) {
-  return std::make_shared<Delay>(seconds);
+  return detail::makePooled<Delay>(seconds);
 }
 inline ActionPtr moveTo(double seconds, Point target) {
-  return std::make_shared<MoveTo>(seconds, target);
+  return detail::makePooled<MoveTo>(seconds, target);
 }
 inline ActionPtr animate(std::vector<std::string> files, double secondsPerFrame) {
-  return std::make_shared<Animate>(std::move(files), secondsPerFrame);
+  return detail::makePooled<Animate>(std::move(files), secondsPerFrame);
+}
+// The same with pictures the engine has loaded: no look-up by name at all.
+inline ActionPtr animateFrames(std::vector<TextureHandle> frames, double secondsPerFrame) {
+  return detail::makePooled<Animate>(std::move(frames), secondsPerFrame);
 }
 inline ActionPtr sequence(std::vector<ActionPtr> steps) {
-  return std::make_shared<Sequence>(std::move(steps));
+  return detail::makePooled<Sequence>(std::move(steps));
 }
 ActionPtr callback(Node* owner, std::function<void()> fn);
 ActionPtr callbackWithNode(Node* owner, std::function<void(Node*)> fn);
+
+// The same for any function object (a lambda): it is kept in the action
+// itself, so scheduling a call-back allocates nothing beyond a pooled block.
+// As with the forms above, the call is skipped once `owner` has gone, and
+// always when no owner is given.
+template <class F,
+          class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, std::function<void()>>>>
+ActionPtr callback(Node* owner, F&& fn) {
+  static_assert(std::is_invocable_v<std::decay_t<F>&>, "a call-back takes no arguments");
+  return detail::makePooled<detail::CallFuncOf<std::decay_t<F>>>(NodeHandle(owner), true,
+                                                                 std::forward<F>(fn));
+}
+template <class F,
+          class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, std::function<void(Node*)>>>>
+ActionPtr callbackWithNode(Node* owner, F&& fn) {
+  static_assert(std::is_invocable_v<std::decay_t<F>&, Node*>, "a call-back takes its node");
+  return detail::makePooled<detail::CallFuncOf<std::decay_t<F>>>(NodeHandle(owner), true,
+                                                                 std::forward<F>(fn));
+}
 
 }  // namespace eng

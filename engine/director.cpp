@@ -9,102 +9,261 @@ namespace eng {
 
 // --- ActionManager ----------------------------------------------------------
 
+namespace {
+// A chain of instant call-backs that keeps scheduling instant call-backs
+// would never end; cap the events handled at one instant.
+constexpr int kMostInstantRounds = 100000;
+}  // namespace
+
+ActionManager::~ActionManager() {
+  stopEverything();
+}
+
+std::uint32_t ActionManager::newSlot() {
+  if (!free_.empty()) {
+    std::uint32_t slot = free_.back();
+    free_.pop_back();
+    return slot;
+  }
+  entries_.emplace_back();
+  return static_cast<std::uint32_t>(entries_.size() - 1);
+}
+
 void ActionManager::add(std::shared_ptr<Node> node, ActionPtr action) {
-  auto entry = std::make_shared<Entry>();
-  entry->node = std::move(node);
-  entry->action = std::move(action);
-  entries_.push_back(std::move(entry));
+  if (!node || !action) return;
+  const std::uint32_t slot = newSlot();
+  Entry& e = entries_[slot];
+  ++node->actionCount_;
+  e.node = std::move(node);
+  e.action = std::move(action);
+  e.order = nextOrder_++;
+  e.live = true;
+  e.started = false;
+  e.queued = false;
+  e.moving = false;
+  e.busy = false;
+  e.counted = true;
+  ++running_;
+  // It starts when the clock next runs: the caller may still place the node.
+  starting_.push_back(slot);
 }
 
 void ActionManager::stopAll(const Node* node) {
   for (auto& e : entries_) {
-    if (e->node.get() == node) e->action->stop();
+    if (!e.live || e.node.get() != node) continue;
+    e.action->stop();
+    if (e.counted) {
+      e.counted = false;
+      --running_;
+      ++stopped_;
+    }
   }
 }
 
 void ActionManager::stopEverything() {
-  auto all = std::move(entries_);
-  entries_.clear();
-  for (auto& e : all) e->action->stop();
-  all.clear();
-}
-
-std::size_t ActionManager::running() const {
-  return static_cast<std::size_t>(std::count_if(
-      entries_.begin(), entries_.end(), [](const auto& e) { return !e->action->stopped(); }));
+  for (auto& e : entries_) {
+    if (!e.live) continue;
+    e.action->stop();
+    if (e.counted) {
+      e.counted = false;
+      --running_;
+      ++stopped_;
+    }
+  }
+  if (advancing_ == 0) sweepStopped();
 }
 
 std::size_t ActionManager::runningOn(const Node* node) const {
-  return static_cast<std::size_t>(std::count_if(
-      entries_.begin(), entries_.end(),
-      [node](const auto& e) { return e->node.get() == node && !e->action->stopped(); }));
+  std::size_t n = 0;
+  for (const auto& e : entries_)
+    if (e.live && e.node.get() == node && !e.action->stopped()) ++n;
+  return n;
 }
 
-void ActionManager::purge() {
-  // A call-back that advances the clock itself must not shrink the list the
-  // outer slice is walking.
-  if (slicing_ > 0) return;
-  if (std::none_of(entries_.begin(), entries_.end(),
-                   [](const auto& e) { return e->action->stopped(); }))
+void ActionManager::release(std::uint32_t slot) {
+  // Take the node and the action out first: the entry may hold the last
+  // reference to its node, whose destructor may stop or schedule actions,
+  // and the lists must be whole by then.
+  Entry& e = entries_[slot];
+  std::shared_ptr<Node> node = std::move(e.node);
+  ActionPtr action = std::move(e.action);
+  if (e.counted) {
+    --running_;
+  } else {
+    --stopped_;
+  }
+  if (e.moving) std::erase(moving_, slot);
+  e = Entry{};
+  free_.push_back(slot);
+  if (node) --node->actionCount_;
+}
+
+void ActionManager::push(std::uint32_t slot) {
+  Entry& e = entries_[slot];
+  e.queued = true;
+  queue_.push_back({e.due, e.order, slot});
+  std::push_heap(queue_.begin(), queue_.end(), Later{});
+  if (!e.moving && e.action->continuous()) {
+    e.moving = true;
+    moving_.push_back(slot);
+  }
+}
+
+void ActionManager::startWaiting() {
+  if (starting_.empty()) return;
+  // Those scheduled while these start wait for the next round, as they would
+  // have if they had come a moment later.
+  startingNow_.swap(starting_);
+  for (std::uint32_t slot : startingNow_) {
+    Entry& e = entries_[slot];
+    if (e.action->stopped()) {
+      release(slot);
+      continue;
+    }
+    e.started = true;
+    e.busy = true;
+    e.action->start(e.node.get(), now_);
+    Entry& after = entries_[slot];
+    after.busy = false;
+    if (after.action->stopped()) {
+      release(slot);
+      continue;
+    }
+    after.due = after.action->nextEventAt();
+    push(slot);
+  }
+  startingNow_.clear();
+}
+
+void ActionManager::process(std::uint32_t slot) {
+  Entry& e = entries_[slot];
+  e.queued = false;
+  Action* action = e.action.get();
+  if (action->stopped()) {
+    release(slot);
     return;
-  // An entry may hold the last reference to its node, and the node's
-  // destructor may stop actions, which walks entries_: rebuild the list first
-  // and let the finished entries go only once it is whole again.
-  std::vector<std::shared_ptr<Entry>> finished;
-  std::vector<std::shared_ptr<Entry>> alive;
-  alive.reserve(entries_.size());
-  for (auto& e : entries_) (e->action->stopped() ? finished : alive).push_back(std::move(e));
-  entries_ = std::move(alive);
-  finished.clear();
+  }
+  e.busy = true;
+  const bool finished = action->advanceTo(now_);
+  entries_[slot].busy = false;
+  if (finished || action->stopped()) {
+    action->stop();
+    release(slot);
+    return;
+  }
+  Entry& after = entries_[slot];
+  after.due = std::max(action->nextEventAt(), now_);
+  push(slot);
+}
+
+void ActionManager::dropStoppedAtFront() {
+  while (!queue_.empty() && entries_[queue_.front().slot].action->stopped()) {
+    const std::uint32_t slot = queue_.front().slot;
+    std::pop_heap(queue_.begin(), queue_.end(), Later{});
+    queue_.pop_back();
+    entries_[slot].queued = false;
+    if (!entries_[slot].busy) release(slot);
+  }
+}
+
+void ActionManager::sweepStopped() {
+  if (stopped_ == 0) return;
+  auto gone = [this](std::uint32_t slot) {
+    const Entry& e = entries_[slot];
+    return e.live && !e.busy && e.action->stopped();
+  };
+  std::erase_if(queue_, [&](const Due& d) { return gone(d.slot); });
+  std::make_heap(queue_.begin(), queue_.end(), Later{});
+  std::vector<std::uint32_t> doomed;
+  for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+    if (gone(slot)) doomed.push_back(slot);
+  }
+  std::erase_if(starting_, gone);
+  // Every list is whole again before any node is let go.
+  for (std::uint32_t slot : doomed) release(slot);
+}
+
+void ActionManager::bringMovingUpToDate() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < moving_.size(); ++i) {
+    const std::uint32_t slot = moving_[i];
+    Entry& e = entries_[slot];
+    if (!e.live || !e.queued || e.action->stopped() || !e.action->continuous()) {
+      if (e.live) e.moving = false;
+      continue;
+    }
+    // Between its events a moving action only changes its node; its next
+    // event is still ahead, so this never finishes it.
+    if (e.due > now_) e.action->advanceTo(now_);
+    moving_[kept++] = slot;
+  }
+  moving_.resize(kept);
 }
 
 double ActionManager::nextEvent() const {
-  double next = std::numeric_limits<double>::infinity();
-  for (const auto& e : entries_) {
-    if (!e->action->stopped()) next = std::min(next, e->action->remaining());
+  auto* self = const_cast<ActionManager*>(this);
+  if (advancing_ == 0) {
+    self->sweepStopped();
+    self->dropStoppedAtFront();
   }
-  return next;
+  Ticks next = std::numeric_limits<Ticks>::max();
+  if (!queue_.empty()) next = std::max<Ticks>(0, queue_.front().at - now_);
+  for (std::uint32_t slot : starting_) {
+    const Entry& e = entries_[slot];
+    if (!e.action->stopped()) next = std::min(next, e.action->firstEventAfter());
+  }
+  if (next == std::numeric_limits<Ticks>::max()) return std::numeric_limits<double>::infinity();
+  return toSeconds(next);
 }
 
 void ActionManager::advance(double seconds) {
   if (!(seconds >= 0)) seconds = 0;
-  // A chain of instant call-backs that keeps scheduling instant call-backs
-  // would never end; cap the events handled at one instant.
+  // Beyond a century the clock saturates rather than overflow.
+  Ticks left = seconds < 3.2e9 ? toTicks(seconds) : toTicks(3.2e9);
+  ++advancing_;
+  if (advancing_ == 1) sweepStopped();
   int instantRounds = 0;
+  bool upToDate = false;
   while (true) {
-    purge();
-    if (entries_.empty()) return;
-    double step = std::min(seconds, nextEvent());
+    startWaiting();
+    dropStoppedAtFront();
+    if (queue_.empty()) break;
+    Ticks step = queue_.front().at - now_;
+    if (step < 0) step = 0;
+    if (step > left) break;
     if (step <= 0) {
-      if (++instantRounds > 100000) return;
+      if (++instantRounds > kMostInstantRounds) break;
     } else {
       instantRounds = 0;
+      now_ = queue_.front().at;
+      left -= step;
+      upToDate = false;
     }
-    // Actions started by call-backs during this slice begin at its end, so
-    // they take no part in it: only the entries present now are stepped.
-    // Nothing is removed from the list until the slice is over, and an
-    // entry's own object stays put when the list grows.
-    const std::size_t count = entries_.size();
-    bool anyDue = false;
-    ++slicing_;
-    for (std::size_t i = 0; i < count; ++i) {
-      Entry* e = entries_[i].get();
-      if (e->action->stopped()) continue;
-      if (!e->started) {
-        e->started = true;
-        e->action->start(e->node.get());
-        if (e->action->stopped()) continue;
-      }
-      double left = e->action->update(step);
-      if (left >= 0) e->action->stop();
+    // Moving nodes reach this moment before any call-back of it looks at them.
+    if (!upToDate) {
+      bringMovingUpToDate();
+      upToDate = true;
     }
-    --slicing_;
-    seconds -= step;
-    purge();
-    for (const auto& e : entries_) {
-      if (!e->action->stopped() && (!e->started || e->action->remaining() <= 0)) anyDue = true;
+    // Every action whose event falls at this moment, earliest scheduled
+    // first; what they schedule starts in the next round.
+    while (!queue_.empty() && queue_.front().at <= now_) {
+      const std::uint32_t slot = queue_.front().slot;
+      std::pop_heap(queue_.begin(), queue_.end(), Later{});
+      queue_.pop_back();
+      process(slot);
     }
-    if (seconds <= 0 && !anyDue) return;
+  }
+  if (left > 0) {
+    now_ += left;
+    upToDate = false;
+  }
+  if (!upToDate) bringMovingUpToDate();
+  --advancing_;
+  if (advancing_ == 0) {
+    sweepStopped();
+    // With nothing scheduled the clock starts again from zero, so its
+    // readings stay small and exact however long the program runs.
+    if (queue_.empty() && starting_.empty()) now_ = 0;
   }
 }
 
@@ -122,6 +281,8 @@ void Director::runWithScene(std::shared_ptr<Scene> scene) {
     return;
   }
   running_ = std::move(scene);
+  menusOf_ = nullptr;
+  Node::menuStructureChanged();
   Engine::markDirty();
 }
 
@@ -133,6 +294,8 @@ void Director::replaceScene(std::shared_ptr<Scene> scene) {
   }
   touchMenu_.reset();
   running_ = std::move(scene);
+  menusOf_ = nullptr;
+  Node::menuStructureChanged();
   Engine::markDirty();
   if (dispatchDepth_ == 0) releaseRetired();
 }
@@ -153,6 +316,8 @@ void Director::end() {
     retired_.push_back(running_);
     running_.reset();
   }
+  menusOf_ = nullptr;
+  menus_.clear();
   if (dispatchDepth_ == 0) releaseRetired();
 }
 
@@ -191,14 +356,26 @@ void collectLayers(Node* node, bool (Layer::*enabled)() const, std::vector<Layer
   for (const auto& child : node->getChildren()) collectLayers(child.get(), enabled, out);
 }
 
-void collectMenus(Node* node, std::vector<std::shared_ptr<Menu>>& out) {
-  if (!node || !node->isVisible()) return;
+// Every menu of the tree, shown or not: whether one is shown is asked at the
+// touch, so the list only changes with the tree's structure.
+void collectMenus(Node* node, std::vector<Menu*>& out) {
+  if (!node) return;
   for (const auto& child : node->getChildren()) {
-    if (child->asMenu()) out.push_back(std::static_pointer_cast<Menu>(child));
+    if (Menu* menu = child->asMenu()) out.push_back(menu);
     collectMenus(child.get(), out);
   }
 }
 }  // namespace
+
+const std::vector<Menu*>& Director::menus() {
+  if (menusOf_ != running_.get() || menusVersion_ != Node::menuStructureVersion()) {
+    menus_.clear();
+    collectMenus(running_.get(), menus_);
+    menusOf_ = running_.get();
+    menusVersion_ = Node::menuStructureVersion();
+  }
+  return menus_;
+}
 
 std::vector<Layer*> Director::inputLayers(bool (Layer::*enabled)() const) const {
   std::vector<Layer*> layers;
@@ -210,12 +387,14 @@ void Director::touchBegan(Point view) {
   if (!running_ || ended_) return;
   Point p = convertToGL(view);
   Dispatch dispatch(*this);
-  std::vector<std::shared_ptr<Menu>> menus;
-  collectMenus(running_.get(), menus);
-  // The menu drawn last sits on top and sees the touch first.
-  for (auto it = menus.rbegin(); it != menus.rend(); ++it) {
-    if ((*it)->touchBegan(p)) {
-      touchMenu_ = *it;
+  // The menu drawn last sits on top and sees the touch first. Claiming a
+  // touch only presses an item, so the list cannot change under the loop.
+  const std::vector<Menu*>& list = menus();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    Menu* menu = *it;
+    if (!menu->isShown()) continue;
+    if (menu->touchBegan(p)) {
+      touchMenu_ = std::static_pointer_cast<Menu>(menu->shared_from_this());
       return;
     }
   }

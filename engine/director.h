@@ -12,17 +12,25 @@ namespace eng {
 
 class Menu;
 
-// Runs every action of every node on the engine's one clock. advance() cuts
-// the interval at each event (the end of an action or of an element of a
-// sequence), so call-backs run in time order and one long advance gives the
-// same results in the same order as many short ones.
+// Runs every action of every node on the engine's one clock. The actions
+// wait in a queue ordered by the time of their next event and then by the
+// order they were scheduled in; advance() takes them from the front one
+// event at a time, so call-backs run in time order and one long advance gives
+// the same results in the same order as many short ones. Actions that change
+// their node between events (moves, frame animations) are brought up to the
+// new time once at the end of each advance.
 class ActionManager {
  public:
+  ActionManager() = default;
+  ~ActionManager();
+  ActionManager(const ActionManager&) = delete;
+  ActionManager& operator=(const ActionManager&) = delete;
+
   void add(std::shared_ptr<Node> node, ActionPtr action);
   void stopAll(const Node* node);
   void stopEverything();
   void advance(double seconds);
-  std::size_t running() const;
+  std::size_t running() const { return running_; }
   // How many running actions belong to the node.
   std::size_t runningOn(const Node* node) const;
   // Time until the next event of any running action; a large number if none.
@@ -32,11 +40,46 @@ class ActionManager {
   struct Entry {
     std::shared_ptr<Node> node;
     ActionPtr action;
+    std::uint64_t order = 0;  // when it was scheduled
+    Ticks due = 0;            // its next event, on the clock
+    bool live = false;        // the slot holds an action
     bool started = false;
+    bool queued = false;   // in queue_ (else in starting_)
+    bool moving = false;   // in moving_
+    bool counted = false;  // counted in running_
+    bool busy = false;     // being advanced right now
   };
-  void purge();
-  std::vector<std::shared_ptr<Entry>> entries_;
-  int slicing_ = 0;
+  struct Due {
+    Ticks at;
+    std::uint64_t order;
+    std::uint32_t slot;
+  };
+  // The queue's front is the smallest (at, order).
+  struct Later {
+    bool operator()(const Due& a, const Due& b) const {
+      return a.at != b.at ? a.at > b.at : a.order > b.order;
+    }
+  };
+  std::uint32_t newSlot();
+  void push(std::uint32_t slot);
+  void startWaiting();
+  void process(std::uint32_t slot);
+  void release(std::uint32_t slot);
+  void dropStoppedAtFront();
+  void sweepStopped();
+  void bringMovingUpToDate();
+
+  std::vector<Entry> entries_;  // slots, reused through free_
+  std::vector<std::uint32_t> free_;
+  std::vector<Due> queue_;               // a heap under Later
+  std::vector<std::uint32_t> starting_;  // scheduled, not started, in order
+  std::vector<std::uint32_t> moving_;
+  std::vector<std::uint32_t> startingNow_;
+  Ticks now_ = 0;
+  std::uint64_t nextOrder_ = 0;
+  std::size_t running_ = 0;  // live entries not stopped
+  std::size_t stopped_ = 0;  // stopped entries still holding a slot
+  int advancing_ = 0;
 };
 
 // Shows one scene at a time and feeds it time and input.
@@ -121,6 +164,11 @@ class Director {
   std::shared_ptr<Scene> running_;
   std::vector<std::shared_ptr<Scene>> retired_;
   std::weak_ptr<Menu> touchMenu_;
+  // The running scene's menus in drawing order, as of menuStructureVersion.
+  std::vector<Menu*> menus_;
+  const Scene* menusOf_ = nullptr;
+  std::uint64_t menusVersion_ = 0;
+  const std::vector<Menu*>& menus();
   std::vector<Observer> observers_;
   std::uint64_t framesDrawn_ = 0;
   int dispatchDepth_ = 0;

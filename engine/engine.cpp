@@ -6,11 +6,13 @@
 namespace eng {
 
 Engine* Engine::current_ = nullptr;
+const std::string Engine::kNoFile;
 
 Engine::Engine(Options options)
     : platform_(std::move(options.platform)),
       random_(std::move(options.random)),
-      dataDir_(std::move(options.dataDir)) {
+      dataDir_(std::move(options.dataDir)),
+      textureTable_(1) {
   if (!random_) random_ = std::make_unique<SeededRandom>(SeededRandom::osSeed());
 }
 
@@ -18,7 +20,8 @@ Engine::~Engine() {
   app_.reset();
   actions_.stopEverything();
   director_.end();
-  textures_.clear();
+  textureTable_.clear();
+  textureIndex_.clear();
 }
 
 Engine& Engine::create(Options options) {
@@ -47,12 +50,34 @@ bool Engine::exists() {
 }
 
 std::shared_ptr<Texture> Engine::texture(const std::string& file) {
-  auto it = textures_.find(file);
-  if (it != textures_.end()) return it->second;
-  auto texture = platform_->loadTexture(file);
-  // Missing pictures are not cached, so a later call can retry.
-  if (texture) textures_.emplace(file, texture);
-  return texture;
+  return texture(handleFor(file));
+}
+
+TextureHandle Engine::handleFor(const std::string& file) {
+  auto [it, added] =
+      textureIndex_.try_emplace(file, static_cast<std::uint32_t>(textureTable_.size()));
+  if (added) textureTable_.push_back({file, nullptr});
+  return TextureHandle{it->second};
+}
+
+TextureHandle Engine::textureHandle(const std::string& file) {
+  TextureHandle handle = handleFor(file);
+  texture(handle);
+  return handle;
+}
+
+const std::shared_ptr<Texture>& Engine::texture(TextureHandle handle) {
+  static const std::shared_ptr<Texture> kNone;
+  if (!handle.valid() || handle.index >= textureTable_.size()) return kNone;
+  TextureEntry& entry = textureTable_[handle.index];
+  // A missing picture is tried again every time, as a file may appear later.
+  if (!entry.texture) entry.texture = platform_->loadTexture(entry.file);
+  return entry.texture;
+}
+
+const std::string& Engine::textureFile(TextureHandle handle) const {
+  if (handle.index == 0 || handle.index >= textureTable_.size()) return kNoFile;
+  return textureTable_[handle.index].file;
 }
 
 bool Engine::run() {

@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/platform.h"
 #include "engine/random.h"
+#include "engine/texture_handle.h"
 
 namespace eng {
 
@@ -40,7 +42,17 @@ class Engine {
 
   // Pictures are loaded when a scene first needs them and kept afterwards.
   std::shared_ptr<Texture> texture(const std::string& file);
-  void dropTextures() { textures_.clear(); }
+  // The same by handle: one look-up by name when a scene is built, none
+  // afterwards. Every name gets a handle, a missing picture too; its texture
+  // is nullptr and loading is tried again whenever it is asked for.
+  TextureHandle textureHandle(const std::string& file);
+  const std::shared_ptr<Texture>& texture(TextureHandle handle);
+  // The file name behind a handle ("" for the empty handle).
+  const std::string& textureFile(TextureHandle handle) const;
+  // Forgets the loaded pictures (handles stay valid and load them again).
+  void dropTextures() {
+    for (auto& entry : textureTable_) entry.texture.reset();
+  }
 
   // The application is made by the host once the surface exists; run()
   // calls its start-up callback.
@@ -55,13 +67,20 @@ class Engine {
 
  private:
   explicit Engine(Options options);
+  TextureHandle handleFor(const std::string& file);
   static Engine* current_;
+  static const std::string kNoFile;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<RandomSource> random_;
   std::filesystem::path dataDir_;
   ActionManager actions_;
   Director director_;
-  std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
+  struct TextureEntry {
+    std::string file;
+    std::shared_ptr<Texture> texture;
+  };
+  std::unordered_map<std::string, std::uint32_t> textureIndex_;
+  std::vector<TextureEntry> textureTable_;  // [0] is the empty handle's
   std::unique_ptr<Application> app_;
   bool dirty_ = true;
 };

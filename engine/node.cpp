@@ -13,8 +13,51 @@ unsigned long long nextArrival() {
 }
 }  // namespace
 
+std::uint64_t Node::menuStructure_ = 0;
+
+namespace {
+// NodeHandle's slots: the generation of each slot, and the free ones. The
+// engine's nodes live on one thread, like the rest of the scene tree.
+struct HandleSlots {
+  std::vector<std::uint32_t> generation{0};  // slot 0 is the empty handle's
+  std::vector<std::uint32_t> free;
+};
+HandleSlots& handleSlots() {
+  static HandleSlots slots;
+  return slots;
+}
+}  // namespace
+
+NodeHandle::NodeHandle(const Node* node) {
+  if (!node) return;
+  auto& slots = handleSlots();
+  Node& n = const_cast<Node&>(*node);
+  if (n.handleSlot_ == 0) {
+    if (!slots.free.empty()) {
+      n.handleSlot_ = slots.free.back();
+      slots.free.pop_back();
+    } else {
+      n.handleSlot_ = static_cast<std::uint32_t>(slots.generation.size());
+      slots.generation.push_back(0);
+    }
+  }
+  slot_ = n.handleSlot_;
+  generation_ = slots.generation[slot_];
+  node_ = &n;
+}
+
+Node* NodeHandle::get() const {
+  if (slot_ == 0) return nullptr;
+  return handleSlots().generation[slot_] == generation_ ? node_ : nullptr;
+}
+
 Node::~Node() {
   for (auto& child : children_) child->parent_ = nullptr;
+  if (handleSlot_ != 0) {
+    auto& slots = handleSlots();
+    ++slots.generation[handleSlot_];
+    slots.free.push_back(handleSlot_);
+  }
 }
 
 void Node::setPosition(Point p) {
@@ -52,10 +95,17 @@ void Node::addChild(const std::shared_ptr<Node>& child, int zOrder) {
   child->parent_ = this;
   child->zOrder_ = zOrder;
   child->arrival_ = nextArrival();
-  // The newest child goes last among its z-order; appending keeps the order
-  // whenever no sibling has a higher z-order, which is the common case.
-  if (sorted_ && !children_.empty() && children_.back()->zOrder_ > zOrder) sorted_ = false;
-  children_.push_back(child);
+  noteStructure(*child);
+  // The newest child goes last among its z-order: put it there now, so the
+  // list never needs sorting (appending is the common case).
+  sortChildren();
+  if (children_.empty() || children_.back()->zOrder_ <= zOrder) {
+    children_.push_back(child);
+  } else {
+    auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
+                               [](int z, const auto& c) { return z < c->zOrder_; });
+    children_.insert(at, child);
+  }
   Engine::markDirty();
 }
 
@@ -68,6 +118,7 @@ void Node::removeChild(Node* child, bool cleanup) {
   std::shared_ptr<Node> keep = *it;
   children_.erase(it);
   keep->parent_ = nullptr;
+  noteStructure(*keep);
   if (cleanup) keep->cleanup();
   Engine::markDirty();
 }
@@ -79,6 +130,7 @@ void Node::removeFromParent(bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
   auto old = std::move(children_);
   children_.clear();
+  if (!old.empty()) menuStructureChanged();
   for (auto& child : old) {
     child->parent_ = nullptr;
     if (cleanup) child->cleanup();
@@ -92,6 +144,7 @@ void Node::reorderChild(Node* child, int zOrder) {
   if (it == children_.end()) return;
   std::shared_ptr<Node> moved = std::move(*it);
   children_.erase(it);
+  noteStructure(*moved);
   moved->zOrder_ = zOrder;
   moved->arrival_ = nextArrival();
   Engine::markDirty();
@@ -125,7 +178,7 @@ void Node::runAction(ActionPtr action) {
 }
 
 void Node::stopAllActions() {
-  if (Engine::exists()) Engine::get().actions().stopAll(this);
+  if (actionCount_ > 0 && Engine::exists()) Engine::get().actions().stopAll(this);
 }
 
 void Node::cleanup() {
@@ -161,14 +214,28 @@ void Node::visit(Platform& platform, const WorldTransform& parent) const {
 // --- Sprite -----------------------------------------------------------------
 
 std::shared_ptr<Sprite> Sprite::create(const std::string& file) {
+  return create(Engine::get().textureHandle(file));
+}
+
+std::shared_ptr<Sprite> Sprite::create(TextureHandle picture) {
   auto sprite = std::make_shared<Sprite>();
-  sprite->setTexture(Engine::get().texture(file), file);
+  sprite->setTexture(picture);
   return sprite;
 }
 
 void Sprite::setTexture(std::shared_ptr<Texture> texture, const std::string& file) {
   texture_ = std::move(texture);
+  handle_ = {};
   if (!file.empty()) file_ = file;
+  Engine::markDirty();
+}
+
+void Sprite::setTexture(TextureHandle picture) {
+  Engine& engine = Engine::get();
+  texture_ = engine.texture(picture);
+  handle_ = picture;
+  // Assigning into the same string reuses its storage.
+  if (const std::string& name = engine.textureFile(picture); !name.empty()) file_ = name;
   Engine::markDirty();
 }
 
@@ -194,6 +261,14 @@ std::shared_ptr<Label> Label::create(const std::string& text, const std::string&
   label->pointSize_ = pointSize;
   if (!text.empty()) label->texture_ = Engine::get().platform().makeLabel(text, font, pointSize);
   return label;
+}
+
+void Label::setString(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  texture_.reset();
+  if (!text_.empty()) texture_ = Engine::get().platform().makeLabel(text_, font_, pointSize_);
+  Engine::markDirty();
 }
 
 Size Label::getContentSize() const {

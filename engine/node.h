@@ -90,11 +90,26 @@ class Node : public std::enable_shared_from_this<Node> {
   WorldTransform worldTransform() const;
   void visit(Platform& platform, const WorldTransform& parent) const;
 
+  // Changes whenever a menu, or a node that has children, joins, leaves or
+  // moves in some tree; a leaf that is no menu never changes which menus a
+  // tree holds or their order, so the director's list of menus survives the
+  // sprites and labels that come and go during a match.
+  static std::uint64_t menuStructureVersion() { return menuStructure_; }
+  static void menuStructureChanged() { ++menuStructure_; }
+
  protected:
   virtual void draw(Platform&, const WorldTransform&) const {}
 
  private:
+  friend class ActionManager;
+  friend class NodeHandle;
   void sortChildren() const;
+  void noteStructure(const Node& child) {
+    if (!child.children_.empty() || const_cast<Node&>(child).asMenu()) ++menuStructure_;
+  }
+  static std::uint64_t menuStructure_;
+  std::uint32_t handleSlot_ = 0;   // NodeHandle's slot, 0 until one is taken
+  std::uint32_t actionCount_ = 0;  // entries of the action manager on this node
   Point position_{};
   double scaleX_ = 1.0;
   double scaleY_ = 1.0;
@@ -112,8 +127,14 @@ class Sprite : public Node {
   // A sprite of the picture; a missing picture gives an empty sprite that
   // draws nothing, rather than no sprite at all.
   static std::shared_ptr<Sprite> create(const std::string& file);
+  static std::shared_ptr<Sprite> create(TextureHandle picture);
   void setTexture(std::shared_ptr<Texture> texture, const std::string& file = {});
+  // Shows a picture the engine has loaded, with no look-up by name.
+  void setTexture(TextureHandle picture);
   const std::shared_ptr<Texture>& texture() const { return texture_; }
+  // The engine's handle of the picture shown; empty after setTexture with a
+  // texture of the caller's own.
+  TextureHandle textureHandle() const { return handle_; }
   const std::string& file() const { return file_; }
   Size getContentSize() const override;
   bool centred() const override { return true; }
@@ -124,6 +145,7 @@ class Sprite : public Node {
  private:
   std::shared_ptr<Texture> texture_;
   std::string file_;
+  TextureHandle handle_;
 };
 
 // A line of text, placed by its centre.
@@ -132,6 +154,9 @@ class Label : public Node {
   static std::shared_ptr<Label> create(const std::string& text, const std::string& font,
                                        float pointSize);
   const std::string& getString() const { return text_; }
+  // New text on the same label: a caller that shows message after message
+  // keeps one label instead of making a node for each.
+  void setString(const std::string& text);
   const std::string& font() const { return font_; }
   float pointSize() const { return pointSize_; }
   Size getContentSize() const override;

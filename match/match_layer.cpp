@@ -6,6 +6,7 @@
 #include "engine/action.h"
 #include "engine/engine.h"
 #include "rules/capture.h"
+#include "rules/computer_player.h"
 #include "rules/dice.h"
 #include "rules/texts.h"
 #include "rules/timings.h"
@@ -16,62 +17,14 @@ namespace crossrace {
 
 namespace {
 
-using Op = void (MatchLayer::*)();
-
-std::size_t idx(int oneBased) {
-  return static_cast<std::size_t>(oneBased - 1);
-}
-
-bool validPlayer(int player) {
-  return player >= Blue && player <= Red;
-}
-
-// The named stage operations of each player, in player order; the chain
-// always continues through these, so each call-back names its next stage.
-struct PlayerOps {
-  Op landFirst, evaluateFirst, landSecond, evaluateSecond;
-  Op sixStep, sixSlide, step, slide, fromHome, canCut, cutDone;
-};
-const std::array<PlayerOps, 4> kOps = {{
-    {&MatchLayer::callMovePlayerTokenOneA, &MatchLayer::callMovePlayerTokenOneB,
-     &MatchLayer::callMovePlayerTokenOneC, &MatchLayer::callMovePlayerTokenOneD,
-     &MatchLayer::animateTokenMovementOneA, &MatchLayer::animateTokenMovementOneAmoving,
-     &MatchLayer::animateTokenMovementOneB, &MatchLayer::animateTokenMovementOneBmoving,
-     &MatchLayer::moveFromHomeA, &MatchLayer::playerACanCut, &MatchLayer::cutDoneA},
-    {&MatchLayer::callMovePlayerTokenTwoA, &MatchLayer::callMovePlayerTokenTwoB,
-     &MatchLayer::callMovePlayerTokenTwoC, &MatchLayer::callMovePlayerTokenTwoD,
-     &MatchLayer::animateTokenMovementTwoA, &MatchLayer::animateTokenMovementTwoAmoving,
-     &MatchLayer::animateTokenMovementTwoB, &MatchLayer::animateTokenMovementTwoBmoving,
-     &MatchLayer::moveFromHomeB, &MatchLayer::playerBCanCut, &MatchLayer::cutDoneB},
-    {&MatchLayer::callMovePlayerTokenThreeA, &MatchLayer::callMovePlayerTokenThreeB,
-     &MatchLayer::callMovePlayerTokenThreeC, &MatchLayer::callMovePlayerTokenThreeD,
-     &MatchLayer::animateTokenMovementThreeA, &MatchLayer::animateTokenMovementThreeAmoving,
-     &MatchLayer::animateTokenMovementThreeB, &MatchLayer::animateTokenMovementThreeBmoving,
-     &MatchLayer::moveFromHomeC, &MatchLayer::playerCCanCut, &MatchLayer::cutDoneC},
-    {&MatchLayer::callMovePlayerTokenFourA, &MatchLayer::callMovePlayerTokenFourB,
-     &MatchLayer::callMovePlayerTokenFourC, &MatchLayer::callMovePlayerTokenFourD,
-     &MatchLayer::animateTokenMovementFourA, &MatchLayer::animateTokenMovementFourAmoving,
-     &MatchLayer::animateTokenMovementFourB, &MatchLayer::animateTokenMovementFourBmoving,
-     &MatchLayer::moveFromHomeD, &MatchLayer::playerDCanCut, &MatchLayer::cutDoneD},
-}};
-
-const PlayerOps& ops(int player) {
-  return kOps[idx(std::clamp(player, 1, 4))];
-}
-
 const std::array<const char*, 4> kTokenPictures = {"blueToken.png", "yellowToken.png",
                                                    "greenToken.png", "redToken.png"};
-
-eng::Point at(double x, double y) {
-  return {static_cast<float>(x), static_cast<float>(y)};
-}
 
 // A damaged file may name a current player that does not take part; the
 // turn then goes to the colour whose prompt the restore shows for it.
 int playingColour(int numPlayers, int player) {
   if (plays(numPlayers, player)) return player;
-  if (numPlayers == 2) return Green;
-  if (numPlayers == 3) return Green;
+  if (numPlayers == 2 || numPlayers == 3) return Green;
   return player;
 }
 
@@ -89,117 +42,110 @@ MatchLayer::~MatchLayer() {
 bool MatchLayer::init() {
   app_ = GameApp::sharedApp();
   if (app_ == nullptr) return false;
-  MatchRecord& record = (app_->*table_.record)();
-  const bool computer = table_.mode == Mode::Computer;
-
-  // 1. Starting values.
-  state_.blockedCount = 0;
-  state_.diceValue = 0;
-  state_.stepsLeft = 0;
-  state_.movingProgress = 0;
-  state_.numPlayers = 4;
-
-  // 2, 3. Window and the match's frame.
   winSize_ = eng::Engine::get().director().getWinSize();
-  const float w = winSize_.width;
-  const float h = winSize_.height;
-  state_.boardNumber = app_->getCurrentBoard();
+  geo_ = BoardGeometry(winSize_.width, winSize_.height);
+  restoreState((app_->*table_.record)());
+  buildBackgroundAndBoard();
+  buildTokens();
+  addRollButton(Blue, "rollDiceBlue.jpg", 0.17708333333333334, 0.24375);
+  buildModeElements();
+  buildInput();
+  statusLabel_ = eng::Label::create("", "Arial", static_cast<float>(kFontSize));
+  statusLabel_->setPosition(toEngine(boardPoint(0.5 * winSize_.width, geo_.statusY)));
+  statusLabel_->setScale(geo_.scaleX);
+  addChild(statusLabel_, 0);
+  startOfPlay();
+  return true;
+}
+
+// The match as the store holds it, with the turn under way started afresh.
+void MatchLayer::restoreState(const MatchRecord& record) {
+  state_ = MatchState{};
   state_.numPlayers = record.numPlayers;
   state_.currentPlayer = record.currentPlayer;
-
-  // 4. Layout.
-  geo_ = BoardGeometry(w, h);
-  scaleX_ = geo_.scaleX;
-  scaleY_ = geo_.scaleY;
-  boardScaleY_ = geo_.boardScaleY;
-  touchRadius_ = geo_.touchRadius;
-  fontSize_ = 22;
-  cellWidth_ = geo_.cellWidth;
-  cellHeight_ = geo_.cellHeight;
-  boardCentreY_ = geo_.boardCentreY;
-
-  // 5. Background by board.
-  const int board = state_.boardNumber;
-  const char* background = board == 3 ? "GreyA.jpg" : board == 4 ? "BrownA.jpg" : "BlackA.jpg";
-  backgroundSprite_ = eng::Sprite::create(background);
-  backgroundSprite_->setPosition(at(0.5 * w, 0.5 * h));
-  backgroundSprite_->setScaleX(scaleX_);
-  backgroundSprite_->setScaleY(scaleY_);
-  addChild(backgroundSprite_, 0);
-
-  // 6. The menu row.
-  const double rowY = h - 39 * scaleY_;
-  const auto rowItem = [&](const char* normal, const char* pressed, double fx,
-                           void (MatchLayer::*handler)(eng::Node*)) {
-    auto item = eng::MenuItem::create(
-        normal, pressed, [this, handler](eng::Node* sender) { (this->*handler)(sender); });
-    item->setPosition(at(fx * w, rowY));
-    item->setScaleX(scaleX_);
-    item->setScaleY(scaleY_);
-    return item;
-  };
-  goBackItem_ = rowItem("menu.png", "menuClicked.png", 0.14375, &MatchLayer::goBackMenu);
-  newGameItem_ = rowItem("newGame.png", "newGameClicked.png", 0.38125, &MatchLayer::newGameMenu);
-  saveGameItem_ =
-      rowItem("saveGame.png", "saveGameClicked.png", 0.6166666666666667, &MatchLayer::saveGameMenu);
-  newBoardItem_ =
-      rowItem("newBoard.png", "newBoardClicked.png", 0.8520833333333333, &MatchLayer::newBoardMenu);
-  menuRow_ = eng::Menu::create({goBackItem_, newGameItem_, saveGameItem_, newBoardItem_});
-  menuRow_->setPosition({0.0f, 0.0f});
-  addChild(menuRow_, 1);
-
-  // 7. The board; a number no picture exists for (a damaged settings file)
-  // shows the default board.
-  const int shownBoard = board >= 1 && board <= 6 ? board : 6;
-  boardSprite_ = eng::Sprite::create("Board" + std::to_string(shownBoard) + ".jpg");
-  boardSprite_->setPosition(at(0.5 * w, 0.515 * h));
-  boardSprite_->setScaleX(scaleX_);
-  boardSprite_->setScaleY(boardScaleY_);
-  addChild(boardSprite_, 1);
-
-  // 8. Finished count and game over.
-  state_.winner = record.winner;
-  state_.isGameOver = computer ? app_->getIsGameOverAI() : false;
-
-  // 9. The colour records.
+  state_.finished = record.winner;
+  state_.isGameOver = table_.mode == Mode::Computer ? app_->getIsGameOverAI() : false;
   for (int player = Blue; player <= Red; ++player) {
     ColourState& c = state_.colour(player);
     const ColourRecord& saved = record.colours[idx(player)];
-    c.awaitingTouch = false;
-    c.steps = 0;
-    c.touchMode = 0;
-    c.selectedToken = 0;
     for (std::size_t t = 0; t < kTokens; ++t)
       c.progress[t] = std::clamp(static_cast<int>(saved.score[t]), 0, kHomeProgress);
-    c.meDone = saved.done;
+    c.done = saved.done;
   }
+}
 
-  // 10, 11. The sixteen tokens, each on the point of its progress: the saved
-  // location is only what the sprite showed when the match was copied (maybe
-  // mid-step, maybe for another window size), the progress is the truth.
+void MatchLayer::buildBackgroundAndBoard() {
+  const float w = winSize_.width;
+  const float h = winSize_.height;
+  const int board = app_->getCurrentBoard();
+  const char* background = board == 3 ? "GreyA.jpg" : board == 4 ? "BrownA.jpg" : "BlackA.jpg";
+  backgroundSprite_ = eng::Sprite::create(background);
+  backgroundSprite_->setPosition(toEngine(boardPoint(0.5 * w, 0.5 * h)));
+  backgroundSprite_->setScaleX(geo_.scaleX);
+  backgroundSprite_->setScaleY(geo_.scaleY);
+  addChild(backgroundSprite_, 0);
+
+  buildMenuRow();
+
+  // A number no picture exists for (a damaged settings file) shows the
+  // default board.
+  const int shownBoard = board >= 1 && board <= 6 ? board : 6;
+  boardSprite_ = eng::Sprite::create("Board" + std::to_string(shownBoard) + ".jpg");
+  boardSprite_->setPosition(toEngine(boardPoint(0.5 * w, 0.515 * h)));
+  boardSprite_->setScaleX(geo_.scaleX);
+  boardSprite_->setScaleY(geo_.boardScaleY);
+  addChild(boardSprite_, 1);
+}
+
+void MatchLayer::buildMenuRow() {
+  const double rowY = winSize_.height - 39 * geo_.scaleY;
+  struct RowButton {
+    const char* normal;
+    const char* pressed;
+    double fx;
+    void (MatchLayer::*handler)(eng::Node*);
+  };
+  static constexpr std::array<RowButton, 4> kRow = {{
+      {"menu.png", "menuClicked.png", 0.14375, &MatchLayer::goBackMenu},
+      {"newGame.png", "newGameClicked.png", 0.38125, &MatchLayer::newGameMenu},
+      {"saveGame.png", "saveGameClicked.png", 0.6166666666666667, &MatchLayer::saveGameMenu},
+      {"newBoard.png", "newBoardClicked.png", 0.8520833333333333, &MatchLayer::newBoardMenu},
+  }};
+  std::vector<std::shared_ptr<eng::MenuItem>> items;
+  for (const RowButton& b : kRow) {
+    auto item = eng::MenuItem::create(
+        b.normal, b.pressed,
+        [this, handler = b.handler](eng::Node* sender) { (this->*handler)(sender); });
+    item->setPosition(toEngine(boardPoint(b.fx * winSize_.width, rowY)));
+    item->setScaleX(geo_.scaleX);
+    item->setScaleY(geo_.scaleY);
+    items.push_back(std::move(item));
+  }
+  menuRow_ = eng::Menu::create(items);
+  menuRow_->setPosition({0.0f, 0.0f});
+  addChild(menuRow_, 1);
+}
+
+// Each token on the point of its progress: the saved location is only what
+// the sprite showed when the match was copied (maybe mid-step, maybe for
+// another window size), the progress is the truth.
+void MatchLayer::buildTokens() {
   for (int player = Blue; player <= Red; ++player) {
     for (int t = 1; t <= kTokens; ++t) {
       auto sprite = eng::Sprite::create(kTokenPictures[idx(player)]);
-      sprite->setScaleX(scaleX_);
-      sprite->setScaleY(boardScaleY_);
-      sprite->setPosition(geo_.progressPoint(player, t, state_.colour(player).progress[idx(t)]));
+      sprite->setScaleX(geo_.scaleX);
+      sprite->setScaleY(geo_.boardScaleY);
+      sprite->setPosition(progressPoint(player, t, state_.colour(player).progress[idx(t)]));
       addChild(sprite, 1);
       tokens_[idx(player)][idx(t)] = sprite;
     }
   }
-  for (int player = Blue; player <= Red; ++player) {
-    const bool hidden = (state_.numPlayers == 2 && (player == Yellow || player == Red)) ||
-                        (state_.numPlayers == 3 && player == Red);
-    if (hidden)
+  for (int player = Blue; player <= Red; ++player)
+    if (!plays(state_.numPlayers, player))
       for (auto& sprite : tokens_[idx(player)]) sprite->setVisible(false);
-  }
+}
 
-  // 12, 13. Roll buttons and name pictures.
-  addRollButton(Blue, "rollDiceBlue.jpg", 0.17708333333333334, 0.24375,
-                [this](eng::Node* sender) { rollDicePressedBlue(sender); });
-  buildModeElements();
-
-  // 14. Input.
+void MatchLayer::buildInput() {
   for (auto& menu : diceMenus_) {
     if (!menu) continue;
     menu->setVisible(false);
@@ -207,43 +153,26 @@ bool MatchLayer::init() {
   }
   setTouchEnabled(true);
   setKeypadEnabled(true);
-  state_.rollEnabled = false;
-  state_.shakeArmed = false;
-  state_.shakeLatched = false;
-  state_.shakeThreshold = 1.5;
-  state_.shakeFloor = 0.0;
   setAccelerometerEnabled(true);
-
-  // 15. Status line and safe points.
-  spotY_ = geo_.statusY;
-  statusLabel_ = eng::Label::create("", "Arial", static_cast<float>(fontSize_));
-  statusLabel_->setPosition(at(0.5 * w, spotY_));
-  statusLabel_->setScale(scaleX_);
-  addChild(statusLabel_, 0);
-  safePoints_ = geo_.safePoints();
-
-  // 16. Start of play.
-  std::array<bool, kColours> done{};
-  for (int player = Blue; player <= Red; ++player) done[idx(player)] = state_.colour(player).meDone;
-  const TurnStart start =
-      startOfPlay(table_.mode, state_.numPlayers, state_.currentPlayer, done, state_.isGameOver);
-  if (start.kind != TurnStartKind::None) {
-    state_.currentPlayer = playingColour(state_.numPlayers, state_.currentPlayer);
-    emit({MatchEvent::Kind::TurnStart, state_.currentPlayer});
-    if (start.kind == TurnStartKind::Prompt)
-      promptTurn(state_.currentPlayer);
-    else
-      rollDicePressed();
-  }
-  return true;
 }
 
-void MatchLayer::addRollButton(int player, const char* file, double fx, double fy,
-                               eng::MenuItem::Handler handler) {
-  auto item = eng::MenuItem::create(file, file, std::move(handler));
-  item->setPosition(at(fx * winSize_.width, fy * winSize_.height));
-  item->setScaleX(scaleX_);
-  item->setScaleY(scaleY_);
+void MatchLayer::startOfPlay() {
+  const TurnStart start = crossrace::startOfPlay(
+      table_.mode, state_.numPlayers, state_.currentPlayer, state_.doneFlags(), state_.isGameOver);
+  if (start.kind == TurnStartKind::None) return;
+  state_.currentPlayer = playingColour(state_.numPlayers, state_.currentPlayer);
+  emit({MatchEvent::Kind::TurnStart, state_.currentPlayer});
+  if (start.kind == TurnStartKind::Prompt)
+    promptTurn(state_.currentPlayer);
+  else
+    rollDicePressed();
+}
+
+void MatchLayer::addRollButton(int player, const char* file, double fx, double fy) {
+  auto item = eng::MenuItem::create(file, file, [this](eng::Node*) { rollDicePressed(); });
+  item->setPosition(toEngine(boardPoint(fx * winSize_.width, fy * winSize_.height)));
+  item->setScaleX(geo_.scaleX);
+  item->setScaleY(geo_.scaleY);
   auto menu = eng::Menu::create({item});
   menu->setPosition({0.0f, 0.0f});
   addChild(menu, 1);
@@ -251,14 +180,10 @@ void MatchLayer::addRollButton(int player, const char* file, double fx, double f
   diceMenus_[idx(player)] = menu;
 }
 
-// ---- test hooks -------------------------------------------------------------
+// ---- observers --------------------------------------------------------------
 
 eng::Sprite* MatchLayer::tokenSprite(int player, int t) const {
-  return token(player, t);
-}
-
-eng::Sprite* MatchLayer::token(int player, int t) const {
-  if (!validPlayer(player) || t < 1 || t > kTokens) return nullptr;
+  if (!validPlayer(player) || !validToken(t)) return nullptr;
   return tokens_[idx(player)][idx(t)].get();
 }
 
@@ -283,40 +208,59 @@ void MatchLayer::showMessage(const char* text) {
     statusLabel_->setVisible(false);
     removeChild(statusLabel_.get(), true);
   }
-  spotY_ = geo_.statusY;
-  statusLabel_ = eng::Label::create(text ? text : "", "Arial", static_cast<float>(fontSize_));
-  statusLabel_->setPosition(at(0.5 * winSize_.width, spotY_));
-  statusLabel_->setScale(scaleX_);
+  statusLabel_ = eng::Label::create(text ? text : "", "Arial", static_cast<float>(kFontSize));
+  statusLabel_->setPosition(toEngine(boardPoint(0.5 * winSize_.width, geo_.statusY)));
+  statusLabel_->setScale(geo_.scaleX);
   addChild(statusLabel_, 0);
   emit({MatchEvent::Kind::Message, 0, 0, 0, text ? text : ""});
 }
 
-void MatchLayer::later(double seconds, Op op) {
-  runAction(
-      eng::sequence({eng::delay(seconds), eng::callback(this, [this, op] { (this->*op)(); })}));
+eng::ActionPtr MatchLayer::then(Stage stage, int player) {
+  return eng::callback(this, [this, stage, player] { run(stage, player); });
 }
 
-// ---- geometry ---------------------------------------------------------------
-
-void MatchLayer::grid(int n) {
-  gridPoint_ = geo_.grid(n);
+void MatchLayer::later(double seconds, Stage stage, int player) {
+  runAction(eng::sequence({eng::delay(seconds), then(stage, player)}));
 }
 
-void MatchLayer::movePlayerHome(int player, int n) {
-  gridPoint_ = geo_.movePlayerHome(player, n);
-}
-
-float MatchLayer::distanceBetweenTwoPoints(eng::Point a, eng::Point b) const {
-  return crossrace::distanceBetweenTwoPoints(a, b);
+void MatchLayer::run(Stage stage, int player) {
+  switch (stage) {
+    case Stage::LandFirst:
+      return landRoll(player, false);
+    case Stage::EvaluateFirst:
+      return evaluateFirstRoll(player);
+    case Stage::LandSecond:
+      return landRoll(player, true);
+    case Stage::EvaluateSecond:
+      return evaluateSecondRoll(player);
+    case Stage::ArriveFromYard:
+      return arriveFromYard(player);
+    case Stage::SixStep:
+      return step(player, true);
+    case Stage::SixSlide:
+      return slide(player, true);
+    case Stage::Step:
+      return step(player, false);
+    case Stage::Slide:
+      return slide(player, false);
+    case Stage::CaptureCheck:
+      return captureCheck(player);
+    case Stage::CutDone:
+      return later(timings(table_.mode).cutDoneDelay, Stage::CaptureCheck, player);
+    case Stage::NextTurn:
+      return nextTurn();
+    case Stage::AfterFinish:
+      return afterFinish();
+  }
 }
 
 // ---- the roll ---------------------------------------------------------------
 
-void MatchLayer::hideDiceMenu(int player) {
-  eng::Menu* menu = diceMenu(player);
-  if (!menu) return;
-  menu->setVisible(false);
-  menu->setEnabled(false);
+void MatchLayer::removeRollingDie() {
+  if (!rollingDie_) return;
+  rollingDie_->setVisible(false);
+  removeChild(rollingDie_.get(), true);
+  rollingDie_.reset();
 }
 
 void MatchLayer::removeDieFace() {
@@ -328,21 +272,20 @@ void MatchLayer::removeDieFace() {
 
 void MatchLayer::rollDicePressed() {
   const int player = state_.currentPlayer;
-  if (table_.mode == Mode::PassAndPlay) state_.rollEnabled = false;
-  if (table_.mode == Mode::Computer) {
-    if (player == Blue) {
-      state_.rollEnabled = false;
-      hideDiceMenu(Blue);
+  // A computer colour rolls by itself and leaves the human's gate alone.
+  if (!isComputer(player)) {
+    state_.input.rollEnabled = false;
+    if (eng::Menu* menu = diceMenu(player)) {
+      menu->setVisible(false);
+      menu->setEnabled(false);
     }
-  } else {
-    hideDiceMenu(player);
   }
   if (validPlayer(player))
     for (auto& sprite : tokens_[idx(player)]) reorderChild(sprite.get(), 1);
   showMessage(firstRollText(table_.mode, player));
   removeDieFace();
   app().playDiceRollSound();
-  throwDie(player, ops(player).landFirst);
+  throwDie(player, Stage::LandFirst);
 }
 
 RandomDraw MatchLayer::randomFor(RandomPurpose first, RandomPurpose then) {
@@ -353,52 +296,42 @@ RandomDraw MatchLayer::randomFor(RandomPurpose first, RandomPurpose then) {
   };
 }
 
-void MatchLayer::throwDie(int player, Op landing) {
+void MatchLayer::throwDie(int player, Stage landing) {
   const Timings& t = timings(table_.mode);
   const auto& frames =
       tumbleFrames(drawTumbleOrder(randomFor(RandomPurpose::Tumble, RandomPurpose::Tumble)));
   rollingDie_ = eng::Sprite::create(frames[0]);
   const DiePlace place = diePlace(player, winSize_.width, winSize_.height);
-  spotX_ = place.corner.x;
-  spotY_ = place.corner.y;
-  rollingDie_->setPosition(place.corner.point());
-  rollingDie_->setScale(scaleX_);
+  rollingDie_->setPosition(toEngine(place.corner.point()));
+  rollingDie_->setScale(geo_.scaleX);
   addChild(rollingDie_, 2);
   rollingDie_->runAction(eng::animate({frames.begin(), frames.end()}, t.dieFrame));
-  spotX_ = place.throwPoint.x;
-  spotY_ = place.throwPoint.y;
-  rollingDie_->runAction(
-      eng::sequence({eng::moveTo(t.dieThrow, place.throwPoint.point()),
-                     eng::callback(this, [this, landing] { (this->*landing)(); })}));
+  rollingDie_->runAction(eng::sequence(
+      {eng::moveTo(t.dieThrow, toEngine(place.throwPoint.point())), then(landing, player)}));
 }
 
-void MatchLayer::showFace(int player, Op next) {
-  if (rollingDie_) {
-    rollingDie_->setVisible(false);
-    removeChild(rollingDie_.get(), true);
-    rollingDie_.reset();
-  }
+void MatchLayer::showFace(int player, Stage next) {
+  removeRollingDie();
   const DiePlace place = diePlace(player, winSize_.width, winSize_.height);
   const char* file = faceFile(state_.diceValue, state_.currentPlayer);
   dieFace_ = eng::Sprite::create(file ? file : "");
-  spotX_ = place.throwPoint.x;
-  spotY_ = place.throwPoint.y;
-  dieFace_->setPosition(place.throwPoint.point());
-  dieFace_->setScale(scaleX_);
+  dieFace_->setPosition(toEngine(place.throwPoint.point()));
+  dieFace_->setScale(geo_.scaleX);
   addChild(dieFace_, 2);
-  spotX_ = place.corner.x;
-  spotY_ = place.corner.y;
   dieFace_->runAction(
-      eng::sequence({eng::moveTo(timings(table_.mode).faceReturn, place.corner.point()),
-                     eng::callback(this, [this, next] { (this->*next)(); })}));
+      eng::sequence({eng::moveTo(timings(table_.mode).faceReturn, toEngine(place.corner.point())),
+                     then(next, player)}));
 }
 
-void MatchLayer::landFirstRoll(int player) {
-  // Draw before the face exists: the face shows the drawn value.
-  if (rollingDie_) {
-    rollingDie_->setVisible(false);
-    removeChild(rollingDie_.get(), true);
-    rollingDie_.reset();
+// The value is drawn before the face exists: the face shows it.
+void MatchLayer::landRoll(int player, bool second) {
+  removeRollingDie();
+  if (second) {
+    state_.diceValue =
+        drawSecondRoll(randomFor(RandomPurpose::SecondRoll, RandomPurpose::SecondRoll));
+    emit({MatchEvent::Kind::SecondRoll, player, state_.diceValue});
+    showFace(player, Stage::EvaluateSecond);
+    return;
   }
   // With every token in the yard the six rule's draw comes first.
   const bool inYard = allInYard(state_.colour(player).progress);
@@ -406,86 +339,68 @@ void MatchLayer::landFirstRoll(int player) {
       inYard, randomFor(inYard ? RandomPurpose::FirstRollYardRule : RandomPurpose::FirstRollFace,
                         RandomPurpose::FirstRollFace));
   emit({MatchEvent::Kind::FirstRoll, player, state_.diceValue});
-  showFace(player, ops(player).evaluateFirst);
-}
-
-void MatchLayer::rollSecondDice() {
-  const int player = state_.currentPlayer;
-  removeDieFace();
-  showMessage(secondRollText(table_.mode, player));
-  app().playDiceRollSound();
-  throwDie(player, ops(player).landSecond);
-}
-
-void MatchLayer::landSecondRoll(int player) {
-  if (rollingDie_) {
-    rollingDie_->setVisible(false);
-    removeChild(rollingDie_.get(), true);
-    rollingDie_.reset();
-  }
-  state_.diceValue =
-      drawSecondRoll(randomFor(RandomPurpose::SecondRoll, RandomPurpose::SecondRoll));
-  emit({MatchEvent::Kind::SecondRoll, player, state_.diceValue});
-  showFace(player, ops(player).evaluateSecond);
+  showFace(player, Stage::EvaluateFirst);
 }
 
 void MatchLayer::onAcceleration(double x, double y, double z) {
-  if (shakeSample(state_, x, y, z)) rollDicePressed();
+  if (shakeSample(state_.input, x, y, z)) rollDicePressed();
 }
 
 // ---- turn sequencing --------------------------------------------------------
 
-void MatchLayer::promptTurn(int colour) {
-  if (colour == Blue) rollDiceForBlue();
-}
-
-void MatchLayer::startHumanTurn(int player) {
+void MatchLayer::promptTurn(int player) {
   stopAllActions();
   if (eng::Menu* menu = diceMenu(player)) {
     menu->setVisible(true);
     menu->setEnabled(true);
   }
-  state_.rollEnabled = true;
+  state_.input.rollEnabled = true;
   showMessage(turnText(table_.mode, player));
 }
 
 void MatchLayer::evaluateFirstRoll(int player) {
-  const FirstRollResult result = settleFirstRoll(state_, player);
-  switch (result.verdict) {
+  switch (settleFirstRoll(state_, player).verdict) {
     case FirstRollVerdict::SecondRoll:
-      rollSecondDice();
+      removeDieFace();
+      showMessage(secondRollText(table_.mode, player));
+      app().playDiceRollSound();
+      throwDie(player, Stage::LandSecond);
       return;
     case FirstRollVerdict::AllInYard:
     case FirstRollVerdict::AllBlocked:
       showMessage(cannotMoveText(table_.mode, player));
-      later(cannotMoveFirstRollDelay(table_.mode, player), &MatchLayer::waitForNextRoll);
+      later(cannotMoveFirstRollDelay(table_.mode, player), Stage::NextTurn, player);
       return;
     case FirstRollVerdict::Choose:
-      if (isComputer(player))
-        computerMove(player);
-      else
-        showMessage(chooseText(table_.mode, player));
+      chooseOrPlay(player);
       return;
   }
 }
 
 void MatchLayer::evaluateSecondRoll(int player) {
   if (settleSecondRoll(state_, player)) {
-    if (isComputer(player))
-      computerMove(player);
-    else
-      showMessage(chooseText(table_.mode, player));
+    chooseOrPlay(player);
     return;
   }
   showMessage(cannotMoveText(table_.mode, player));
-  later(timings(table_.mode).cannotMoveSecond, &MatchLayer::waitForNextRoll);
+  later(timings(table_.mode).cannotMoveSecond, Stage::NextTurn, player);
 }
 
-void MatchLayer::waitForNextRoll() {
+// The colour has something to play: a computer colour decides at once, a
+// human is asked to touch a token.
+void MatchLayer::chooseOrPlay(int player) {
+  if (isComputer(player)) {
+    state_.colour(player).awaitingTouch = false;
+    computerMove(player);
+    return;
+  }
+  state_.colour(player).awaitingTouch = true;
+  showMessage(chooseText(table_.mode, player));
+}
+
+void MatchLayer::nextTurn() {
   clearAwaitingTouch(state_);
-  std::array<bool, kColours> done{};
-  for (int player = Blue; player <= Red; ++player) done[idx(player)] = state_.colour(player).meDone;
-  state_.currentPlayer = nextPlayer(state_.numPlayers, state_.currentPlayer, done);
+  state_.currentPlayer = nextPlayer(state_.numPlayers, state_.currentPlayer, state_.doneFlags());
   emit({MatchEvent::Kind::TurnStart, state_.currentPlayer});
   const TurnStart start = turnStartFor(table_.mode, state_.currentPlayer);
   if (start.kind == TurnStartKind::Prompt)
@@ -497,183 +412,141 @@ void MatchLayer::waitForNextRoll() {
 void MatchLayer::onTouchBegan(eng::Point p) {
   if (table_.mode == Mode::Computer) {
     if (!state_.colour(Blue).awaitingTouch) return;
-    if (state_.currentPlayer == Blue) touchFor(Blue, p);
+    if (state_.currentPlayer == Blue) touch(Blue, p);
     return;
   }
   const bool anyAwaiting = std::any_of(state_.colours.begin(), state_.colours.end(),
                                        [](const ColourState& c) { return c.awaitingTouch; });
-  if (anyAwaiting && validPlayer(state_.currentPlayer)) touchFor(state_.currentPlayer, p);
+  if (anyAwaiting && validPlayer(state_.currentPlayer)) touch(state_.currentPlayer, p);
 }
 
-// ---- choice by touch --------------------------------------------------------
+// ---- the computer player and the choice by touch ----------------------------
 
-int MatchLayer::touchFor(int player, eng::Point p) {
-  return player == Blue ? beginTouchBlue(p) : 0;
-}
-
-int MatchLayer::beginTouch(int player, eng::Point p) {
-  std::array<eng::Point, kTokens> points{};
-  for (int t = 1; t <= kTokens; ++t) points[idx(t)] = token(player, t)->getPosition();
-  const TouchChoice choice = chooseByTouch(state_.colour(player), points, p, touchRadius_);
-  applyTouchChoice(state_, player, choice);
-  switch (choice.kind) {
-    case TouchChoiceKind::Nothing:
-      return 0;
-    case TouchChoiceKind::Refused:
-      emit({MatchEvent::Kind::Refused, player, 0, choice.token});
-      return 1;
-    case TouchChoiceKind::LeaveYard:
-      startLeaveYard(player, choice.token);
-      return 0;
-    case TouchChoiceKind::SixMove:
-      startSixMove(player, choice.token);
-      return 0;
-    case TouchChoiceKind::Move:
-      startMove(player, choice.token);
-      return 0;
+void MatchLayer::computerMove(int player) {
+  showMessage(movingText(table_.mode, player));
+  const ComputerMove decision = decideComputerMove(state_.colours, player);
+  applyComputerMove(state_, player, decision);
+  if (decision.kind == ComputerMoveKind::GuardFails) {
+    showMessage(computerGuardText(player));
+    later(timings(table_.mode).computerGuard, Stage::NextTurn, player);
+    return;
   }
-  return 0;
+  // Every candidate of a cut is raised; the last one moves.
+  for (int t : decision.raised) raiseToken(player, t);
+  startMove(player, decision.move());
+}
+
+void MatchLayer::touch(int player, eng::Point p) {
+  std::array<BoardPoint, kTokens> points{};
+  for (int t = 1; t <= kTokens; ++t)
+    points[idx(t)] = toBoard(tokenSprite(player, t)->getPosition());
+  const TouchChoice choice =
+      chooseByTouch(state_.colour(player), points, toBoard(p), geo_.touchRadius);
+  applyTouchChoice(state_, player, choice);
+  if (choice.kind == TouchChoiceKind::Refused)
+    emit({MatchEvent::Kind::Refused, player, 0, choice.token});
+  else if (choice.moves())
+    startMove(player, choice.move());
 }
 
 // ---- token movement ---------------------------------------------------------
 
 void MatchLayer::raiseToken(int player, int t) {
-  if (eng::Sprite* sprite = token(player, t)) reorderChild(sprite, 1);
+  if (eng::Sprite* sprite = tokenSprite(player, t)) reorderChild(sprite, 1);
 }
 
-// The chooser has already set the token's progress to 1 and selectedToken.
-void MatchLayer::startLeaveYard(int player, int t) {
-  emit({MatchEvent::Kind::Choice, player, 0, t});
+// The move has been applied to the match already.
+void MatchLayer::startMove(int player, Move move) {
+  const bool leaves = move.kind == MoveKind::LeaveYard;
+  emit({MatchEvent::Kind::Choice, player, leaves ? 0 : state_.stepsLeft, move.token});
   showMessage(movingText(table_.mode, player));
-  grid(entrySquare(player));
-  raiseToken(player, t);
+  raiseToken(player, move.token);
+  if (!leaves) {
+    step(player, move.kind == MoveKind::SixMove);
+    return;
+  }
   app().playTokenMoveSound();
   const Timings& timing = timings(table_.mode);
-  const Op arrive = ops(player).fromHome;
-  token(player, t)->runAction(eng::sequence(
-      {eng::delay(timing.leaveYardDelay), eng::moveTo(timing.leaveYardMove, gridPoint_),
-       eng::callback(this, [this, arrive] { (this->*arrive)(); })}));
-}
-
-// The chooser has already set stepsLeft and selectedToken.
-void MatchLayer::startSixMove(int player, int t) {
-  emit({MatchEvent::Kind::Choice, player, state_.stepsLeft, t});
-  showMessage(movingText(table_.mode, player));
-  raiseToken(player, t);
-  (this->*ops(player).sixStep)();
-}
-
-void MatchLayer::startMove(int player, int t) {
-  emit({MatchEvent::Kind::Choice, player, state_.stepsLeft, t});
-  showMessage(movingText(table_.mode, player));
-  raiseToken(player, t);
-  (this->*ops(player).step)();
+  tokenSprite(player, move.token)
+      ->runAction(eng::sequence(
+          {eng::delay(timing.leaveYardDelay),
+           eng::moveTo(timing.leaveYardMove, toEngine(geo_.grid(entrySquare(player)))),
+           then(Stage::ArriveFromYard, player)}));
 }
 
 void MatchLayer::arriveFromYard(int player) {
-  ColourState& c = state_.colour(player);
-  if (isComputer(player)) {
-    c.awaitingTouch = false;
-    computerMove(player);
-    return;
-  }
-  c.awaitingTouch = true;
-  c.touchMode -= 1;
-  showMessage(chooseText(table_.mode, player));
+  chooseOrPlay(player);
 }
 
-void MatchLayer::sixStep(int player) {
+// The next square of a move, or its end: a six-square move ends with the
+// second value to play, a move by the value with the capture check (or the
+// finish when it brought the last token home).
+void MatchLayer::step(int player, bool six) {
   ColourState& c = state_.colour(player);
+  if (!six && allHome(c.progress)) {
+    finish(player);
+    return;
+  }
   if (state_.stepsLeft == 0) {
-    c.touchMode = 1;
-    if (isComputer(player)) {
-      c.awaitingTouch = false;
-      computerMove(player);
-    } else {
-      c.awaitingTouch = true;
-      showMessage(chooseText(table_.mode, player));
+    if (six) {
+      c.pending = Pending::Steps;
+      chooseOrPlay(player);
+      return;
     }
-    return;
-  }
-  if (c.selectedToken >= 1 && c.selectedToken <= kTokens)
-    state_.movingProgress = ++c.progress[idx(c.selectedToken)];
-  gridPoint_ = geo_.progressPoint(player, c.selectedToken, state_.movingProgress);
-  --state_.stepsLeft;
-  later(timings(table_.mode).stepDelay, ops(player).sixSlide);
-}
-
-void MatchLayer::ordinaryStep(int player) {
-  ColourState& c = state_.colour(player);
-  if (allHome(c.progress)) {
-    (void)checkWins(player);
-    return;
-  }
-  if (state_.stepsLeft == 0) {
-    c.touchMode = 0;
+    c.pending = Pending::None;
     c.awaitingTouch = false;
-    (this->*ops(player).canCut)();
+    captureCheck(player);
     return;
   }
-  if (c.selectedToken >= 1 && c.selectedToken <= kTokens)
-    state_.movingProgress = ++c.progress[idx(c.selectedToken)];
-  gridPoint_ = geo_.progressPoint(player, c.selectedToken, state_.movingProgress);
+  if (validToken(c.selectedToken)) state_.movingProgress = ++c.progress[idx(c.selectedToken)];
   --state_.stepsLeft;
-  later(timings(table_.mode).stepDelay, ops(player).slide);
+  later(timings(table_.mode).stepDelay, six ? Stage::SixSlide : Stage::Slide, player);
 }
 
-void MatchLayer::slideStep(int player, bool six) {
+void MatchLayer::slide(int player, bool six) {
   app().playTokenMoveSound();
-  eng::Sprite* sprite = token(player, state_.colour(player).selectedToken);
+  const ColourState& c = state_.colour(player);
+  eng::Sprite* sprite = tokenSprite(player, c.selectedToken);
   if (!sprite) return;
-  const Op next = six ? ops(player).sixStep : ops(player).step;
-  sprite->runAction(eng::sequence({eng::moveTo(timings(table_.mode).stepMove, gridPoint_),
-                                   eng::callback(this, [this, next] { (this->*next)(); })}));
+  const BoardPoint target = geo_.progressPoint(player, c.selectedToken, state_.movingProgress);
+  sprite->runAction(eng::sequence({eng::moveTo(timings(table_.mode).stepMove, toEngine(target)),
+                                   then(six ? Stage::SixStep : Stage::Step, player)}));
 }
 
 // ---- capture ----------------------------------------------------------------
 
 void MatchLayer::captureCheck(int player) {
-  TokenPoints points{};
-  for (int colour = Blue; colour <= Red; ++colour)
-    for (int t = 1; t <= kTokens; ++t)
-      points[idx(colour)][idx(t)] = token(colour, t)->getPosition();
-  const std::optional<TokenRef> cut = findCut(player, points, safePoints_);
+  const std::optional<TokenRef> cut = findCut(player, state_.colours);
   if (!cut) {
-    waitForNextRoll();
+    nextTurn();
     return;
   }
   applyCut(state_, *cut);
   emit({MatchEvent::Kind::Cut, player, cut->colour, cut->token});
   showMessage(cutText(table_.mode, player, cut->colour));
-  eng::Sprite* sprite = token(cut->colour, cut->token);
+  eng::Sprite* sprite = tokenSprite(cut->colour, cut->token);
   reorderChild(sprite, 1);
   app().playTokenCutSound();
   const Timings& t = timings(table_.mode);
-  const Op done = ops(player).cutDone;
-  sprite->runAction(eng::sequence({eng::delay(t.cutDelay),
-                                   eng::moveTo(t.cutMove, geo_.yardSlot(cut->colour, cut->token)),
-                                   eng::callback(this, [this, done] { (this->*done)(); })}));
-}
-
-void MatchLayer::cutDone(int player) {
-  later(timings(table_.mode).cutDoneDelay, ops(player).canCut);
+  sprite->runAction(
+      eng::sequence({eng::delay(t.cutDelay),
+                     eng::moveTo(t.cutMove, toEngine(geo_.yardSlot(cut->colour, cut->token))),
+                     then(Stage::CutDone, player)}));
 }
 
 // ---- finishing --------------------------------------------------------------
 
-int MatchLayer::checkWins(int player) {
+void MatchLayer::finish(int player) {
   const int place = finishColour(state_, table_.mode, player);
-  if (place == 0) return 0;
+  if (place == 0) return;
   if (table_.mode == Mode::Computer && player == Blue) app().setIsGameOverAI(true);
   emit({MatchEvent::Kind::Finish, player, place});
   showMessage(placeText(table_.mode, player, state_.numPlayers, place));
-  later(timings(table_.mode).finishDelay, &MatchLayer::showingAlertFake);
-  return 0;
+  later(timings(table_.mode).finishDelay, Stage::AfterFinish, player);
 }
 
-void MatchLayer::showingAlertFake() {
-  if (matchGoesOn(table_.mode, state_.numPlayers, state_.winner, state_.isGameOver))
-    waitForNextRoll();
+void MatchLayer::afterFinish() {
+  if (matchGoesOn(table_.mode, state_.numPlayers, state_.finished, state_.isGameOver)) nextTurn();
 }
 
 // ---- in-game menu -----------------------------------------------------------
@@ -681,22 +554,19 @@ void MatchLayer::showingAlertFake() {
 void MatchLayer::copyMatchToStore(bool tellFrontEnd) {
   MatchRecord& record = (app().*table_.record)();
   record.currentPlayer = state_.currentPlayer;
-  record.winner = state_.winner;
+  record.winner = state_.finished;
   if (tellFrontEnd) app().setFromPlayOption(table_.fromPlayOption);
-  const auto copyColour = [&](int player) {
+  // Colours that do not take part keep what the store holds for them.
+  for (int player = Blue; player <= Red; ++player) {
+    if (!plays(state_.numPlayers, player)) continue;
     ColourRecord& saved = record.colours[idx(player)];
     const ColourState& c = state_.colour(player);
     for (int t = 1; t <= kTokens; ++t) {
       saved.score[idx(t)] = c.progress[idx(t)];
-      saved.location[idx(t)] = token(player, t)->getPosition();
+      saved.location[idx(t)] = tokenSprite(player, t)->getPosition();
     }
-    saved.done = c.meDone;
-  };
-  copyColour(Blue);
-  copyColour(Green);
-  // Colours that do not take part keep what the store holds for them.
-  if (state_.numPlayers > 2) copyColour(Yellow);
-  if (state_.numPlayers == 4) copyColour(Red);
+    saved.done = c.done;
+  }
 }
 
 void MatchLayer::leaveMatch(void (GameApp::*next)(), bool tellFrontEnd) {

@@ -2,10 +2,9 @@
 
 // The body shared by both match layers: restoring a match from the game
 // store, the screen layout, and the animated chain of a turn (roll, second
-// roll, evaluation, moves, capture, finishing, next turn). Every stage is
-// written once, parametrised by the player number and by the mode table; the
-// named per-colour and per-stage operations are one-line forwards to it, so
-// the chain reads as a sequence of named call-backs.
+// roll, evaluation, moves, capture, finishing, next turn). Every stage is one
+// operation with the colour as a parameter; each stage's last timed action
+// calls the next stage by its name in the Stage enumeration.
 //
 // Decisions are taken by the plain functions of rules/; this layer only runs
 // the timed actions and the sprites.
@@ -21,12 +20,15 @@
 #include "rules/board_geometry.h"
 #include "rules/dice.h"
 #include "rules/match_state.h"
+#include "rules/moves.h"
+#include "rules/point.h"
 
 namespace crossrace {
 
 // What differs between the two modes in the store and the menu row.
 struct MatchModeTable {
   Mode mode;
+  bool computerPlaysOthers;  // Yellow, Green and Red are computer players
   MatchRecord& (GameApp::*record)();
   bool (GameApp::*save)();
   void (GameApp::*exit)();
@@ -64,8 +66,38 @@ enum class RandomPurpose {
 };
 using RandomPurposeListener = std::function<void(RandomPurpose)>;
 
+// Board positions are drawn where the rules put them.
+inline eng::Point toEngine(BoardPoint p) {
+  return {p.x, p.y};
+}
+inline BoardPoint toBoard(eng::Point p) {
+  return {p.x, p.y};
+}
+// A drawn point stands on a board point when it is drawn exactly there.
+inline bool operator==(eng::Point drawn, BoardPoint board) {
+  return drawn.x == board.x && drawn.y == board.y;
+}
+
 class MatchLayer : public eng::Layer {
  public:
+  // The stages of the chain of a turn. Each runs for one colour; a stage's
+  // timed actions end by running the next.
+  enum class Stage {
+    LandFirst,       // the die has landed: draw the first roll, return the face
+    EvaluateFirst,   // the face is back: a six, no move, or a choice
+    LandSecond,      // the second roll after a six
+    EvaluateSecond,  // whether the six and the second value can be used
+    ArriveFromYard,  // a token reached its entry square
+    SixStep,         // next square of a six-square move, or its end
+    SixSlide,        // slide onto that square
+    Step,            // next square of a move by the value, or its end
+    Slide,           // slide onto that square
+    CaptureCheck,    // cut one opponent token, or hand the turn on
+    CutDone,         // a cut token is back in its yard
+    NextTurn,        // the turn passes to the next colour
+    AfterFinish,     // the place was shown: go on or end the match
+  };
+
   explicit MatchLayer(const MatchModeTable& table);
   ~MatchLayer() override;
 
@@ -73,24 +105,25 @@ class MatchLayer : public eng::Layer {
   // False only when there is no application to read from.
   bool init();
 
-  // ---- test hooks and observers -------------------------------------------
+  // Runs one stage of the chain for `player` now.
+  void run(Stage stage, int player);
+  // A human's roll: the button, a shake, or the computer rolling at once.
+  void rollDicePressed();
+
+  // ---- observers and what tests look at -----------------------------------
   MatchState& state() { return state_; }
   const MatchState& state() const { return state_; }
   Mode mode() const { return table_.mode; }
   const BoardGeometry& geometry() const { return geo_; }
-  double scaleX() const { return scaleX_; }
-  double scaleY() const { return scaleY_; }
-  double boardScaleY() const { return boardScaleY_; }
-  double cellWidth() const { return cellWidth_; }
-  double cellHeight() const { return cellHeight_; }
-  double boardCentreY() const { return boardCentreY_; }
-  double touchRadius() const { return touchRadius_; }
-  double spotX() const { return spotX_; }
-  double spotY() const { return spotY_; }
-  int fontSize() const { return fontSize_; }
+  double scaleX() const { return geo_.scaleX; }
+  double scaleY() const { return geo_.scaleY; }
+  double boardScaleY() const { return geo_.boardScaleY; }
+  double cellWidth() const { return geo_.cellWidth; }
+  double cellHeight() const { return geo_.cellHeight; }
+  double boardCentreY() const { return geo_.boardCentreY; }
+  double touchRadius() const { return geo_.touchRadius; }
+  int fontSize() const { return kFontSize; }
   eng::Size winSize() const { return winSize_; }
-  eng::Point gridPoint() const { return gridPoint_; }
-  const std::array<eng::Point, 4>& safePoints() const { return safePoints_; }
   eng::Sprite* tokenSprite(int player, int token) const;
   eng::Sprite* backgroundSprite() const { return backgroundSprite_.get(); }
   eng::Sprite* boardSprite() const { return boardSprite_.get(); }
@@ -104,7 +137,7 @@ class MatchLayer : public eng::Layer {
   eng::Menu* menuRow() const { return menuRow_.get(); }
   // The point a token of the colour stands on at this progress.
   eng::Point progressPoint(int player, int token, int progress) const {
-    return geo_.progressPoint(player, token, progress);
+    return toEngine(geo_.progressPoint(player, token, progress));
   }
   void setListener(MatchListener listener) { listener_ = std::move(listener); }
   void setRandomPurposeListener(RandomPurposeListener listener) {
@@ -113,81 +146,6 @@ class MatchLayer : public eng::Layer {
   // Copies the running match into the store, as every menu button does
   // first; fromPlayOption is also set when `tellFrontEnd` is true.
   void copyMatchToStore(bool tellFrontEnd);
-
-  // ---- board geometry ------------------------------------------------------
-  void grid(int n);
-  void movePlayerHomeA(int n) { movePlayerHome(Blue, n); }
-  void movePlayerHomeB(int n) { movePlayerHome(Yellow, n); }
-  void movePlayerHomeC(int n) { movePlayerHome(Green, n); }
-  void movePlayerHomeD(int n) { movePlayerHome(Red, n); }
-  float distanceBetweenTwoPoints(eng::Point a, eng::Point b) const;
-
-  // ---- the roll ------------------------------------------------------------
-  void rollDicePressed();
-  void rollDicePressedBlue(eng::Node*) { rollDicePressed(); }
-  void callMovePlayerTokenOneA() { landFirstRoll(Blue); }
-  void callMovePlayerTokenTwoA() { landFirstRoll(Yellow); }
-  void callMovePlayerTokenThreeA() { landFirstRoll(Green); }
-  void callMovePlayerTokenFourA() { landFirstRoll(Red); }
-  void rollSecondDice();
-  void callMovePlayerTokenOneC() { landSecondRoll(Blue); }
-  void callMovePlayerTokenTwoC() { landSecondRoll(Yellow); }
-  void callMovePlayerTokenThreeC() { landSecondRoll(Green); }
-  void callMovePlayerTokenFourC() { landSecondRoll(Red); }
-
-  // ---- turn sequencing -----------------------------------------------------
-  void rollDiceForBlue() { startHumanTurn(Blue); }
-  void callMovePlayerTokenOneB() { evaluateFirstRoll(Blue); }
-  void callMovePlayerTokenTwoB() { evaluateFirstRoll(Yellow); }
-  void callMovePlayerTokenThreeB() { evaluateFirstRoll(Green); }
-  void callMovePlayerTokenFourB() { evaluateFirstRoll(Red); }
-  void callMovePlayerTokenOneD() { evaluateSecondRoll(Blue); }
-  void callMovePlayerTokenTwoD() { evaluateSecondRoll(Yellow); }
-  void callMovePlayerTokenThreeD() { evaluateSecondRoll(Green); }
-  void callMovePlayerTokenFourD() { evaluateSecondRoll(Red); }
-  void waitForNextRoll();
-
-  // ---- token movement ------------------------------------------------------
-  void moveFromHomeA() { arriveFromYard(Blue); }
-  void moveFromHomeB() { arriveFromYard(Yellow); }
-  void moveFromHomeC() { arriveFromYard(Green); }
-  void moveFromHomeD() { arriveFromYard(Red); }
-  void animateTokenMovementOneA() { sixStep(Blue); }
-  void animateTokenMovementTwoA() { sixStep(Yellow); }
-  void animateTokenMovementThreeA() { sixStep(Green); }
-  void animateTokenMovementFourA() { sixStep(Red); }
-  void animateTokenMovementOneAmoving() { slideStep(Blue, true); }
-  void animateTokenMovementTwoAmoving() { slideStep(Yellow, true); }
-  void animateTokenMovementThreeAmoving() { slideStep(Green, true); }
-  void animateTokenMovementFourAmoving() { slideStep(Red, true); }
-  void animateTokenMovementOneB() { ordinaryStep(Blue); }
-  void animateTokenMovementTwoB() { ordinaryStep(Yellow); }
-  void animateTokenMovementThreeB() { ordinaryStep(Green); }
-  void animateTokenMovementFourB() { ordinaryStep(Red); }
-  void animateTokenMovementOneBmoving() { slideStep(Blue, false); }
-  void animateTokenMovementTwoBmoving() { slideStep(Yellow, false); }
-  void animateTokenMovementThreeBmoving() { slideStep(Green, false); }
-  void animateTokenMovementFourBmoving() { slideStep(Red, false); }
-
-  // ---- capture -------------------------------------------------------------
-  void playerACanCut() { captureCheck(Blue); }
-  void playerBCanCut() { captureCheck(Yellow); }
-  void playerCCanCut() { captureCheck(Green); }
-  void playerDCanCut() { captureCheck(Red); }
-  void cutDoneA() { cutDone(Blue); }
-  void cutDoneB() { cutDone(Yellow); }
-  void cutDoneC() { cutDone(Green); }
-  void cutDoneD() { cutDone(Red); }
-
-  // ---- finishing -----------------------------------------------------------
-  int checkPlayerAWins() { return checkWins(Blue); }
-  int checkPlayerBWins() { return checkWins(Yellow); }
-  int checkPlayerCWins() { return checkWins(Green); }
-  int checkPlayerDWins() { return checkWins(Red); }
-  void showingAlertFake();
-
-  // ---- choice by touch -----------------------------------------------------
-  int beginTouchBlue(eng::Point p) { return beginTouch(Blue, p); }
 
   // ---- in-game menu --------------------------------------------------------
   void newBoardMenu(eng::Node*);
@@ -201,90 +159,74 @@ class MatchLayer : public eng::Layer {
   void onBackKey() override;
 
  protected:
-  // What the two layers do differently.
-  virtual bool isComputer(int /*player*/) const { return false; }
-  // The computer player's entry for the colour (moveYellowAIToken ...).
-  virtual void computerMove(int /*player*/) {}
-  // The start of a human's turn for the colour (rollDiceForBlue ...).
-  virtual void promptTurn(int colour);
-  // The touch choice of the colour (beginTouchBlue ...).
-  virtual int touchFor(int player, eng::Point p);
-  // Roll buttons beyond Blue's and the name pictures.
+  static constexpr int kFontSize = 22;
+
+  bool isComputer(int player) const { return table_.computerPlaysOthers && player != Blue; }
+  // Name pictures (computer match) or roll buttons (pass-and-play) of the
+  // colours other than Blue.
   virtual void buildModeElements() {}
+  void addRollButton(int player, const char* file, double fx, double fy);
 
-  // Shared bodies.
-  void startHumanTurn(int player);
-  int beginTouch(int player, eng::Point p);
-  void movePlayerHome(int player, int n);
-
-  // Start moves chosen by a chooser (touch or computer).
-  void startLeaveYard(int player, int token);
-  void startSixMove(int player, int token);
-  void startMove(int player, int token);
-  void raiseToken(int player, int token);
-
-  void showMessage(const char* text);
-  void emit(MatchEvent event) const;
-  void addRollButton(int player, const char* file, double fx, double fy,
-                     eng::MenuItem::Handler handler);
-  // Runs `op` after `seconds` on the layer itself.
-  void later(double seconds, void (MatchLayer::*op)());
-
-  eng::Sprite* token(int player, int token) const;
   GameApp& app() const { return *app_; }
+  // Replaces the status line.
+  void showMessage(const char* text);
 
-  // Fields of the match layer.
   const MatchModeTable& table_;
   GameApp* app_ = nullptr;
+  eng::Size winSize_{};
+  BoardGeometry geo_{480.0f, 800.0f};
+  MatchState state_;
+
+ private:
+  // Set-up, in the order the scene is built.
+  void restoreState(const MatchRecord& record);
+  void buildBackgroundAndBoard();
+  void buildMenuRow();
+  void buildTokens();
+  void buildInput();
+  void startOfPlay();
+
+  // The chain's stages.
+  void promptTurn(int player);
+  void landRoll(int player, bool second);
+  void evaluateFirstRoll(int player);
+  void evaluateSecondRoll(int player);
+  void chooseOrPlay(int player);
+  void computerMove(int player);
+  void touch(int player, eng::Point p);
+  void startMove(int player, Move move);
+  void arriveFromYard(int player);
+  void step(int player, bool six);
+  void slide(int player, bool six);
+  void captureCheck(int player);
+  void finish(int player);
+  void nextTurn();
+  void afterFinish();
+
+  // Draws from the engine's random source: the first draw is for `first`,
+  // any further one for `then`.
+  RandomDraw randomFor(RandomPurpose first, RandomPurpose then);
+  void throwDie(int player, Stage landing);
+  void showFace(int player, Stage next);
+  void removeRollingDie();
+  void removeDieFace();
+  void emit(MatchEvent event) const;
+  eng::ActionPtr then(Stage stage, int player);
+  void later(double seconds, Stage stage, int player);
+  void raiseToken(int player, int token);
+  void leaveMatch(void (GameApp::*next)(), bool tellFrontEnd);
+
   std::shared_ptr<eng::Sprite> backgroundSprite_;
   std::shared_ptr<eng::Label> statusLabel_;
   std::shared_ptr<eng::Sprite> boardSprite_;
   std::array<std::array<std::shared_ptr<eng::Sprite>, kTokens>, kColours> tokens_{};
   std::shared_ptr<eng::Sprite> rollingDie_;
   std::shared_ptr<eng::Sprite> dieFace_;
-  std::shared_ptr<eng::MenuItem> goBackItem_, newGameItem_, saveGameItem_, newBoardItem_;
   std::shared_ptr<eng::Menu> menuRow_;
   std::array<std::shared_ptr<eng::MenuItem>, kColours> diceItems_{};
   std::array<std::shared_ptr<eng::Menu>, kColours> diceMenus_{};
-  eng::Size winSize_{};
-  BoardGeometry geo_{480.0f, 800.0f};
-  eng::Point gridPoint_{};
-  std::array<eng::Point, 4> safePoints_{};
-  double scaleX_ = 1.0;
-  double scaleY_ = 1.0;
-  double boardScaleY_ = 1.0;
-  double spotX_ = 0.0;
-  double spotY_ = 0.0;
-  double touchRadius_ = 24.0;
-  int fontSize_ = 22;
-  double cellWidth_ = 32.0;
-  double cellHeight_ = 32.0;
-  double boardCentreY_ = 412.0;
-  MatchState state_;
   MatchListener listener_;
   RandomPurposeListener purposeListener_;
-
- private:
-  void landFirstRoll(int player);
-  void landSecondRoll(int player);
-  void evaluateFirstRoll(int player);
-  void evaluateSecondRoll(int player);
-  void arriveFromYard(int player);
-  void sixStep(int player);
-  void ordinaryStep(int player);
-  void slideStep(int player, bool six);
-  void captureCheck(int player);
-  void cutDone(int player);
-  int checkWins(int player);
-
-  // Draws from the engine's random source: the first draw is for `first`,
-  // any further one for `then`.
-  RandomDraw randomFor(RandomPurpose first, RandomPurpose then);
-  void throwDie(int player, void (MatchLayer::*landing)());
-  void showFace(int player, void (MatchLayer::*next)());
-  void hideDiceMenu(int player);
-  void removeDieFace();
-  void leaveMatch(void (GameApp::*next)(), bool tellFrontEnd);
 };
 
 }  // namespace crossrace

@@ -1,8 +1,7 @@
 #pragma once
 
 // The pass-and-play match: two to four humans share the device. The layer
-// adds to the shared match body a roll button, a turn prompt and a touch
-// choice for every colour.
+// adds to the shared match body the roll buttons of Yellow, Green and Red.
 
 #include <memory>
 
@@ -15,19 +14,7 @@ class MultiAutoLayer : public MatchLayer {
  public:
   MultiAutoLayer();
 
-  void rollDicePressedYellow(eng::Node*) { rollDicePressed(); }
-  void rollDicePressedGreen(eng::Node*) { rollDicePressed(); }
-  void rollDicePressedRed(eng::Node*) { rollDicePressed(); }
-  void rollDiceForYellow() { startHumanTurn(Yellow); }
-  void rollDiceForGreen() { startHumanTurn(Green); }
-  void rollDiceForRed() { startHumanTurn(Red); }
-  int beginTouchYellow(eng::Point p) { return beginTouch(Yellow, p); }
-  int beginTouchGreen(eng::Point p) { return beginTouch(Green, p); }
-  int beginTouchRed(eng::Point p) { return beginTouch(Red, p); }
-
  protected:
-  void promptTurn(int colour) override;
-  int touchFor(int player, eng::Point p) override;
   void buildModeElements() override;
 };
 

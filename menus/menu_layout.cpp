@@ -1,5 +1,9 @@
 #include "menus/menu_layout.h"
 
+#include <algorithm>
+
+#include "rules/dice.h"
+
 namespace crossrace::menus {
 
 namespace {
@@ -55,15 +59,12 @@ int dieRollKind(std::uint32_t draw) {
   return static_cast<int>(draw % 3u) + 1;
 }
 
+// The title's die tumbles and lands like a match's die.
 std::array<std::string, kDieFrames> dieRollFrames(int kind) {
-  switch (kind) {
-    case 2:
-      return {"cf.png", "ce.png", "cd.png", "cc.png", "cb.png", "ca.png"};
-    case 3:
-      return {"cb.png", "ce.png", "ca.png", "cf.png", "cd.png", "cc.png"};
-    default:
-      return {"ca.png", "cb.png", "cc.png", "cd.png", "ce.png", "cf.png"};
-  }
+  const auto& frames = tumbleFrames(kind);
+  std::array<std::string, kDieFrames> out;
+  std::copy(frames.begin(), frames.end(), out.begin());
+  return out;
 }
 
 int dieFaceValue(std::uint32_t draw) {
@@ -71,7 +72,8 @@ int dieFaceValue(std::uint32_t draw) {
 }
 
 std::string dieFacePicture(int face) {
-  return std::to_string(face) + ".jpg";
+  const char* file = faceFile(face);
+  return file ? file : "";
 }
 
 eng::Point dieRollStart(eng::Size win) {

@@ -3,49 +3,20 @@
 #include <cmath>
 
 #include "rules/match_state.h"
+#include "rules/yard_slots.h"
 
 namespace crossrace {
 
 namespace {
 
-eng::Point at(double x, double y) {
-  return {static_cast<float>(x), static_cast<float>(y)};
-}
-
-bool validPlayer(int player) {
-  return player >= 1 && player <= 4;
-}
+constexpr auto at = boardPoint;
 
 constexpr std::array<int, 4> kEntrySquare = {9, 48, 35, 22};
-
-// Yard slots: token t uses column (t - 1) % 2 and row (t - 1) / 2 of its
-// colour. The left-hand yards' inner column is a quarter of the width, taken
-// as a float multiplication; every other multiplier is a double.
-struct YardColumn {
-  double multiplier;
-  bool quarter;
-};
-struct YardTable {
-  std::array<YardColumn, 2> x;
-  std::array<double, 2> y;
-};
-constexpr YardColumn kOuterLeft{0.14791666666666667, false};  // 71 / 480
-constexpr YardColumn kInnerLeft{0.25, true};
-constexpr YardColumn kOuterRight{0.8479166666666667, false};  // 407 / 480
-constexpr YardColumn kInnerRight{0.7458333333333333, false};  // 358 / 480
-constexpr std::array<double, 2> kLowRows = {0.30625, 0.3675};
-constexpr std::array<double, 2> kHighRows = {0.725, 0.66375};
-constexpr std::array<YardTable, 4> kYard = {{
-    {{kOuterLeft, kInnerLeft}, kLowRows},     // Blue, bottom left
-    {{kOuterRight, kInnerRight}, kLowRows},   // Yellow, bottom right
-    {{kOuterRight, kInnerRight}, kHighRows},  // Green, top right
-    {{kOuterLeft, kInnerLeft}, kHighRows},    // Red, top left
-}};
 
 }  // namespace
 
 int entrySquare(int player) {
-  return validPlayer(player) ? kEntrySquare[static_cast<std::size_t>(player - 1)] : 0;
+  return validPlayer(player) ? kEntrySquare[idx(player)] : 0;
 }
 
 int trackSquare(int player, int progress) {
@@ -53,7 +24,13 @@ int trackSquare(int player, int progress) {
   return (entrySquare(player) - 1 + progress - 1) % 52 + 1;
 }
 
-float distanceBetweenTwoPoints(eng::Point a, eng::Point b) {
+bool isEntrySquare(int square) {
+  for (int entry : kEntrySquare)
+    if (entry == square) return true;
+  return false;
+}
+
+float distanceBetweenTwoPoints(BoardPoint a, BoardPoint b) {
   const float dx = b.x - a.x;
   const float dy = b.y - a.y;
   return static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
@@ -71,7 +48,7 @@ BoardGeometry::BoardGeometry(float w, float h)
       boardCentreY((h - 0.3 * h) - 0.185 * h),
       statusY((h - 0.6 * h) - 0.2175 * h) {}
 
-eng::Point BoardGeometry::grid(int n) const {
+BoardPoint BoardGeometry::grid(int n) const {
   const double cw = cellWidth;
   const double ch = cellHeight;
   const double y0 = boardCentreY;
@@ -90,7 +67,7 @@ eng::Point BoardGeometry::grid(int n) const {
   return {};
 }
 
-eng::Point BoardGeometry::movePlayerHome(int player, int n) const {
+BoardPoint BoardGeometry::movePlayerHome(int player, int n) const {
   const double cw = cellWidth;
   const double ch = cellHeight;
   const double y0 = boardCentreY;
@@ -98,19 +75,19 @@ eng::Point BoardGeometry::movePlayerHome(int player, int n) const {
   // are then added to that float, so the rounding happens twice.
   switch (player) {
     case Blue: {
-      const eng::Point start = at(7.5 * cw, y0 - 7 * ch);
+      const BoardPoint start = at(7.5 * cw, y0 - 7 * ch);
       return at(start.x, start.y + n * ch);
     }
     case Yellow: {
-      const eng::Point start = at(14.5 * cw, y0);
+      const BoardPoint start = at(14.5 * cw, y0);
       return at(start.x - n * cw, start.y);
     }
     case Green: {
-      const eng::Point start = at(7.5 * cw, y0 + 7 * ch);
+      const BoardPoint start = at(7.5 * cw, y0 + 7 * ch);
       return at(start.x, start.y - n * ch);
     }
     case Red: {
-      const eng::Point start = at(0.5 * cw, y0);
+      const BoardPoint start = at(0.5 * cw, y0);
       return at(start.x + n * cw, start.y);
     }
     default:
@@ -118,16 +95,11 @@ eng::Point BoardGeometry::movePlayerHome(int player, int n) const {
   }
 }
 
-eng::Point BoardGeometry::yardSlot(int player, int token) const {
-  if (!validPlayer(player) || token < 1 || token > 4) return {};
-  const YardTable& t = kYard[static_cast<std::size_t>(player - 1)];
-  const YardColumn& column = t.x[static_cast<std::size_t>((token - 1) % 2)];
-  const double row = t.y[static_cast<std::size_t>((token - 1) / 2)];
-  const float x = column.quarter ? width * 0.25f : static_cast<float>(column.multiplier * width);
-  return {x, static_cast<float>(row * height)};
+BoardPoint BoardGeometry::yardSlot(int player, int token) const {
+  return crossrace::yardSlot(player, token, width, height);
 }
 
-eng::Point BoardGeometry::progressPoint(int player, int token, int progress) const {
+BoardPoint BoardGeometry::progressPoint(int player, int token, int progress) const {
   if (!validPlayer(player)) return {};
   if (progress == 0) return yardSlot(player, token);
   if (progress >= 1 && progress <= 51) return grid(trackSquare(player, progress));
@@ -135,7 +107,7 @@ eng::Point BoardGeometry::progressPoint(int player, int token, int progress) con
   return {};
 }
 
-std::array<eng::Point, 4> BoardGeometry::safePoints() const {
+std::array<BoardPoint, 4> BoardGeometry::safePoints() const {
   const double cw = cellWidth;
   const double ch = cellHeight;
   const double y0 = boardCentreY;

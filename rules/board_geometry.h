@@ -1,13 +1,13 @@
 #pragma once
 
 // Board positions for a window size. Every point is computed in double from
-// the float window size and rounded to float once, in a fixed order, because
-// the capture check compares sprite positions with exact equality: whoever
-// produces a board point must produce the very same float pair.
+// the float window size and rounded to float once, in a fixed order, so that
+// a token drawn at its progress, a restored token and a saved empty match all
+// stand on the very same float pair.
 
 #include <array>
 
-#include "engine/point.h"
+#include "rules/point.h"
 
 namespace crossrace {
 
@@ -18,9 +18,12 @@ int entrySquare(int player);
 // Track square 1..52 of a progress 1..51 of a colour; 0 for any other progress.
 int trackSquare(int player, int progress);
 
+// Whether a track square is one of the four entry squares.
+bool isEntrySquare(int square);
+
 // Euclidean distance: the differences in float, the root in double, the
 // result rounded to float.
-float distanceBetweenTwoPoints(eng::Point a, eng::Point b);
+float distanceBetweenTwoPoints(BoardPoint a, BoardPoint b);
 
 struct BoardGeometry {
   BoardGeometry(float w, float h);
@@ -37,17 +40,17 @@ struct BoardGeometry {
   double statusY;       // (h - 0.6 h) - 0.2175 h: the status line's y
 
   // Centre of track square 1..52; (0, 0) for any other n.
-  eng::Point grid(int n) const;
+  BoardPoint grid(int n) const;
   // Cell n (1..6) of a colour's home lane; (0, 0) for an unknown player.
-  eng::Point movePlayerHome(int player, int n) const;
+  BoardPoint movePlayerHome(int player, int n) const;
   // Yard slot of token 1..4 of a colour; (0, 0) for an unknown player or token.
-  eng::Point yardSlot(int player, int token) const;
+  BoardPoint yardSlot(int player, int token) const;
   // Where a token with this progress stands: 0 its yard slot, 1..51 its track
   // square, 52..57 its home lane. (0, 0) for any other progress.
-  eng::Point progressPoint(int player, int token, int progress) const;
+  BoardPoint progressPoint(int player, int token, int progress) const;
   // The four entry squares, in the order Blue, Red, Green, Yellow (squares 9,
-  // 22, 35, 48). A token standing on one of them is never cut.
-  std::array<eng::Point, 4> safePoints() const;
+  // 22, 35, 48), where a token is never cut.
+  std::array<BoardPoint, 4> safePoints() const;
 };
 
 }  // namespace crossrace

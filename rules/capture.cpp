@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rules/board_geometry.h"
+
 namespace crossrace {
 
 const std::array<int, 3>& captureScanOrder(int mover) {
@@ -11,20 +13,20 @@ const std::array<int, 3>& captureScanOrder(int mover) {
       {Blue, Yellow, Red},    // Green
       {Green, Yellow, Blue},  // Red
   }};
-  return kOrder[static_cast<std::size_t>(std::clamp(mover, 1, 4) - 1)];
+  return kOrder[idx(std::clamp(mover, 1, 4))];
 }
 
-std::optional<TokenRef> findCut(int mover, const TokenPoints& positions,
-                                const std::array<eng::Point, 4>& safePoints) {
-  if (mover < Blue || mover > Red) return std::nullopt;
-  const auto& own = positions[static_cast<std::size_t>(mover - 1)];
+std::optional<TokenRef> findCut(int mover, const std::array<ColourState, kColours>& colours) {
+  if (!validPlayer(mover)) return std::nullopt;
+  // The squares the mover's tokens stand on (0 off the track).
+  std::array<int, kTokens> own{};
+  for (int t = 1; t <= kTokens; ++t)
+    own[idx(t)] = trackSquare(mover, colours[idx(mover)].progress[idx(t)]);
   for (int victim : captureScanOrder(mover)) {
-    const auto& theirs = positions[static_cast<std::size_t>(victim - 1)];
-    for (int token = 1; token <= kTokens; ++token) {
-      const eng::Point at = theirs[static_cast<std::size_t>(token - 1)];
-      const bool meets = std::find(own.begin(), own.end(), at) != own.end();
-      const bool safe = std::find(safePoints.begin(), safePoints.end(), at) != safePoints.end();
-      if (meets && !safe) return TokenRef{victim, token};
+    for (int t = 1; t <= kTokens; ++t) {
+      const int square = trackSquare(victim, colours[idx(victim)].progress[idx(t)]);
+      if (square == 0 || isEntrySquare(square)) continue;
+      if (std::find(own.begin(), own.end(), square) != own.end()) return TokenRef{victim, t};
     }
   }
   return std::nullopt;
@@ -33,7 +35,7 @@ std::optional<TokenRef> findCut(int mover, const TokenPoints& positions,
 void applyCut(MatchState& state, TokenRef cut) {
   ColourState& victim = state.colour(cut.colour);
   victim.awaitingTouch = false;
-  victim.progress[static_cast<std::size_t>(cut.token - 1)] = 0;
+  victim.progress[idx(cut.token)] = 0;
 }
 
 }  // namespace crossrace

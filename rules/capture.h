@@ -1,13 +1,13 @@
 #pragma once
 
 // The capture check: after a move, the first opponent token (in the mover's
-// scan order) that stands exactly on a point of any of the mover's four
-// tokens and not on an entry square is cut.
+// scan order) that stands on the track square of one of the mover's tokens,
+// unless that square is an entry square, is cut. Tokens meet only on the
+// shared track: yards and home lanes belong to one colour each.
 
 #include <array>
 #include <optional>
 
-#include "engine/point.h"
 #include "rules/match_state.h"
 
 namespace crossrace {
@@ -18,16 +18,12 @@ struct TokenRef {
   friend bool operator==(const TokenRef&, const TokenRef&) = default;
 };
 
-// Current sprite positions: [colour - 1][token - 1].
-using TokenPoints = std::array<std::array<eng::Point, kTokens>, kColours>;
-
 // The three opponents of a mover in the order they are scanned.
 const std::array<int, 3>& captureScanOrder(int mover);
 
 // The token to cut now, or nothing (the turn then passes). After the cut
-// token has reached its yard the check runs again with the new positions.
-std::optional<TokenRef> findCut(int mover, const TokenPoints& positions,
-                                const std::array<eng::Point, 4>& safePoints);
+// token has reached its yard the check runs again.
+std::optional<TokenRef> findCut(int mover, const std::array<ColourState, kColours>& colours);
 
 // Record changes of a cut: the victim colour's awaitingTouch is cleared and the
 // token's progress becomes 0. The caller shows the message and sends the

@@ -8,10 +8,6 @@ namespace crossrace {
 
 namespace {
 
-std::size_t idx(int oneBased) {
-  return static_cast<std::size_t>(oneBased - 1);
-}
-
 // Entry squares of the other three colours, in the searching colour's own
 // count: no token is ever cut there.
 bool onForeignEntry(int landing) {
@@ -19,7 +15,7 @@ bool onForeignEntry(int landing) {
 }
 
 int landingProgress(const ColourState& own, int p) {
-  return own.touchMode == 2 ? p + 6 + own.steps : p + own.steps;
+  return own.pending == Pending::Six ? p + 6 + own.steps : p + own.steps;
 }
 
 bool opponentStandsOn(const ColourState& opponent, int k, int landing) {
@@ -34,7 +30,7 @@ ComputerMove startMove(ComputerMoveKind kind, int token, const ColourState& own)
   ComputerMove move;
   move.kind = kind;
   move.token = token;
-  move.sixPart = own.touchMode == 2;
+  move.sixPart = own.pending == Pending::Six;
   move.stepsLeft = move.sixPart ? 6 : own.steps;
   return move;
 }
@@ -42,27 +38,28 @@ ComputerMove startMove(ComputerMoveKind kind, int token, const ColourState& own)
 }  // namespace
 
 const std::array<CutSearch, 3>& cutSearches(int player) {
-  static constexpr std::array<std::array<CutSearch, 3>, 3> kSearches = {{
+  // The human first, then the others in player order; k counts from the
+  // opponent's entry square (Blue 9, Yellow 48, Green 35, Red 22) forward to
+  // the searcher's.
+  static constexpr std::array<std::array<CutSearch, 3>, 4> kSearches = {{
+      {{{Yellow, 13}, {Green, 26}, {Red, 39}}},   // Blue (as the simulator's computer rule)
       {{{Blue, 39}, {Green, 13}, {Red, 26}}},     // Yellow
       {{{Blue, 26}, {Yellow, 39}, {Red, 13}}},    // Green
       {{{Blue, 13}, {Yellow, 26}, {Green, 39}}},  // Red
   }};
-  return kSearches[static_cast<std::size_t>(std::clamp(player, 2, 4) - 2)];
+  return kSearches[idx(std::clamp(player, 1, 4))];
 }
 
 ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours, int player) {
   ComputerMove fail;
-  if (player < Yellow || player > Red) return fail;
+  if (!validPlayer(player)) return fail;
   const ColourState& own = colours[idx(player)];
 
   // Guard: normally ruled out already by the roll evaluation.
-  if (own.touchMode == 2) {
+  if (own.pending == Pending::Six) {
     if (!sixAndSecondUsable(own.progress, own.steps)) return fail;
-  } else if (own.touchMode == 1) {
-    const int blocked =
-        static_cast<int>(std::count_if(own.progress.begin(), own.progress.end(), [&](int p) {
-          return p == 0 || p + own.steps > kHomeProgress;
-        }));
+  } else if (own.pending == Pending::Steps) {
+    const int blocked = blockedTokens(own.progress, own.steps);
     fail.blockedCount = blocked;
     if (blocked == kTokens) return fail;
   } else {
@@ -93,7 +90,7 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
     return 0;
   };
   ComputerMove move;
-  if (own.touchMode == 2) {
+  if (own.pending == Pending::Six) {
     if (const int inYard = lowest([](int p) { return p == 0; }); inYard != 0) {
       move.kind = ComputerMoveKind::LeaveYard;
       move.token = inYard;
@@ -109,25 +106,25 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
   return move;
 }
 
-void applyComputerMove(MatchState& state, int player, const ComputerMove& move) {
-  ColourState& own = state.colour(player);
-  if (move.blockedCount) state.blockedCount = *move.blockedCount;
-  switch (move.kind) {
-    case ComputerMoveKind::GuardFails:
-      own.touchMode = 0;
-      break;
+Move ComputerMove::move() const {
+  switch (kind) {
     case ComputerMoveKind::LeaveYard:
-      own.progress[idx(move.token)] = 1;
-      own.touchMode = 1;
-      own.selectedToken = move.token;
-      break;
+      return {MoveKind::LeaveYard, token};
+    case ComputerMoveKind::GuardFails:
     case ComputerMoveKind::Cut:
     case ComputerMoveKind::SixMove:
     case ComputerMoveKind::Move:
-      own.selectedToken = move.token;
-      state.stepsLeft = move.stepsLeft;
       break;
   }
+  return {sixPart ? MoveKind::SixMove : MoveKind::Steps, token};
+}
+
+void applyComputerMove(MatchState& state, int player, const ComputerMove& move) {
+  if (move.blockedCount) state.blockedCount = *move.blockedCount;
+  if (move.kind == ComputerMoveKind::GuardFails)
+    state.colour(player).pending = Pending::None;
+  else
+    apply(state, player, move.move());
 }
 
 }  // namespace crossrace

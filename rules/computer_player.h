@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rules/match_state.h"
+#include "rules/moves.h"
 
 namespace crossrace {
 
@@ -20,8 +21,9 @@ struct CutSearch {
   int k;
 };
 
-// The three searches of a computer colour (2..4) in the order they run:
-// always the human first, then the other two in ascending player number.
+// The three searches of a colour in the order they run: always the human
+// first, then the other two in ascending player number. The game's computer
+// players are 2..4; the simulator plays Blue by the same rule.
 const std::array<CutSearch, 3>& cutSearches(int player);
 
 // Progress of the searching colour that stands on the square of an
@@ -31,11 +33,11 @@ constexpr int opponentAsSeen(int a, int k) {
 }
 
 enum class ComputerMoveKind {
-  GuardFails,  // nothing can be moved: touchMode becomes 0, the turn passes after a delay
+  GuardFails,  // nothing can be moved: nothing is pending any more, the turn passes after a delay
   Cut,         // a token aimed at an opponent
-  LeaveYard,   // touchMode 2: a token leaves the yard, touchMode becomes 1
-  SixMove,     // touchMode 2: a token on the track moves the six
-  Move,        // touchMode 1: a token moves `steps`
+  LeaveYard,   // a six pending: a token leaves the yard, the second value is then pending
+  SixMove,     // a six pending: a token on the track moves the six
+  Move,        // a value pending: a token moves `steps`
 };
 
 struct ComputerMove {
@@ -46,17 +48,21 @@ struct ComputerMove {
   int cutOpponent = 0;      // Cut: the colour whose token is aimed at
   std::vector<int> raised;  // Cut: every candidate of the successful search, in token order;
                             // their sprites are raised (z-order 1), the last one moves
-  std::optional<int> blockedCount;  // touchMode 1: the guard's count, stored in the match
+  std::optional<int> blockedCount;  // a value pending: the guard's count, stored in the match
+
+  // The move to start, for every kind but GuardFails.
+  Move move() const;
 };
 
-// Decision for computer colour `player` (2..4) from every colour's record;
-// the colour's own touchMode (1 or 2) and steps drive it. Any other touchMode
-// fails the guard.
+// Decision for colour `player` (2..4 in the game; Blue too for the simulator)
+// from every colour's record;
+// what the colour has pending and its steps drive it. Nothing pending fails
+// the guard. The computer's own rule may move a token six squares that a
+// human's touch would be refused for (it tests the whole colour once).
 ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours, int player);
 
 // Record changes of a decision: blockedCount when counted; GuardFails clears
-// touchMode; LeaveYard sets the token's progress to 1, touchMode 1 and
-// selectedToken; the moves set selectedToken and stepsLeft.
+// what is pending; every other kind starts its move through apply().
 void applyComputerMove(MatchState& state, int player, const ComputerMove& move);
 
 }  // namespace crossrace

@@ -44,21 +44,25 @@ const std::array<const char*, 6>& tumbleFrames(int order) {
   return kTumble[static_cast<std::size_t>(index)];
 }
 
-const char* faceFile(int value, int currentPlayer) {
+const char* faceFile(int value) {
   static constexpr std::array<const char*, 6> kFaces = {"1.jpg", "2.jpg", "3.jpg",
                                                         "4.jpg", "5.jpg", "6.jpg"};
   if (value < 1 || value > 6) return nullptr;
+  return kFaces[idx(value)];
+}
+
+const char* faceFile(int value, int currentPlayer) {
   if (value == 6 && (currentPlayer == Yellow || currentPlayer == Red)) return "6a.jpg";
-  return kFaces[static_cast<std::size_t>(value - 1)];
+  return faceFile(value);
 }
 
 DiePlace diePlace(int player, float w, float h) {
-  if (player < Blue || player > Red) return {};
-  const DieFractions& f = kDie[static_cast<std::size_t>(player - 1)];
+  if (!validPlayer(player)) return {};
+  const DieFractions& f = kDie[idx(player)];
   return {{w * f.cornerX, h * f.cornerY}, {w * f.throwX, h * f.throwY}};
 }
 
-bool shakeSample(MatchState& state, double x, double y, double z) {
+bool shakeSample(RollInput& state, double x, double y, double z) {
   const auto beyond = [](double v, double limit) { return v > limit || v < -limit; };
   const bool hard = beyond(x, state.shakeThreshold) || beyond(y, state.shakeThreshold) ||
                     beyond(z, state.shakeThreshold);

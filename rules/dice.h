@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/point.h"
 #include "rules/match_state.h"
+#include "rules/point.h"
 
 namespace crossrace {
 
@@ -30,17 +30,19 @@ int drawTumbleOrder(const RandomDraw& rnd);
 // gives order 1).
 const std::array<const char*, 6>& tumbleFrames(int order);
 
-// Picture of a rolled face. The six of players 2 and 4, whose faces land at
-// the left and right edges, uses "6a.jpg". nullptr for a value outside 1..6.
+// Picture of a rolled face 1..6 ("1.jpg" .. "6.jpg"); nullptr outside 1..6.
+const char* faceFile(int value);
+// The face of a match's roll: the six of players 2 and 4, whose faces land at
+// the left and right edges, uses "6a.jpg".
 const char* faceFile(int value, int currentPlayer);
 
 // Where a player's die starts and its face returns (corner), and where the die
 // lands (throw point). Coordinates are window size times a fraction, in
-// double, as the layer keeps them in spotX / spotY.
+// double.
 struct Spot {
   double x = 0.0;
   double y = 0.0;
-  eng::Point point() const { return {static_cast<float>(x), static_cast<float>(y)}; }
+  BoardPoint point() const { return boardPoint(x, y); }
 };
 struct DiePlace {
   Spot corner;
@@ -52,6 +54,6 @@ DiePlace diePlace(int player, float w, float h);
 // One accelerometer sample (in g). Updates shakeLatched and shakeArmed and
 // returns true when the sample starts a roll (shakeArmed is then cleared): one
 // sample beyond the threshold after a calm one, while rollEnabled is set.
-bool shakeSample(MatchState& state, double x, double y, double z);
+bool shakeSample(RollInput& input, double x, double y, double z);
 
 }  // namespace crossrace

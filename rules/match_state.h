@@ -1,11 +1,23 @@
 #pragma once
 
-// Plain data of a running match, shared by the computer match and the
-// pass-and-play match. The match layers own sprites and labels; everything a
-// rule decides on lives here so the rules can be tested without an engine.
+// Plain data of a match, shared by the computer match and the pass-and-play
+// match, the game store, the simulator and the tests. The match screens own
+// sprites and labels; everything a rule decides on lives here so the rules
+// can be tested without an engine.
+//
+// Three kinds of data, kept apart:
+//   - the match itself (what a save restores): players, whose turn, the
+//     finished count, game over, and per colour the progress of its tokens
+//     and whether it is home;
+//   - the turn under way (the roll, what the colour must choose, the token
+//     moving and how far it still goes), which a restore starts afresh;
+//   - the input state of the roll (button and shake gates), which belongs to
+//     the screen's handling of a roll and is never saved.
 
 #include <array>
 #include <cassert>
+#include <cstddef>
+#include <cstdint>
 
 namespace crossrace {
 
@@ -20,65 +32,111 @@ inline constexpr int kLastTrackProgress = 51;  // last track square before the l
 
 enum class Mode { Computer, PassAndPlay };
 
-// Per-colour record. touchMode: 0 no choice pending, 1 move one token by
-// `steps`, 2 a six was rolled and `steps` holds the second roll to use after it.
-struct ColourState {
-  bool awaitingTouch = false;
-  bool meDone = false;
-  int steps = 0;
-  int touchMode = 0;
-  int selectedToken = 0;
-  std::array<int, kTokens> progress{};  // token 1..4 at index 0..3; 0 yard .. 57 home
+// Colours and tokens are numbered from 1; arrays hold them from index 0.
+constexpr std::size_t idx(int oneBased) {
+  return static_cast<std::size_t>(oneBased - 1);
+}
+constexpr bool validPlayer(int player) {
+  return player >= Blue && player <= Red;
+}
+constexpr bool validToken(int token) {
+  return token >= 1 && token <= kTokens;
+}
+
+// What a colour must choose next with its roll.
+enum class Pending : std::uint8_t {
+  None = 0,   // nothing to choose
+  Steps = 1,  // move one token out of the yard by `steps`
+  Six = 2,    // a six: bring a token out of the yard or move one six squares;
+              // `steps` then holds the second roll, played after it
 };
 
-struct MatchState {
-  int numPlayers = 4;
-  int currentPlayer = 1;
-  int winner = 0;           // how many colours have finished so far
-  bool isGameOver = false;  // computer match only: the human has finished
-  int boardNumber = 6;
-  int diceValue = 0;
-  int blockedCount = 0;
-  int stepsLeft = 0;
-  int movingProgress = 0;
+using Progress = std::array<int, kTokens>;  // token 1..4 at index 0..3; 0 yard .. 57 home
+
+struct ColourState {
+  Progress progress{};
+  bool done = false;  // every token home: the colour has finished
+  // The turn under way.
+  int steps = 0;
+  Pending pending = Pending::None;
+  int selectedToken = 0;
+  bool awaitingTouch = false;  // a human's touch is awaited for this colour
+  friend bool operator==(const ColourState&, const ColourState&) = default;
+};
+
+// The gates of a human's roll: the roll button and the shake detector.
+struct RollInput {
   bool rollEnabled = false;
   bool shakeArmed = false;
   bool shakeLatched = false;
   double shakeThreshold = 1.5;
   double shakeFloor = 0.0;
+  friend bool operator==(const RollInput&, const RollInput&) = default;
+};
+
+struct MatchState {
+  // The match.
+  int numPlayers = 4;
+  int currentPlayer = 1;
+  int finished = 0;         // how many colours have finished so far
+  bool isGameOver = false;  // computer match only: the human has finished
   std::array<ColourState, kColours> colours{};
+  // The turn under way.
+  int diceValue = 0;
+  int blockedCount = 0;  // tokens of the roller that cannot use a first roll
+  int stepsLeft = 0;     // squares the moving token still goes
+  int movingProgress = 0;
+  // Input.
+  RollInput input;
 
   // player is 1..4.
   ColourState& colour(int player) {
-    assert(player >= 1 && player <= kColours);
-    return colours[static_cast<std::size_t>(player - 1)];
+    assert(validPlayer(player));
+    return colours[idx(player)];
   }
   const ColourState& colour(int player) const {
-    assert(player >= 1 && player <= kColours);
-    return colours[static_cast<std::size_t>(player - 1)];
+    assert(validPlayer(player));
+    return colours[idx(player)];
+  }
+  // Which colours have finished, by player number - 1.
+  std::array<bool, kColours> doneFlags() const {
+    std::array<bool, kColours> done{};
+    for (std::size_t i = 0; i < done.size(); ++i) done[i] = colours[i].done;
+    return done;
   }
 };
 
 // Which colours take part: 2 players are Blue and Green (opposite corners),
-// 3 are Blue, Yellow and Green, 4 (or any other count) all four.
+// 3 are Blue, Yellow and Green, 4 (or any other count) all four. The only
+// table of who plays: turn order, the pictures shown and the store's copy of
+// a match all ask it.
 constexpr bool plays(int numPlayers, int player) {
-  if (player < Blue || player > Red) return false;
+  if (!validPlayer(player)) return false;
   if (numPlayers == 2) return player == Blue || player == Green;
   if (numPlayers == 3) return player != Red;
   return true;
 }
 
-constexpr bool allInYard(const std::array<int, kTokens>& progress) {
+constexpr bool allInYard(const Progress& progress) {
   for (int p : progress)
     if (p != 0) return false;
   return true;
 }
 
 // A colour has finished when every token is home (above 56).
-constexpr bool allHome(const std::array<int, kTokens>& progress) {
+constexpr bool allHome(const Progress& progress) {
   for (int p : progress)
     if (p <= kHomeProgress - 1) return false;
   return true;
+}
+
+// Tokens that cannot use a first roll of `dice`: in the yard, or past home
+// with it. The roll's evaluation and the computer player both count so.
+constexpr int blockedTokens(const Progress& progress, int dice) {
+  int blocked = 0;
+  for (int p : progress)
+    if (p == 0 || p + dice > kHomeProgress) ++blocked;
+  return blocked;
 }
 
 }  // namespace crossrace

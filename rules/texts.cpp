@@ -123,16 +123,9 @@ constexpr std::array<PlaceRow, 6> kPlace = {{
         "Green is Third. Game is Over", "Red is Third. Game is Over"}}}},
 }};
 
-bool validPlayer(int player) {
-  return player >= Blue && player <= Red;
-}
 std::size_t modeIndex(Mode mode) {
   return mode == Mode::Computer ? 0 : 1;
 }
-std::size_t idx(int oneBased) {
-  return static_cast<std::size_t>(oneBased - 1);
-}
-
 const char* lookup(const PerModeColour& table, Mode mode, int player) {
   return validPlayer(player) ? table[modeIndex(mode)][idx(player)] : nullptr;
 }

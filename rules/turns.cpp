@@ -5,9 +5,7 @@ namespace crossrace {
 FirstRollResult evaluateFirstRoll(const std::array<int, kTokens>& progress, int dice) {
   if (dice == 6) return {FirstRollVerdict::SecondRoll, 0};
   if (allInYard(progress)) return {FirstRollVerdict::AllInYard, 0};
-  int blocked = 0;
-  for (int p : progress)
-    if (p == 0 || p + dice > kHomeProgress) ++blocked;
+  const int blocked = blockedTokens(progress, dice);
   return {blocked == kTokens ? FirstRollVerdict::AllBlocked : FirstRollVerdict::Choose, blocked};
 }
 
@@ -16,7 +14,7 @@ FirstRollResult settleFirstRoll(MatchState& state, int player) {
   const FirstRollResult result = evaluateFirstRoll(c.progress, state.diceValue);
   switch (result.verdict) {
     case FirstRollVerdict::SecondRoll:
-      c.touchMode = 2;
+      c.pending = Pending::Six;
       break;
     case FirstRollVerdict::AllInYard:
       break;
@@ -25,7 +23,7 @@ FirstRollResult settleFirstRoll(MatchState& state, int player) {
       const bool choose = result.verdict == FirstRollVerdict::Choose;
       c.steps = state.diceValue;
       state.blockedCount = result.blockedCount;
-      c.touchMode = choose ? 1 : 0;
+      c.pending = choose ? Pending::Steps : Pending::None;
       c.awaitingTouch = choose;
       break;
     }
@@ -47,7 +45,7 @@ bool settleSecondRoll(MatchState& state, int player) {
   ColourState& c = state.colour(player);
   c.steps = state.diceValue;
   const bool usable = sixAndSecondUsable(c.progress, c.steps);
-  c.touchMode = usable ? 2 : 0;
+  c.pending = usable ? Pending::Six : Pending::None;
   c.awaitingTouch = usable;
   return usable;
 }
@@ -64,7 +62,7 @@ int nextPlayer(int numPlayers, int current, const std::array<bool, kColours>& me
   if (count == 0) return current;
   for (int i = 0; i < count - 1; ++i) {
     const int candidate = after[static_cast<std::size_t>(i)];
-    if (!meDone[static_cast<std::size_t>(candidate - 1)]) return candidate;
+    if (!meDone[idx(candidate)]) return candidate;
   }
   return after[static_cast<std::size_t>(count - 1)];
 }
@@ -75,27 +73,27 @@ void clearAwaitingTouch(MatchState& state) {
 }
 
 TurnStart turnStartFor(Mode mode, int player) {
-  if (player < Blue || player > Red) return {};
+  if (!validPlayer(player)) return {};
   if (mode == Mode::Computer && player != Blue) return {TurnStartKind::ComputerRoll, player};
   return {TurnStartKind::Prompt, player};
 }
 
-bool matchGoesOn(Mode mode, int numPlayers, int winner, bool isGameOver) {
+bool matchGoesOn(Mode mode, int numPlayers, int finished, bool isGameOver) {
   if (mode == Mode::Computer && isGameOver) return false;
-  if (numPlayers == 3) return winner == 1;
-  if (numPlayers == 4) return winner == 1 || winner == 2;
+  if (numPlayers == 3) return finished == 1;
+  if (numPlayers == 4) return finished == 1 || finished == 2;
   return false;
 }
 
 int finishColour(MatchState& state, Mode mode, int player) {
   ColourState& c = state.colour(player);
   if (!allHome(c.progress)) return 0;
-  c.touchMode = 0;
+  c.pending = Pending::None;
   c.awaitingTouch = false;
-  ++state.winner;
-  c.meDone = true;
+  ++state.finished;
+  c.done = true;
   if (mode == Mode::Computer && player == Blue) state.isGameOver = true;
-  return state.winner;
+  return state.finished;
 }
 
 TurnStart startOfPlay(Mode mode, int numPlayers, int currentPlayer,

@@ -12,10 +12,10 @@ namespace crossrace {
 // ---- Evaluation of a first roll (stage B) ----
 
 enum class FirstRollVerdict {
-  SecondRoll,  // a six: touchMode becomes 2 and the second roll follows
+  SecondRoll,  // a six: the colour has a six pending and the second roll follows
   AllInYard,   // no token out: cannot move; the colour's record is left alone
   AllBlocked,  // every token is in the yard or would pass 57: cannot move
-  Choose,      // touchMode 1: the colour chooses a token
+  Choose,      // the colour chooses a token to move by the value
 };
 
 struct FirstRollResult {
@@ -27,9 +27,9 @@ struct FirstRollResult {
 FirstRollResult evaluateFirstRoll(const std::array<int, kTokens>& progress, int dice);
 
 // Evaluates `state.diceValue` for `player` and applies the record changes:
-// SecondRoll sets touchMode 2; AllInYard changes nothing; AllBlocked stores
-// steps and blockedCount and clears touchMode and awaitingTouch; Choose stores
-// steps and blockedCount, sets touchMode 1 and awaitingTouch. The caller shows
+// SecondRoll sets a six pending; AllInYard changes nothing; AllBlocked stores
+// steps and blockedCount and clears pending and awaitingTouch; Choose stores
+// steps and blockedCount, sets Steps pending and awaitingTouch. The caller shows
 // the texts, starts the second roll or the computer move, or hands the turn on.
 FirstRollResult settleFirstRoll(MatchState& state, int player);
 
@@ -40,7 +40,7 @@ FirstRollResult settleFirstRoll(MatchState& state, int player);
 // leaving the track, or another token can move `second` without passing 57.
 bool sixAndSecondUsable(const std::array<int, kTokens>& progress, int second);
 
-// Stores steps = state.diceValue; when usable keeps touchMode 2 and sets
+// Stores steps = state.diceValue; when usable keeps the six pending and sets
 // awaitingTouch, otherwise clears both. Returns whether usable.
 bool settleSecondRoll(MatchState& state, int player);
 
@@ -70,12 +70,18 @@ TurnStart turnStartFor(Mode mode, int player);
 // ---- Finishing and end of match ----
 
 // Whether the match goes on after a finish, with the new finished count.
-// Only meaningful right after a finish: with nobody finished yet (winner 0)
-// it answers false, although such a match has simply not ended.
-bool matchGoesOn(Mode mode, int numPlayers, int winner, bool isGameOver);
+// Only meaningful right after a finish: with nobody finished yet it answers
+// false, although such a match has simply not ended.
+bool matchGoesOn(Mode mode, int numPlayers, int finished, bool isGameOver);
 
-// Finishes `player` if all its tokens are home: clears touchMode and
-// awaitingTouch, counts it in winner, sets meDone and, for the human of the
+// Whether a match has ended: somebody finished and no turn follows.
+inline bool matchOver(Mode mode, const MatchState& state) {
+  return state.finished >= 1 &&
+         !matchGoesOn(mode, state.numPlayers, state.finished, state.isGameOver);
+}
+
+// Finishes `player` if all its tokens are home: clears pending and
+// awaitingTouch, counts it in finished, sets done and, for the human of the
 // computer match, isGameOver. Returns the place (1..3), or 0 when the colour
 // has a token short of home and nothing changed.
 int finishColour(MatchState& state, Mode mode, int player);

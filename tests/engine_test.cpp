@@ -34,6 +34,33 @@ TEST(HeadlessPlatform, RecordsSoundsMusicVibrationUrlsAndNotifications) {
   EXPECT_EQ(driver.platform().restores, 1);
 }
 
+TEST(HeadlessPlatform, RecordsStayBoundedAndKeepTheLatest) {
+  TempDir dir;
+  Driver driver(DriverOptions{.dataDir = dir.path()});
+  auto& p = driver.engine().platform();
+  const int n = 10 * static_cast<int>(eng::HeadlessPlatform::kKept) + 3;
+  for (int i = 0; i < n; ++i) {
+    p.playEffect("e" + std::to_string(i));
+    p.vibrate(i);
+    p.playMusic("m" + std::to_string(i), false);
+    p.openUrl("u" + std::to_string(i));
+  }
+  const auto& h = driver.platform();
+  EXPECT_LE(h.effects.size(), eng::HeadlessPlatform::kKept);
+  EXPECT_LE(h.vibrations.size(), eng::HeadlessPlatform::kKept);
+  EXPECT_LE(h.music.size(), eng::HeadlessPlatform::kKept);
+  EXPECT_LE(h.urls.size(), eng::HeadlessPlatform::kKept);
+  EXPECT_GE(h.effects.size(), eng::HeadlessPlatform::kKept / 2);
+  EXPECT_EQ(h.effects.back(), "e" + std::to_string(n - 1));
+  EXPECT_EQ(h.effects[h.effects.size() - 2], "e" + std::to_string(n - 2)) << "still in order";
+  EXPECT_EQ(h.vibrations.back(), n - 1);
+  EXPECT_EQ(h.music.back(), "play m" + std::to_string(n - 1));
+  EXPECT_EQ(h.effectsCount, static_cast<std::uint64_t>(n));
+  EXPECT_EQ(h.vibrationsCount, static_cast<std::uint64_t>(n));
+  EXPECT_EQ(h.musicCount, static_cast<std::uint64_t>(n));
+  EXPECT_EQ(h.urlsCount, static_cast<std::uint64_t>(n));
+}
+
 TEST(HeadlessPlatform, RedrawsOnlyAfterAChange) {
   TempDir dir;
   Driver driver(DriverOptions{.dataDir = dir.path(), .assetDir = enginesuite::testPictures()});

@@ -19,10 +19,6 @@ namespace {
 using testing::GameDriver;
 using K = MatchEvent::Kind;
 
-std::size_t idx(int oneBased) {
-  return static_cast<std::size_t>(oneBased - 1);
-}
-
 eng::ScriptedRandom& script(GameDriver& game) {
   return dynamic_cast<eng::ScriptedRandom&>(game.random());
 }
@@ -151,10 +147,10 @@ TEST(MatchPlayTest, SixThenTwoFromTheYard) {
     const double toss = c.mode == Mode::Computer ? 0.7 : 1.5;
     const double back = c.mode == Mode::Computer ? 0.7 : 1.0;
     if (human) {
-      EXPECT_TRUE(layer->state().rollEnabled);
+      EXPECT_TRUE(layer->state().input.rollEnabled);
       m.pressRoll(c.player);
     }
-    EXPECT_FALSE(layer->state().rollEnabled);
+    EXPECT_FALSE(layer->state().input.rollEnabled);
     EXPECT_EQ(m.effects("dice.mp3"), 1);
     EXPECT_EQ(m.game.platform().vibrations, (std::vector<std::int64_t>{750}));
     ASSERT_NE(layer->rollingDie(), nullptr);
@@ -162,7 +158,7 @@ TEST(MatchPlayTest, SixThenTwoFromTheYard) {
     m.run(toss + back);
     EXPECT_NEAR(m.timeOf(K::FirstRoll), toss, 1e-9);
     EXPECT_EQ(layer->state().diceValue, 6);
-    EXPECT_EQ(m.colour(c.player).touchMode, 2);
+    EXPECT_EQ(m.colour(c.player).pending, Pending::Six);
     ASSERT_NE(layer->rollingDie(), nullptr) << "the second die is in the air";
     EXPECT_EQ(layer->rollingDie()->file(), "cb.png");  // order 3 starts on "cb.png"
     m.run(toss + back);
@@ -177,12 +173,12 @@ TEST(MatchPlayTest, SixThenTwoFromTheYard) {
       m.touchToken(c.player, 1);
     }
     EXPECT_EQ(m.colour(c.player).progress[0], 1);
-    const eng::Point entry = layer->geometry().grid(c.entry);
+    const eng::Point entry = toEngine(layer->geometry().grid(c.entry));
     m.run(1.25 - 0.01);
     EXPECT_NE(layer->tokenSprite(c.player, 1)->getPosition(), entry);
     m.run(0.01);
     EXPECT_EQ(layer->tokenSprite(c.player, 1)->getPosition(), entry) << "out in 1.25 s";
-    EXPECT_EQ(m.colour(c.player).touchMode, 1);
+    EXPECT_EQ(m.colour(c.player).pending, Pending::Steps);
     if (human) {
       EXPECT_TRUE(m.colour(c.player).awaitingTouch);
       m.touchToken(c.player, 1);
@@ -338,8 +334,8 @@ TEST(MatchPlayTest, FourthTokenHomeEndsTheComputerMatchWithoutACaptureCheck) {
   auto* ai = dynamic_cast<AIMenuLayer*>(layer);
   EXPECT_TRUE(ai->isGameOver());
   EXPECT_TRUE(m.game.app().getIsGameOverAI());
-  EXPECT_EQ(layer->state().winner, 1);
-  EXPECT_TRUE(m.colour(Blue).meDone);
+  EXPECT_EQ(layer->state().finished, 1);
+  EXPECT_TRUE(m.colour(Blue).done);
   EXPECT_EQ(m.count(K::TurnStart), 0) << "the computers do not play on";
   EXPECT_EQ(m.count(K::FirstRoll), 1);
   EXPECT_TRUE(std::isinf(m.game.nextEvent()));
@@ -359,7 +355,7 @@ TEST(MatchPlayTest, ThreePlayersYellowFirstThenGreenSecondEndsTheMatch) {
   EXPECT_EQ(msgs.back(), "Green A.I is Second. Game is Over");
   EXPECT_NEAR(m.timeOf(K::TurnStart, Green) - m.timeOf(K::Finish, Yellow), 2.0, 1e-9);
   EXPECT_EQ(m.timeOf(K::TurnStart, Blue), -1) << "Blue never gets another turn";
-  EXPECT_EQ(layer->state().winner, 2);
+  EXPECT_EQ(layer->state().finished, 2);
   EXPECT_FALSE(dynamic_cast<AIMenuLayer*>(layer)->isGameOver());
   EXPECT_TRUE(std::isinf(m.game.nextEvent()));
 }
@@ -384,8 +380,8 @@ TEST(MatchPlayTest, FourPlayerPassAndPlayEndsAfterTheThirdPlace) {
   m.touchToken(Green, 4);
   m.run(30);
   EXPECT_EQ(layer->statusText(), "Green is Third. Game is Over");
-  EXPECT_EQ(layer->state().winner, 3);
-  EXPECT_FALSE(layer->state().rollEnabled);
+  EXPECT_EQ(layer->state().finished, 3);
+  EXPECT_FALSE(layer->state().input.rollEnabled);
   EXPECT_FALSE(layer->diceMenu(Red)->isVisible());
   EXPECT_FALSE(layer->diceMenu(Red)->isEnabled());
   EXPECT_EQ(m.timeOf(K::TurnStart, Red), -1);
@@ -432,10 +428,10 @@ TEST(MatchPlayTest, AShakeWhileRollingIsDisabledNeverRolls) {
   m.pressRoll(Blue);
   m.run(0.5);
   m.game.accelerometer(2.0, 0.0, 0.0);  // during the roll
-  EXPECT_FALSE(layer->state().shakeArmed);
+  EXPECT_FALSE(layer->state().input.shakeArmed);
   m.run(3.5);
   ASSERT_EQ(layer->statusText(), "Yellow : Shake device or tap 'Roll Dice' button");
-  ASSERT_TRUE(layer->state().rollEnabled);
+  ASSERT_TRUE(layer->state().input.rollEnabled);
   m.game.accelerometer(2.2, 0.0, 0.0);  // still the same shake
   m.game.accelerometer(0.3, 0.2, 0.9);  // calm, but moving
   m.run(5);

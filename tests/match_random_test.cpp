@@ -25,10 +25,6 @@ namespace {
 
 using testing::GameDriver;
 
-std::size_t idx(int oneBased) {
-  return static_cast<std::size_t>(oneBased - 1);
-}
-
 const char* colourName(int player) {
   static const char* const kNames[] = {"?", "Blue", "Yellow", "Green", "Red"};
   return kNames[player >= 1 && player <= 4 ? player : 0];
@@ -143,12 +139,12 @@ class MatchRunner {
   bool humanMustAct() {
     const int p = state().currentPlayer;
     if (!isHuman(mode_, p)) return false;
-    return state().rollEnabled || state().colour(p).awaitingTouch;
+    return state().input.rollEnabled || state().colour(p).awaitingTouch;
   }
 
   void act() {
     const int p = state().currentPlayer;
-    if (state().rollEnabled) {
+    if (state().input.rollEnabled) {
       const int before = rolls_;
       if (rng_.between(0, 3) == 0) {
         log("shake");
@@ -160,7 +156,7 @@ class MatchRunner {
         game_.tap({at.x, at.y});
       }
       // The roll starts at once (its value is drawn when the die lands).
-      EXPECT_FALSE(state().rollEnabled);
+      EXPECT_FALSE(state().input.rollEnabled);
       EXPECT_NE(layer_->rollingDie(), nullptr);
       EXPECT_EQ(rolls_, before);
       return;
@@ -226,7 +222,7 @@ class MatchRunner {
     }
     EXPECT_EQ(before, eventCount_) << "input between events started something";
     EXPECT_EQ(copy.colours[0].progress, state().colours[0].progress);
-    EXPECT_FALSE(state().shakeArmed);
+    EXPECT_FALSE(state().input.shakeArmed);
   }
 
   int progressTotal() {
@@ -241,7 +237,7 @@ class MatchRunner {
     int done = 0;
     for (int player = Blue; player <= Red; ++player) {
       const ColourState& c = s.colour(player);
-      if (c.meDone) ++done;
+      if (c.done) ++done;
       for (int t = 1; t <= kTokens; ++t) {
         const int progress = c.progress[idx(t)];
         if (progress < 0 || progress > kHomeProgress) {
@@ -262,8 +258,8 @@ class MatchRunner {
         }
       }
     }
-    if (done != s.winner) {
-      ADD_FAILURE() << "finished colours " << done << " but winner " << s.winner;
+    if (done != s.finished) {
+      ADD_FAILURE() << "finished colours " << done << " but winner " << s.finished;
       failed_ = true;
     }
   }
@@ -308,11 +304,11 @@ class MatchRunner {
     const MatchState& b = restored->state();
     EXPECT_EQ(a.numPlayers, b.numPlayers);
     EXPECT_EQ(a.currentPlayer, b.currentPlayer);
-    EXPECT_EQ(a.winner, b.winner);
+    EXPECT_EQ(a.finished, b.finished);
     EXPECT_EQ(a.isGameOver, b.isGameOver);
     for (int player = Blue; player <= Red; ++player) {
       EXPECT_EQ(a.colour(player).progress, b.colour(player).progress) << colourName(player);
-      EXPECT_EQ(a.colour(player).meDone, b.colour(player).meDone) << colourName(player);
+      EXPECT_EQ(a.colour(player).done, b.colour(player).done) << colourName(player);
       for (int t = 1; t <= kTokens; ++t)
         EXPECT_EQ(restored->tokenSprite(player, t)->getPosition(),
                   restored->progressPoint(player, t, b.colour(player).progress[idx(t)]));
@@ -323,12 +319,12 @@ class MatchRunner {
 
   void checkEnded() {
     const MatchState& s = state();
-    EXPECT_FALSE(matchGoesOn(mode_, s.numPlayers, s.winner, s.isGameOver));
-    EXPECT_GE(s.winner, 1);
-    if (mode_ == Mode::PassAndPlay || !s.colour(Blue).meDone) {
-      EXPECT_EQ(s.winner, s.numPlayers - 1);
+    EXPECT_FALSE(matchGoesOn(mode_, s.numPlayers, s.finished, s.isGameOver));
+    EXPECT_GE(s.finished, 1);
+    if (mode_ == Mode::PassAndPlay || !s.colour(Blue).done) {
+      EXPECT_EQ(s.finished, s.numPlayers - 1);
     }
-    EXPECT_FALSE(s.rollEnabled);
+    EXPECT_FALSE(s.input.rollEnabled);
     for (const ColourState& c : s.colours) EXPECT_FALSE(c.awaitingTouch);
     log("ended");
   }
@@ -485,7 +481,7 @@ TEST(FirstRollDistributionTest, SixesFavourAColourWithEveryTokenInTheYard) {
     layer->state().colour(Blue).progress = c.progress;
     std::array<int, 7> counts{};
     for (int i = 0; i < kDraws; ++i) {
-      layer->callMovePlayerTokenOneA();
+      layer->run(MatchLayer::Stage::LandFirst, Blue);
       const int v = layer->state().diceValue;
       ASSERT_GE(v, 1);
       ASSERT_LE(v, 6);
@@ -510,7 +506,7 @@ TEST(FirstRollDistributionTest, SecondRollIsOneTwoOrThree) {
   std::array<int, 7> counts{};
   constexpr int kDraws = 9000;
   for (int i = 0; i < kDraws; ++i) {
-    layer->callMovePlayerTokenOneC();
+    layer->run(MatchLayer::Stage::LandSecond, Blue);
     ++counts[static_cast<std::size_t>(layer->state().diceValue)];
     layer->removeChild(layer->dieFace(), true);
     game.advance(0);

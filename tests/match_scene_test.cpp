@@ -16,10 +16,6 @@ namespace {
 
 using testing::GameDriver;
 
-std::size_t idx(int oneBased) {
-  return static_cast<std::size_t>(oneBased - 1);
-}
-
 MatchRecord& record(GameDriver& game, Mode mode) {
   return mode == Mode::Computer ? game.app().matchAI() : game.app().matchMultiAuto();
 }
@@ -87,7 +83,7 @@ TEST(MatchRestoreTest, TokensNamePicturesAndRollButtonsPerMode) {
         EXPECT_EQ(menu->isVisible(), player == Blue);
         EXPECT_EQ(menu->isEnabled(), player == Blue);
       }
-      EXPECT_TRUE(layer->state().rollEnabled);
+      EXPECT_TRUE(layer->state().input.rollEnabled);
     }
   }
 }
@@ -138,14 +134,14 @@ TEST(MatchRestoreTest, LayoutFollowsTheWindow) {
     EXPECT_NEAR(layer->boardCentreY(), c.centreY, 1e-9);
     EXPECT_DOUBLE_EQ(layer->touchRadius(), c.radius);
     EXPECT_EQ(layer->fontSize(), 22);
+    const BoardGeometry& g = layer->geometry();
     for (std::size_t i = 0; i < 4; ++i) {
-      EXPECT_FLOAT_EQ(layer->safePoints()[i].x, c.safe[i].x) << i;
-      EXPECT_FLOAT_EQ(layer->safePoints()[i].y, c.safe[i].y) << i;
+      EXPECT_FLOAT_EQ(g.safePoints()[i].x, c.safe[i].x) << i;
+      EXPECT_FLOAT_EQ(g.safePoints()[i].y, c.safe[i].y) << i;
     }
     // The safe points are the board points of the entry squares exactly.
-    const BoardGeometry& g = layer->geometry();
-    EXPECT_EQ(layer->safePoints(),
-              (std::array<eng::Point, 4>{g.grid(9), g.grid(22), g.grid(35), g.grid(48)}));
+    EXPECT_EQ(g.safePoints(),
+              (std::array<BoardPoint, 4>{g.grid(9), g.grid(22), g.grid(35), g.grid(48)}));
     eng::Label* status = layer->statusLabel();
     ASSERT_NE(status, nullptr);
     EXPECT_FLOAT_EQ(status->getPosition().x, c.w / 2);
@@ -182,7 +178,6 @@ TEST(MatchRestoreTest, BackgroundAndBoardPictureByBoardNumber) {
       ASSERT_NE(layer, nullptr);
       EXPECT_EQ(layer->backgroundSprite()->file(), c.background) << c.board;
       EXPECT_EQ(layer->boardSprite()->file(), c.picture) << c.board;
-      EXPECT_EQ(layer->state().boardNumber, c.board);
     }
   }
 }
@@ -317,10 +312,10 @@ TEST(MatchRestoreTest, StartOfPlay) {
     game.app().setIsGameOverAI(c.gameOver);
     MatchLayer* layer = start(game, c.mode);
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->state().winner, winner);
+    EXPECT_EQ(layer->state().finished, winner);
     EXPECT_EQ(layer->state().currentPlayer, c.current);
     EXPECT_EQ(layer->statusText(), c.text);
-    EXPECT_EQ(layer->state().rollEnabled, c.start == Prompt);
+    EXPECT_EQ(layer->state().input.rollEnabled, c.start == Prompt);
     EXPECT_EQ(layer->rollingDie() != nullptr, c.start == ComputerRolls);
     if (c.mode == Mode::Computer) {
       EXPECT_EQ(dynamic_cast<AIMenuLayer*>(layer)->isGameOver(), c.gameOver);
@@ -356,11 +351,11 @@ TEST(MatchRestoreTest, RestoreClearsTheTurnFields) {
   EXPECT_EQ(s.diceValue, 0);
   EXPECT_EQ(s.stepsLeft, 0);
   EXPECT_EQ(s.blockedCount, 0);
-  EXPECT_FALSE(s.shakeArmed);
-  EXPECT_DOUBLE_EQ(s.shakeThreshold, 1.5);
+  EXPECT_FALSE(s.input.shakeArmed);
+  EXPECT_DOUBLE_EQ(s.input.shakeThreshold, 1.5);
   for (const ColourState& c : s.colours) {
     EXPECT_FALSE(c.awaitingTouch);
-    EXPECT_EQ(c.touchMode, 0);
+    EXPECT_EQ(c.pending, Pending::None);
     EXPECT_EQ(c.steps, 0);
     EXPECT_EQ(c.selectedToken, 0);
   }
@@ -376,10 +371,10 @@ TEST(MatchRestoreTest, RestoreClearsTheTurnFields) {
 void scribble(MatchLayer* layer) {
   MatchState& s = layer->state();
   s.currentPlayer = 3;
-  s.winner = 1;
+  s.finished = 1;
   for (int player = Blue; player <= Red; ++player) {
     ColourState& c = s.colour(player);
-    c.meDone = player == Green;
+    c.done = player == Green;
     for (int t = 1; t <= 4; ++t) {
       c.progress[idx(t)] = player == Green ? 57 : 10 * t + player;
       layer->tokenSprite(player, t)->setPosition(

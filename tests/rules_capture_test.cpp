@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "rules/board_geometry.h"
@@ -11,30 +10,28 @@ namespace {
 
 class CaptureTest : public ::testing::Test {
  protected:
-  CaptureTest() : geo_(480, 800) {
-    for (int c = 1; c <= 4; ++c)
-      for (int t = 1; t <= 4; ++t) at(c, t) = geo_.yardSlot(c, t);
+  int& at(int colour, int token) { return colours_[idx(colour)].progress[idx(token)]; }
+  // Puts the token on a track square by the progress that reaches it.
+  void onSquare(int colour, int token, int square) {
+    const int progress = (square - entrySquare(colour) + 52) % 52 + 1;
+    ASSERT_LE(progress, kLastTrackProgress) << "colour " << colour << " never stands on " << square;
+    at(colour, token) = progress;
+    ASSERT_EQ(trackSquare(colour, progress), square);
   }
-
-  eng::Point& at(int colour, int token) {
-    return points_[static_cast<std::size_t>(colour - 1)][static_cast<std::size_t>(token - 1)];
-  }
-  void onSquare(int colour, int token, int square) { at(colour, token) = geo_.grid(square); }
-  std::optional<TokenRef> check(int mover) { return findCut(mover, points_, geo_.safePoints()); }
+  std::optional<TokenRef> check(int mover) { return findCut(mover, colours_); }
 
   // Runs the check until it finds nothing, sending each cut token home.
   std::vector<TokenRef> cutAll(int mover) {
     std::vector<TokenRef> cuts;
     while (auto cut = check(mover)) {
       cuts.push_back(*cut);
-      at(cut->colour, cut->token) = geo_.yardSlot(cut->colour, cut->token);
+      at(cut->colour, cut->token) = 0;
       if (cuts.size() > 16) break;
     }
     return cuts;
   }
 
-  BoardGeometry geo_;
-  TokenPoints points_{};
+  std::array<ColourState, kColours> colours_{};
 };
 
 TEST_F(CaptureTest, NothingOnTheBoardCutsNothing) {
@@ -55,7 +52,7 @@ TEST_F(CaptureTest, ScanOrderOfEachMover) {
     EXPECT_EQ(captureScanOrder(c.mover), c.order);
     const std::vector<TokenRef> expected = {{c.order[0], 2}, {c.order[1], 2}, {c.order[2], 2}};
     EXPECT_EQ(cutAll(c.mover), expected);
-    at(c.mover, 2) = geo_.yardSlot(c.mover, 2);
+    at(c.mover, 2) = 0;
   }
 }
 
@@ -98,18 +95,19 @@ TEST_F(CaptureTest, TwoOpponentsOnTheLandingSquare) {
   EXPECT_EQ(cutAll(Blue), expected);
 }
 
-TEST_F(CaptureTest, PointsMustBeExactlyEqual) {
+TEST_F(CaptureTest, OnlyTheSameSquareMeets) {
   onSquare(Blue, 1, 3);
-  eng::Point near = geo_.grid(3);
-  near.x = std::nextafter(near.x, 1000.0f);
-  at(Red, 1) = near;
+  onSquare(Red, 1, 4);
+  onSquare(Green, 1, 2);
   EXPECT_FALSE(check(Blue));
+  onSquare(Red, 2, 3);
+  EXPECT_EQ(check(Blue), (TokenRef{Red, 2}));
 }
 
 TEST_F(CaptureTest, LaneAndYardTokensAreNeverMet) {
-  at(Blue, 1) = geo_.progressPoint(Blue, 1, 57);
-  at(Green, 1) = geo_.progressPoint(Green, 1, 57);
-  at(Red, 1) = geo_.progressPoint(Red, 1, 55);
+  at(Blue, 1) = 57;
+  at(Green, 1) = 57;
+  at(Red, 1) = 55;
   EXPECT_FALSE(check(Blue));
   EXPECT_FALSE(check(Green));
 }
@@ -118,11 +116,11 @@ TEST_F(CaptureTest, ApplyCutSendsTheTokenToTheYard) {
   MatchState s;
   s.colour(Yellow).progress = {12, 30, 0, 57};
   s.colour(Yellow).awaitingTouch = true;
-  s.colour(Yellow).touchMode = 1;
+  s.colour(Yellow).pending = Pending::Steps;
   applyCut(s, {Yellow, 2});
   EXPECT_EQ(s.colour(Yellow).progress, (std::array<int, 4>{12, 0, 0, 57}));
   EXPECT_FALSE(s.colour(Yellow).awaitingTouch);
-  EXPECT_EQ(s.colour(Yellow).touchMode, 1);
+  EXPECT_EQ(s.colour(Yellow).pending, Pending::Steps);
 }
 
 }  // namespace

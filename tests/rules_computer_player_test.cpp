@@ -47,8 +47,8 @@ TEST(ComputerPlayerTest, SearchOrders) {
 class ComputerMoveTest : public ::testing::Test {
  protected:
   ColourState& rec(int player) { return state_.colour(player); }
-  void set(int player, int touchMode, int steps, Progress progress) {
-    rec(player).touchMode = touchMode;
+  void set(int player, int pending, int steps, Progress progress) {
+    rec(player).pending = static_cast<Pending>(pending);
     rec(player).steps = steps;
     rec(player).progress = progress;
   }
@@ -63,7 +63,7 @@ TEST_F(ComputerMoveTest, SixThenTwoFromTheYard) {
   EXPECT_EQ(m.token, 1);
   applyComputerMove(state_, Red, m);
   EXPECT_EQ(rec(Red).progress, (Progress{1, 0, 0, 0}));
-  EXPECT_EQ(rec(Red).touchMode, 1);
+  EXPECT_EQ(rec(Red).pending, Pending::Steps);
   EXPECT_EQ(rec(Red).selectedToken, 1);
 
   m = decide(Red);
@@ -150,7 +150,7 @@ TEST_F(ComputerMoveTest, CutAimedWithSixAndSecondComesBeforeLeavingTheYard) {
 
   // After the six squares the second decision aims at the same Blue token.
   rec(Red).progress[1] = 16;
-  rec(Red).touchMode = 1;
+  rec(Red).pending = Pending::Steps;
   m = decide(Red);
   EXPECT_EQ(m.kind, K::Cut);
   EXPECT_EQ(m.token, 2);
@@ -184,7 +184,7 @@ TEST_F(ComputerMoveTest, SixMoveThenSecondValueMovesAnotherToken) {
   EXPECT_EQ(m.stepsLeft, 6);
   EXPECT_TRUE(m.sixPart);
   rec(Yellow).progress[1] = 54;
-  rec(Yellow).touchMode = 1;
+  rec(Yellow).pending = Pending::Steps;
   m = decide(Yellow);
   EXPECT_EQ(m.kind, K::Move);
   EXPECT_EQ(m.token, 1);
@@ -226,7 +226,7 @@ TEST_F(ComputerMoveTest, GuardFails) {
   EXPECT_EQ(m.blockedCount, 4);
   rec(Green).awaitingTouch = true;
   applyComputerMove(state_, Green, m);
-  EXPECT_EQ(rec(Green).touchMode, 0);
+  EXPECT_EQ(rec(Green).pending, Pending::None);
   EXPECT_EQ(state_.blockedCount, 4);
 
   set(Green, 2, 3, {50, 57, 57, 57});

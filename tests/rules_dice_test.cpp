@@ -100,8 +100,8 @@ TEST(DiceTest, FaceFiles) {
 TEST(DiceTest, DiePlaces) {
   const struct {
     int player;
-    eng::Point corner, throwAt;      // 480 x 800
-    eng::Point bigCorner, bigThrow;  // 720 x 1280
+    BoardPoint corner, throwAt;      // 480 x 800
+    BoardPoint bigCorner, bigThrow;  // 720 x 1280
   } cases[] = {
       {Blue, {37, 195}, {240, 600}, {55.5f, 312}, {360, 960}},
       {Yellow, {443, 195}, {41, 412}, {664.5f, 312}, {61.5f, 659.2000122070312f}},
@@ -116,47 +116,47 @@ TEST(DiceTest, DiePlaces) {
     EXPECT_EQ(big.corner.point(), c.bigCorner) << c.player;
     EXPECT_EQ(big.throwPoint.point(), c.bigThrow) << c.player;
   }
-  EXPECT_EQ(diePlace(0, 480, 800).corner.point(), eng::Point{});
+  EXPECT_EQ(diePlace(0, 480, 800).corner.point(), BoardPoint{});
 }
 
 TEST(DiceTest, OneShakeRollsOnceWhileRollingIsAllowed) {
   MatchState s;
-  s.rollEnabled = true;
-  EXPECT_FALSE(shakeSample(s, 0.1, 0.2, 0.9));  // calm
-  EXPECT_TRUE(shakeSample(s, 1.6, 0.0, 0.0));   // beyond 1.5 g: rolls at once
-  EXPECT_FALSE(s.shakeArmed);
-  EXPECT_TRUE(s.shakeLatched);
-  EXPECT_FALSE(shakeSample(s, 0.0, -2.0, 0.0));  // still shaking: latched, nothing
-  EXPECT_FALSE(shakeSample(s, 0.0, 0.0, 1.0));   // calm again releases the latch
-  EXPECT_FALSE(s.shakeLatched);
-  EXPECT_TRUE(shakeSample(s, 0.0, 0.0, -1.6));  // a new shake rolls again
+  s.input.rollEnabled = true;
+  EXPECT_FALSE(shakeSample(s.input, 0.1, 0.2, 0.9));  // calm
+  EXPECT_TRUE(shakeSample(s.input, 1.6, 0.0, 0.0));   // beyond 1.5 g: rolls at once
+  EXPECT_FALSE(s.input.shakeArmed);
+  EXPECT_TRUE(s.input.shakeLatched);
+  EXPECT_FALSE(shakeSample(s.input, 0.0, -2.0, 0.0));  // still shaking: latched, nothing
+  EXPECT_FALSE(shakeSample(s.input, 0.0, 0.0, 1.0));   // calm again releases the latch
+  EXPECT_FALSE(s.input.shakeLatched);
+  EXPECT_TRUE(shakeSample(s.input, 0.0, 0.0, -1.6));  // a new shake rolls again
 }
 
 TEST(DiceTest, ShakeThresholdIsStrict) {
   MatchState s;
-  s.rollEnabled = true;
-  EXPECT_FALSE(shakeSample(s, 1.5, -1.5, 1.5));
-  EXPECT_FALSE(s.shakeLatched);
+  s.input.rollEnabled = true;
+  EXPECT_FALSE(shakeSample(s.input, 1.5, -1.5, 1.5));
+  EXPECT_FALSE(s.input.shakeLatched);
 }
 
 TEST(DiceTest, ShakeWhileRollingIsNotAllowedIsLost) {
   MatchState s;
-  EXPECT_FALSE(shakeSample(s, 2.0, 0.0, 0.0));
-  EXPECT_FALSE(s.shakeArmed);
-  EXPECT_TRUE(s.shakeLatched);
-  s.rollEnabled = true;                         // the human's turn begins mid-shake
-  EXPECT_FALSE(shakeSample(s, 2.0, 0.0, 0.0));  // still the same shake: no roll later
-  EXPECT_FALSE(shakeSample(s, 0.5, 0.0, 0.0));
+  EXPECT_FALSE(shakeSample(s.input, 2.0, 0.0, 0.0));
+  EXPECT_FALSE(s.input.shakeArmed);
+  EXPECT_TRUE(s.input.shakeLatched);
+  s.input.rollEnabled = true;                         // the human's turn begins mid-shake
+  EXPECT_FALSE(shakeSample(s.input, 2.0, 0.0, 0.0));  // still the same shake: no roll later
+  EXPECT_FALSE(shakeSample(s.input, 0.5, 0.0, 0.0));
 }
 
 TEST(DiceTest, ArmedShakeWaitsForAMovingSample) {
   MatchState s;
-  s.rollEnabled = true;
-  s.shakeArmed = true;
-  s.shakeLatched = true;
-  EXPECT_FALSE(shakeSample(s, 0.0, 0.0, 0.0));  // no axis beyond the floor
-  EXPECT_TRUE(s.shakeArmed);
-  EXPECT_TRUE(shakeSample(s, 0.0, 0.01, 0.0));
+  s.input.rollEnabled = true;
+  s.input.shakeArmed = true;
+  s.input.shakeLatched = true;
+  EXPECT_FALSE(shakeSample(s.input, 0.0, 0.0, 0.0));  // no axis beyond the floor
+  EXPECT_TRUE(s.input.shakeArmed);
+  EXPECT_TRUE(shakeSample(s.input, 0.0, 0.01, 0.0));
 }
 
 }  // namespace

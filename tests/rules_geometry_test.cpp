@@ -10,7 +10,7 @@
 namespace crossrace {
 namespace {
 
-using eng::Point;
+using Point = BoardPoint;
 
 const BoardGeometry kDesign(480.0f, 800.0f);
 

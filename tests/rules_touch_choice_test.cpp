@@ -10,17 +10,17 @@ namespace {
 using K = TouchChoiceKind;
 using Under = std::array<bool, 4>;
 
-ColourState record(int touchMode, int steps, std::array<int, 4> progress) {
+ColourState record(int pending, int steps, std::array<int, 4> progress) {
   ColourState c;
   c.awaitingTouch = true;
-  c.touchMode = touchMode;
+  c.pending = static_cast<Pending>(pending);
   c.steps = steps;
   c.progress = progress;
   return c;
 }
 
 TEST(TouchChoiceTest, RadiusBoundary) {
-  const std::array<eng::Point, 4> tokens = {{{100, 100}, {300, 300}, {400, 100}, {100, 400}}};
+  const std::array<BoardPoint, 4> tokens = {{{100, 100}, {300, 300}, {400, 100}, {100, 400}}};
   EXPECT_EQ(tokensUnderTouch(tokens, {124, 100}, 24.0), (Under{true, false, false, false}));
   EXPECT_EQ(tokensUnderTouch(tokens, {100, 76}, 24.0), (Under{true, false, false, false}));
   const float beyond = std::nextafter(124.0f, 200.0f);
@@ -29,13 +29,13 @@ TEST(TouchChoiceTest, RadiusBoundary) {
 }
 
 TEST(TouchChoiceTest, OverlappingTokensAllCount) {
-  const std::array<eng::Point, 4> tokens = {{{0, 0}, {100, 100}, {110, 100}, {500, 500}}};
+  const std::array<BoardPoint, 4> tokens = {{{0, 0}, {100, 100}, {110, 100}, {500, 500}}};
   EXPECT_EQ(tokensUnderTouch(tokens, {109, 100}, 24.0), (Under{false, true, true, false}));
 }
 
 TEST(TouchChoiceTest, LowestNumberBeatsNearness) {
   // Token 3 is nearer to the touch, token 2 is still under it: token 2 moves.
-  const std::array<eng::Point, 4> tokens = {{{0, 0}, {100, 100}, {110, 100}, {500, 500}}};
+  const std::array<BoardPoint, 4> tokens = {{{0, 0}, {100, 100}, {110, 100}, {500, 500}}};
   const ColourState own = record(1, 3, {0, 10, 20, 0});
   EXPECT_EQ(chooseByTouch(own, tokens, {109, 100}, 24.0), (TouchChoice{K::Move, 2}));
 }
@@ -43,7 +43,7 @@ TEST(TouchChoiceTest, LowestNumberBeatsNearness) {
 TEST(TouchChoiceTest, Decisions) {
   const struct {
     const char* what;
-    int touchMode, steps;
+    int pending, steps;
     std::array<int, 4> progress;
     Under under;
     TouchChoice choice;
@@ -133,7 +133,7 @@ TEST(TouchChoiceTest, Decisions) {
       {"no choice pending", 0, 1, {10, 20, 0, 0}, {true, true, true, true}, {}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(chooseByTouch(record(c.touchMode, c.steps, c.progress), c.under), c.choice) << c.what;
+    EXPECT_EQ(chooseByTouch(record(c.pending, c.steps, c.progress), c.under), c.choice) << c.what;
 }
 
 TEST(TouchChoiceTest, SixThenSecondChoiceMustBeTheOtherToken) {
@@ -146,9 +146,9 @@ TEST(TouchChoiceTest, SixThenSecondChoiceMustBeTheOtherToken) {
   EXPECT_EQ(s.colour(Blue).selectedToken, 1);
   EXPECT_EQ(s.stepsLeft, 6);
 
-  // The six squares are walked, then the colour chooses again with touchMode 1.
+  // The six squares are walked, then the colour chooses again with a value pending.
   s.colour(Blue).progress[0] = 56;
-  s.colour(Blue).touchMode = 1;
+  s.colour(Blue).pending = Pending::Steps;
   s.colour(Blue).awaitingTouch = true;
   choice = chooseByTouch(s.colour(Blue), Under{true, false, false, false});
   EXPECT_EQ(choice, (TouchChoice{K::Refused, 1}));
@@ -166,7 +166,9 @@ TEST(TouchChoiceTest, ApplyLeaveYardAndRefusal) {
   EXPECT_EQ(s.colour(Red).progress, (std::array<int, 4>{0, 0, 1, 0}));
   EXPECT_EQ(s.colour(Red).selectedToken, 3);
   EXPECT_FALSE(s.colour(Red).awaitingTouch);
-  EXPECT_EQ(s.colour(Red).touchMode, 2);  // lowered on arrival, not here
+  // The six is used up: the second value is what is pending now. The
+  // colour is asked for it only once the token has arrived.
+  EXPECT_EQ(s.colour(Red).pending, Pending::Steps);
 
   s.colour(Red).awaitingTouch = false;
   applyTouchChoice(s, Red, {K::Refused, 1});

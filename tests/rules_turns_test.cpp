@@ -36,35 +36,35 @@ TEST(TurnsTest, FirstRollEvaluation) {
 TEST(TurnsTest, SettleFirstRollUpdatesTheRecord) {
   MatchState s;
   s.blockedCount = 9;
-  s.colour(Green) = {false, false, 0, 0, 2, {0, 0, 0, 0}};
+  s.colour(Green) = {{0, 0, 0, 0}, false, 0, Pending::None, 2, false};
 
   s.diceValue = 6;
   EXPECT_EQ(settleFirstRoll(s, Green).verdict, V::SecondRoll);
-  EXPECT_EQ(s.colour(Green).touchMode, 2);
+  EXPECT_EQ(s.colour(Green).pending, Pending::Six);
   EXPECT_EQ(s.blockedCount, 9);
 
-  s.colour(Green).touchMode = 0;
+  s.colour(Green).pending = Pending::None;
   s.diceValue = 3;
   EXPECT_EQ(settleFirstRoll(s, Green).verdict, V::AllInYard);
   EXPECT_EQ(s.colour(Green).steps, 0);  // left alone
   EXPECT_EQ(s.blockedCount, 9);
 
   s.colour(Green).progress = {55, 0, 0, 0};
-  s.colour(Green).touchMode = 1;
+  s.colour(Green).pending = Pending::Steps;
   s.colour(Green).awaitingTouch = true;
   EXPECT_EQ(settleFirstRoll(s, Green).verdict, V::AllBlocked);
   EXPECT_EQ(s.colour(Green).steps, 3);
-  EXPECT_EQ(s.colour(Green).touchMode, 0);
+  EXPECT_EQ(s.colour(Green).pending, Pending::None);
   EXPECT_FALSE(s.colour(Green).awaitingTouch);
   EXPECT_EQ(s.blockedCount, 4);
 
   s.diceValue = 2;
   EXPECT_EQ(settleFirstRoll(s, Green).verdict, V::Choose);
   EXPECT_EQ(s.colour(Green).steps, 2);
-  EXPECT_EQ(s.colour(Green).touchMode, 1);
+  EXPECT_EQ(s.colour(Green).pending, Pending::Steps);
   EXPECT_TRUE(s.colour(Green).awaitingTouch);
   EXPECT_EQ(s.blockedCount, 3);
-  EXPECT_EQ(s.colour(Blue).touchMode, 0);  // other colours untouched
+  EXPECT_EQ(s.colour(Blue).pending, Pending::None);  // other colours untouched
 }
 
 TEST(TurnsTest, SixAndSecondValue) {
@@ -92,18 +92,18 @@ TEST(TurnsTest, SixAndSecondValue) {
 
 TEST(TurnsTest, SettleSecondRoll) {
   MatchState s;
-  s.colour(Red) = {false, false, 0, 2, 0, {50, 57, 57, 57}};
+  s.colour(Red) = {{50, 57, 57, 57}, false, 0, Pending::Six, 0, false};
   s.diceValue = 3;
   EXPECT_FALSE(settleSecondRoll(s, Red));
   EXPECT_EQ(s.colour(Red).steps, 3);
-  EXPECT_EQ(s.colour(Red).touchMode, 0);
+  EXPECT_EQ(s.colour(Red).pending, Pending::None);
   EXPECT_FALSE(s.colour(Red).awaitingTouch);
 
-  s.colour(Red).touchMode = 2;
+  s.colour(Red).pending = Pending::Six;
   s.diceValue = 1;
   EXPECT_TRUE(settleSecondRoll(s, Red));
   EXPECT_EQ(s.colour(Red).steps, 1);
-  EXPECT_EQ(s.colour(Red).touchMode, 2);
+  EXPECT_EQ(s.colour(Red).pending, Pending::Six);
   EXPECT_TRUE(s.colour(Red).awaitingTouch);
 }
 
@@ -198,16 +198,16 @@ TEST(TurnsTest, MatchGoesOn) {
 
 TEST(TurnsTest, FinishColour) {
   MatchState s;
-  s.colour(Blue) = {true, false, 3, 1, 2, {57, 57, 57, 56}};
+  s.colour(Blue) = {{57, 57, 57, 56}, false, 3, Pending::Steps, 2, true};
   EXPECT_EQ(finishColour(s, Mode::Computer, Blue), 0);
-  EXPECT_FALSE(s.colour(Blue).meDone);
-  EXPECT_EQ(s.colour(Blue).touchMode, 1);
+  EXPECT_FALSE(s.colour(Blue).done);
+  EXPECT_EQ(s.colour(Blue).pending, Pending::Steps);
 
-  s.colour(Yellow) = {true, false, 3, 1, 2, {57, 57, 57, 57}};
+  s.colour(Yellow) = {{57, 57, 57, 57}, false, 3, Pending::Steps, 2, true};
   EXPECT_EQ(finishColour(s, Mode::Computer, Yellow), 1);
-  EXPECT_TRUE(s.colour(Yellow).meDone);
+  EXPECT_TRUE(s.colour(Yellow).done);
   EXPECT_FALSE(s.colour(Yellow).awaitingTouch);
-  EXPECT_EQ(s.colour(Yellow).touchMode, 0);
+  EXPECT_EQ(s.colour(Yellow).pending, Pending::None);
   EXPECT_FALSE(s.isGameOver);
 
   s.colour(Blue).progress[3] = 57;

@@ -263,16 +263,17 @@ TEST(SimLog, TouchLinesShowWhereEachTouchWasAndWhatItDid) {
       EXPECT_TRUE(at.x >= 0 && at.x <= static_cast<float>(c.width) && at.y >= 0 &&
                   at.y <= static_cast<float>(c.height))
           << name << ": " << line;
-      std::array<eng::Point, kTokens> drawn{};
+      const BoardPoint onBoard{at.x, at.y};
+      std::array<BoardPoint, kTokens> drawn{};
       bool onAToken = false;
       for (int t = 1; t <= kTokens; ++t) {
         drawn[static_cast<std::size_t>(t - 1)] = geo.progressPoint(
             player, t,
             progress[static_cast<std::size_t>(player - 1)][static_cast<std::size_t>(t - 1)]);
-        onAToken = onAToken || drawn[static_cast<std::size_t>(t - 1)] == at;
+        onAToken = onAToken || drawn[static_cast<std::size_t>(t - 1)] == onBoard;
       }
       const auto within = [&](int t) {
-        return distanceBetweenTwoPoints(at, drawn[static_cast<std::size_t>(t - 1)]) <=
+        return distanceBetweenTwoPoints(onBoard, drawn[static_cast<std::size_t>(t - 1)]) <=
                geo.touchRadius;
       };
       const std::string outcome = fieldOf(line, "outcome");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "rules/board_geometry.h"
 #include "rules/computer_player.h"
@@ -13,26 +14,28 @@
 namespace crossrace::sim {
 namespace {
 
-TEST(SimPolicy, ComputerColoursSearchAsTheComputerPlayerDoes) {
-  for (int player = Yellow; player <= Red; ++player) {
-    const auto mine = policySearches(player);
-    const auto theirs = cutSearches(player);
+// Every colour searches the human first, then the others in player order,
+// with k counted from the opponent's entry square to its own.
+TEST(SimPolicy, EveryColourSearchesTheHumanFirstWithEntrySquareDistances) {
+  for (int player = Blue; player <= Red; ++player) {
+    std::vector<int> expected;
+    if (player != Blue) expected.push_back(Blue);
+    for (int other = Yellow; other <= Red; ++other)
+      if (other != player) expected.push_back(other);
+    const auto& searches = cutSearches(player);
     for (std::size_t i = 0; i < 3; ++i) {
-      EXPECT_EQ(mine[i].opponent, theirs[i].opponent) << player << " search " << i;
-      EXPECT_EQ(mine[i].k, theirs[i].k) << player << " search " << i;
+      EXPECT_EQ(searches[i].opponent, expected[i]) << player << " search " << i;
+      EXPECT_EQ(searches[i].k, (entrySquare(player) - entrySquare(expected[i]) + 52) % 52)
+          << player << " search " << i;
     }
   }
-  const auto blue = policySearches(Blue);
-  EXPECT_EQ(blue[0].opponent, Yellow);
-  EXPECT_EQ(blue[1].opponent, Green);
-  EXPECT_EQ(blue[2].opponent, Red);
 }
 
 // An opponent token with progress a, seen through k, must stand on the very
 // track square of the searching colour's progress.
 TEST(SimPolicy, EverySearchSeesTheOpponentOnTheSameSquare) {
   for (int player = Blue; player <= Red; ++player) {
-    for (const CutSearch& search : policySearches(player)) {
+    for (const CutSearch& search : cutSearches(player)) {
       for (int a = 1; a <= kLastTrackProgress; ++a) {
         const int seen = opponentAsSeen(a, search.k);
         if (seen < 1 || seen > kLastTrackProgress) continue;
@@ -50,9 +53,9 @@ std::array<ColourState, kColours> randomColours(std::mt19937& rng, int player) {
   for (ColourState& c : colours)
     for (int& p : c.progress) p = coin(rng) == 0 ? 0 : progress(rng);
   ColourState& own = colours[static_cast<std::size_t>(player - 1)];
-  own.touchMode = std::uniform_int_distribution<int>(0, 2)(rng);
-  own.steps = own.touchMode == 2 ? std::uniform_int_distribution<int>(1, 3)(rng)
-                                 : std::uniform_int_distribution<int>(1, 5)(rng);
+  own.pending = static_cast<Pending>(std::uniform_int_distribution<int>(0, 2)(rng));
+  own.steps = own.pending == Pending::Six ? std::uniform_int_distribution<int>(1, 3)(rng)
+                                          : std::uniform_int_distribution<int>(1, 5)(rng);
   return colours;
 }
 
@@ -71,10 +74,10 @@ TEST(SimPolicy, MatchesTheComputerPlayerOnManyRecords) {
 }
 
 TEST(SimPolicy, BlueCutsAndOtherwiseMovesLikeAComputerColour) {
-  const auto blueWith = [](std::array<int, 4> own, int touchMode, int steps) {
+  const auto blueWith = [](std::array<int, 4> own, int pending, int steps) {
     std::array<ColourState, kColours> colours{};
     colours[0].progress = own;
-    colours[0].touchMode = touchMode;
+    colours[0].pending = static_cast<Pending>(pending);
     colours[0].steps = steps;
     return colours;
   };

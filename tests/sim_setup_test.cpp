@@ -24,10 +24,6 @@
 namespace crossrace::sim {
 namespace {
 
-std::size_t idx(int oneBased) {
-  return static_cast<std::size_t>(oneBased - 1);
-}
-
 // The figures of a run add up the way the rules end a match. Colours marked
 // in `homeBefore` were home before the run began and never place again; the
 // places they took are not given again either.
@@ -147,7 +143,8 @@ MatchRecord savedMatch(int players, int current,
     if (c.done) ++m.winner;
     for (int t = 1; t <= kTokens; ++t) {
       c.score[idx(t)] = scores[idx(player)][idx(t)];
-      c.location[idx(t)] = geo.progressPoint(player, t, c.score[idx(t)]);
+      const BoardPoint at = geo.progressPoint(player, t, c.score[idx(t)]);
+      c.location[idx(t)] = {at.x, at.y};
     }
   }
   return m;

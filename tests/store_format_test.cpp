@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_store.h"
+#include "rules/yard_slots.h"
 
 namespace crossrace {
 namespace {
@@ -58,12 +59,19 @@ MatchRecord distinctMatch() {
 
 // --- yard slots and the empty match ---------------------------------------
 
+// A yard slot as the store writes it.
+eng::Point drawnSlot(int player, int token, float w, float h) {
+  const BoardPoint slot = yardSlot(player, token, w, h);
+  return {slot.x, slot.y};
+}
+
 struct SlotCase {
   int player;
   int token;
-  eng::Point expected;
+  BoardPoint expected;
 };
 
+// The empty match stands on the board's own yard slots.
 TEST(StoreYardSlot, DesignSizeTable) {
   const SlotCase cases[] = {
       {1, 1, {71, 245}},  {1, 2, {120, 245}}, {1, 3, {71, 294}},  {1, 4, {120, 294}},
@@ -94,10 +102,10 @@ TEST(StoreYardSlot, RoundsDoubleProductsOnce) {
   }
 }
 
-TEST(StoreYardSlot, OutOfRangeNumbersSelectTheFourth) {
-  EXPECT_EQ(yardSlot(1, 0, 480, 800), yardSlot(1, 4, 480, 800));
-  EXPECT_EQ(yardSlot(1, 9, 480, 800), yardSlot(1, 4, 480, 800));
-  EXPECT_EQ(yardSlot(0, 1, 480, 800), yardSlot(4, 1, 480, 800));
+TEST(StoreYardSlot, OutOfRangeNumbersHaveNoSlot) {
+  EXPECT_EQ(yardSlot(1, 0, 480, 800), BoardPoint{});
+  EXPECT_EQ(yardSlot(1, 9, 480, 800), BoardPoint{});
+  EXPECT_EQ(yardSlot(0, 1, 480, 800), BoardPoint{});
 }
 
 TEST(StoreEmptyMatch, ResetClearsEverythingButThePlayerCount) {
@@ -113,7 +121,7 @@ TEST(StoreEmptyMatch, ResetClearsEverythingButThePlayerCount) {
     for (int t = 1; t <= 4; ++t) {
       const auto i = static_cast<std::size_t>(t - 1);
       EXPECT_EQ(colour.score[i], 0) << "player " << p << " token " << t;
-      EXPECT_EQ(colour.location[i], yardSlot(p, t, 480, 800)) << "player " << p << " token " << t;
+      EXPECT_EQ(drawnSlot(p, t, 480, 800), colour.location[i]) << "player " << p << " token " << t;
     }
   }
 }
@@ -132,8 +140,8 @@ TEST(StoreEmptyMatch, StartupStoreHoldsTheDefaults) {
   EXPECT_EQ(s.winSize, (WindowSize{720.0f, 1280.0f}));
   EXPECT_EQ(s.ai.numPlayers, 0);
   EXPECT_EQ(s.multiAuto.numPlayers, 0);
-  EXPECT_EQ(s.ai.colours[2].location[2], yardSlot(3, 3, 720.0f, 1280.0f));
-  EXPECT_EQ(s.multiAuto.colours[3].location[1], yardSlot(4, 2, 720.0f, 1280.0f));
+  EXPECT_EQ(s.ai.colours[2].location[2], drawnSlot(3, 3, 720.0f, 1280.0f));
+  EXPECT_EQ(s.multiAuto.colours[3].location[1], drawnSlot(4, 2, 720.0f, 1280.0f));
 }
 
 // --- writing ----------------------------------------------------------------

@@ -13,12 +13,12 @@ std::shared_ptr<Texture> HeadlessPlatform::loadTexture(const std::string& file) 
   // Only plain names from the assets folder: nothing may climb out of it.
   if (file.empty() || file.find('/') != std::string::npos || file.find('\\') != std::string::npos ||
       file == "." || file == "..") {
-    missingPictures.push_back(file);
+    keep(missingPictures, file, missingPicturesCount);
     return nullptr;
   }
   auto size = readPixelSize(assetDir_ / file);
   if (!size) {
-    missingPictures.push_back(file);
+    keep(missingPictures, file, missingPicturesCount);
     return nullptr;
   }
   return std::make_shared<Texture>(size->width, size->height);
@@ -33,7 +33,7 @@ std::shared_ptr<Texture> HeadlessPlatform::makeLabel(const std::string& text, co
 }
 
 void HeadlessPlatform::playMusic(const std::string& file, bool loop) {
-  music.push_back("play " + file + (loop ? " loop" : ""));
+  keep(music, "play " + file + (loop ? " loop" : ""), musicCount);
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform.h"
@@ -19,14 +20,16 @@ class HeadlessPlatform : public Platform {
   std::shared_ptr<Texture> loadTexture(const std::string& file) override;
   std::shared_ptr<Texture> makeLabel(const std::string& text, const std::string& font,
                                      float pointSize) override;
-  void preloadEffect(const std::string& file) override { preloaded.push_back(file); }
-  void playEffect(const std::string& file) override { effects.push_back(file); }
+  void preloadEffect(const std::string& file) override { keep(preloaded, file, preloadedCount); }
+  void playEffect(const std::string& file) override { keep(effects, file, effectsCount); }
   void playMusic(const std::string& file, bool loop) override;
-  void stopMusic() override { music.push_back("stop"); }
-  void pauseMusic() override { music.push_back("pause"); }
-  void resumeMusic() override { music.push_back("resume"); }
-  void vibrate(std::int64_t milliseconds) override { vibrations.push_back(milliseconds); }
-  void openUrl(const std::string& url) override { urls.push_back(url); }
+  void stopMusic() override { keep(music, std::string("stop"), musicCount); }
+  void pauseMusic() override { keep(music, std::string("pause"), musicCount); }
+  void resumeMusic() override { keep(music, std::string("resume"), musicCount); }
+  void vibrate(std::int64_t milliseconds) override {
+    keep(vibrations, milliseconds, vibrationsCount);
+  }
+  void openUrl(const std::string& url) override { keep(urls, url, urlsCount); }
 
   void beginFrame(float, float) override { ++frames; }
   void fillRect(float, float, float, float, Colour) override { ++draws; }
@@ -36,18 +39,36 @@ class HeadlessPlatform : public Platform {
 
   const std::filesystem::path& assetDir() const { return assetDir_; }
 
-  // What the game did, in order.
+  // What the game did, in order: the latest kKept of each kind (a test sees
+  // far fewer; a simulation of thousands of matches must not grow without
+  // end), and how many there were in all.
+  static constexpr std::size_t kKept = 1024;
   std::vector<std::string> effects;
   std::vector<std::string> preloaded;
   std::vector<std::string> music;  // "play <file> loop", "play <file>", "stop", "pause", "resume"
   std::vector<std::int64_t> vibrations;
   std::vector<std::string> urls;
   std::vector<std::string> missingPictures;
+  std::uint64_t effectsCount = 0;
+  std::uint64_t preloadedCount = 0;
+  std::uint64_t musicCount = 0;
+  std::uint64_t vibrationsCount = 0;
+  std::uint64_t urlsCount = 0;
+  std::uint64_t missingPicturesCount = 0;
   std::uint64_t frames = 0;
   std::uint64_t draws = 0;
   int restores = 0;
 
  private:
+  // Appends, first dropping the older half once the list is full, so the
+  // cost stays constant per call and the list never passes kKept.
+  template <class T, class V>
+  static void keep(std::vector<T>& list, V&& value, std::uint64_t& count) {
+    if (list.size() >= kKept)
+      list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(kKept / 2));
+    list.push_back(std::forward<V>(value));
+    ++count;
+  }
   std::filesystem::path assetDir_;
 };
 

@@ -23,10 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::size_t idx(int oneBased) {
-  return static_cast<std::size_t>(oneBased - 1);
-}
-
 bool validPlayer(int player) {
   return player >= Blue && player <= Red;
 }
@@ -58,15 +54,15 @@ std::string stateSummary(const MatchLayer& layer) {
   const MatchState& s = layer.state();
   std::ostringstream out;
   out << modeName(layer.mode()) << " of " << s.numPlayers << ", current " << s.currentPlayer
-      << ", winner " << s.winner << ", over " << s.isGameOver << ", rollEnabled " << s.rollEnabled
-      << ", dice " << s.diceValue << ", stepsLeft " << s.stepsLeft << ", status \""
-      << layer.statusText() << "\"";
+      << ", winner " << s.finished << ", over " << s.isGameOver << ", rollEnabled "
+      << s.input.rollEnabled << ", dice " << s.diceValue << ", stepsLeft " << s.stepsLeft
+      << ", status \"" << layer.statusText() << "\"";
   for (int player = Blue; player <= Red; ++player) {
     const ColourState& c = s.colour(player);
     out << "; " << colourName(player) << " [" << c.progress[0] << " " << c.progress[1] << " "
         << c.progress[2] << " " << c.progress[3] << "] awaiting " << c.awaitingTouch << " mode "
-        << c.touchMode << " steps " << c.steps << " selected " << c.selectedToken << " done "
-        << c.meDone;
+        << static_cast<int>(c.pending) << " steps " << c.steps << " selected " << c.selectedToken
+        << " done " << c.done;
   }
   return out.str();
 }
@@ -121,7 +117,7 @@ bool isHuman(Mode mode, int player) {
 bool rollAvailable(const MatchLayer& layer) {
   const MatchState& s = layer.state();
   if (!validPlayer(s.currentPlayer) || !isHuman(layer.mode(), s.currentPlayer)) return false;
-  if (!s.rollEnabled) return false;
+  if (!s.input.rollEnabled) return false;
   const eng::Menu* menu = layer.diceMenu(s.currentPlayer);
   const eng::MenuItem* item = layer.diceItem(s.currentPlayer);
   return menu && item && menu->isShown() && menu->isEnabled() && item->isVisible() &&
@@ -131,11 +127,11 @@ bool rollAvailable(const MatchLayer& layer) {
 std::vector<int> legalTokens(const MatchLayer& layer, int player) {
   std::vector<int> legal;
   if (!validPlayer(player)) return legal;
-  std::array<eng::Point, kTokens> points{};
+  std::array<BoardPoint, kTokens> points{};
   for (int t = 1; t <= kTokens; ++t) {
     const eng::Sprite* sprite = layer.tokenSprite(player, t);
     if (!sprite) return legal;
-    points[idx(t)] = sprite->getPosition();
+    points[idx(t)] = toBoard(sprite->getPosition());
   }
   const ColourState& own = layer.state().colour(player);
   for (int t = 1; t <= kTokens; ++t) {
@@ -157,7 +153,7 @@ bool touchAvailable(const MatchLayer& layer) {
 bool matchEnded(const MatchLayer& layer) {
   // The rule decides after a finish; before the first one every match goes on.
   const MatchState& s = layer.state();
-  return s.winner >= 1 && !matchGoesOn(layer.mode(), s.numPlayers, s.winner, s.isGameOver);
+  return s.finished >= 1 && !matchGoesOn(layer.mode(), s.numPlayers, s.finished, s.isGameOver);
 }
 
 std::vector<eng::MenuItem*> usableButtons(eng::Node* root) {
@@ -182,7 +178,7 @@ Verdict checkMatch(const MatchLayer& layer) {
   int done = 0;
   for (int player = Blue; player <= Red; ++player) {
     const ColourState& c = s.colour(player);
-    if (c.meDone) ++done;
+    if (c.done) ++done;
     for (int t = 1; t <= kTokens; ++t) {
       const int progress = c.progress[idx(t)];
       if (progress < 0 || progress > kHomeProgress) {
@@ -199,23 +195,23 @@ Verdict checkMatch(const MatchLayer& layer) {
       }
       if (actions.runningOn(sprite) > 0) continue;  // sliding, or waiting to slide
       const eng::Point at = sprite->getPosition();
-      if (at == geometry.progressPoint(player, t, progress)) continue;
+      if (at == layer.progressPoint(player, t, progress)) continue;
       // A step counts its square first and slides there after the layer's
       // short delay; meanwhile the token still stands on the square before.
       const bool stepping = player == s.currentPlayer && t == c.selectedToken &&
                             actions.runningOn(&layer) > 0 && progress >= 1 &&
-                            at == geometry.progressPoint(player, t, progress - 1);
+                            at == layer.progressPoint(player, t, progress - 1);
       if (stepping) continue;
       std::ostringstream d;
       d << colourName(player) << " token " << t << " is idle at " << point(at)
         << " but its progress " << progress << " is at "
-        << point(geometry.progressPoint(player, t, progress)) << "; " << stateSummary(layer);
+        << point(layer.progressPoint(player, t, progress)) << "; " << stateSummary(layer);
       return failure("token position", d);
     }
   }
-  if (done != s.winner) {
+  if (done != s.finished) {
     std::ostringstream d;
-    d << done << " colours are done but the finished count is " << s.winner << "; "
+    d << done << " colours are done but the finished count is " << s.finished << "; "
       << stateSummary(layer);
     return failure("finished count", d);
   }
@@ -378,13 +374,13 @@ Verdict checkSaved(const MatchLayer& layer, const GameStore& store, const fs::pa
     return failure("save button", d);
   }
   const MatchState& s = layer.state();
-  bool same = record.currentPlayer == s.currentPlayer && record.winner == s.winner &&
+  bool same = record.currentPlayer == s.currentPlayer && record.winner == s.finished &&
               record.numPlayers == s.numPlayers;
   for (int player = Blue; player <= Red; ++player) {
     if (!plays(s.numPlayers, player)) continue;
     const ColourRecord& saved = record.colours[idx(player)];
     const ColourState& c = s.colour(player);
-    same = same && saved.done == c.meDone;
+    same = same && saved.done == c.done;
     for (int t = 1; t <= kTokens; ++t) same = same && saved.score[idx(t)] == c.progress[idx(t)];
   }
   if (!same) {

@@ -182,7 +182,7 @@ class SeedRun {
     const MatchState& s = layer->state();
     const int m = modeIndex(layer->mode());
     ++totals_.matchesShown[static_cast<std::size_t>(m)][playersIndex(s.numPlayers)];
-    bool fresh = s.winner == 0;
+    bool fresh = s.finished == 0;
     for (const ColourState& c : s.colours) fresh = fresh && allInYard(c.progress);
     if (fresh) turns_[static_cast<std::size_t>(m)] = 0;
     // Some visits play on quietly so matches end; others hammer the menus.
@@ -516,7 +516,7 @@ class SeedRun {
       } else {
         what = shake(true) + " to roll for " + colourName(player);
       }
-      expect(!s.rollEnabled && layer->rollingDie() != nullptr, "roll",
+      expect(!s.input.rollEnabled && layer->rollingDie() != nullptr, "roll",
              what + " did not start a roll");
       return what;
     }

@@ -75,7 +75,7 @@ const Case kCases[] = {
      }},
     {"a finished count without a finished colour", "finished count",
      [](Fixture& f) {
-       f.state().winner = 1;
+       f.state().finished = 1;
        return checkAll(f.game, f.shadow);
      }},
     {"a status line the game never shows", "status text",
@@ -95,7 +95,7 @@ const Case kCases[] = {
        eng::Engine::get().actions().stopEverything();
        ColourState& blue = f.state().colour(Blue);
        blue.awaitingTouch = true;
-       blue.touchMode = 1;
+       blue.pending = Pending::Steps;
        blue.steps = 3;  // every token is in the yard: none may move 3
        return checkAll(f.game, f.shadow);
      }},

@@ -18,10 +18,6 @@ namespace crossrace::sim {
 
 namespace {
 
-std::size_t idx(int oneBased) {
-  return static_cast<std::size_t>(oneBased - 1);
-}
-
 std::uint64_t splitMix64(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -45,11 +41,6 @@ DrawPurpose drawPurpose(RandomPurpose purpose) {
 
 bool isHuman(Mode mode, int player) {
   return mode == Mode::PassAndPlay || player == Blue;
-}
-
-bool moves(TouchChoiceKind kind) {
-  return kind == TouchChoiceKind::LeaveYard || kind == TouchChoiceKind::SixMove ||
-         kind == TouchChoiceKind::Move;
 }
 
 }  // namespace
@@ -384,7 +375,7 @@ void Simulator::onEvent(const MatchEvent& e) {
       ++r.finished;
       if (e.player >= Blue && e.player <= Red) r.place[idx(e.player)] = e.value;
       // The rules end the match here when no turn will follow.
-      if (!matchGoesOn(setup_->mode, s.numPlayers, s.winner, s.isGameOver)) ended_ = true;
+      if (!matchGoesOn(setup_->mode, s.numPlayers, s.finished, s.isGameOver)) ended_ = true;
       rec.kind = Record::Kind::Finish;
       break;
   }
@@ -422,12 +413,12 @@ bool Simulator::humanMustAct() const {
   const MatchState& s = layer_->state();
   const int p = s.currentPlayer;
   if (!isHuman(setup_->mode, p)) return false;
-  return s.rollEnabled || s.colour(p).awaitingTouch;
+  return s.input.rollEnabled || s.colour(p).awaitingTouch;
 }
 
 void Simulator::act() {
   const int p = layer_->state().currentPlayer;
-  if (layer_->state().rollEnabled)
+  if (layer_->state().input.rollEnabled)
     roll(p);
   else
     choose(p);
@@ -445,7 +436,7 @@ void Simulator::roll(int player) {
     const eng::WorldTransform at = item->worldTransform();
     touch(player, {at.x, at.y});
   }
-  if (layer_->state().rollEnabled)
+  if (layer_->state().input.rollEnabled)
     fail(shake ? "a shake did not roll" : "the roll button did not roll");
 }
 
@@ -457,7 +448,7 @@ void Simulator::tapToken(int player, int token) {
 // the match answered, not off what the policy meant, and its line comes
 // before the records the touch caused.
 TouchOutcome Simulator::touch(int player, eng::Point at) {
-  const bool rollWasEnabled = layer_->state().rollEnabled;
+  const bool rollWasEnabled = layer_->state().input.rollEnabled;
   touchPicked_ = 0;
   touchRefused_ = 0;
   touching_ = true;
@@ -473,7 +464,7 @@ TouchOutcome Simulator::touch(int player, eng::Point at) {
   } else if (touchRefused_ != 0) {
     outcome = TouchOutcome::Refused;
     token = touchRefused_;
-  } else if (rollWasEnabled && !layer_->state().rollEnabled) {
+  } else if (rollWasEnabled && !layer_->state().input.rollEnabled) {
     outcome = TouchOutcome::Roll;
   }
   if (config_.recorder) {
@@ -494,17 +485,23 @@ void Simulator::choose(int player) {
   const ColourState& own = s.colour(player);
   const double radius = layer_->touchRadius();
   std::array<eng::Point, kTokens> points{};
-  for (int t = 1; t <= kTokens; ++t) points[idx(t)] = layer_->tokenSprite(player, t)->getPosition();
+  std::array<BoardPoint, kTokens> board{};
+  for (int t = 1; t <= kTokens; ++t) {
+    points[idx(t)] = layer_->tokenSprite(player, t)->getPosition();
+    board[idx(t)] = toBoard(points[idx(t)]);
+  }
+  const auto touchAnswer = [&](eng::Point at) {
+    return chooseByTouch(own, board, toBoard(at), radius);
+  };
   // What a touch on each token's point would do, by the rules of the touch.
   std::array<TouchChoice, kTokens> outcome{};
-  for (int t = 1; t <= kTokens; ++t)
-    outcome[idx(t)] = chooseByTouch(own, points, points[idx(t)], radius);
+  for (int t = 1; t <= kTokens; ++t) outcome[idx(t)] = touchAnswer(points[idx(t)]);
   // The tokens a touch can move, and where to touch for each.
   std::array<std::optional<eng::Point>, kTokens> touchAt{};
   std::vector<int> movable;
   for (int t = 1; t <= kTokens; ++t) {
     const TouchChoice& c = outcome[idx(t)];
-    if (!moves(c.kind) || touchAt[idx(c.token)]) continue;
+    if (!c.moves() || touchAt[idx(c.token)]) continue;
     touchAt[idx(c.token)] = points[idx(t)];
     movable.push_back(c.token);
   }
@@ -522,8 +519,8 @@ void Simulator::choose(int player) {
               static_cast<float>(points[idx(t)].x + reach * radius * std::cos(angle)),
               static_cast<float>(points[idx(t)].y + reach * radius * std::sin(angle))};
           if (at.x < 0.0f || at.y < 0.0f || at.x > win.width || at.y > win.height) continue;
-          const TouchChoice c = chooseByTouch(own, points, at, radius);
-          if (!moves(c.kind) || touchAt[idx(c.token)]) continue;
+          const TouchChoice c = touchAnswer(at);
+          if (!c.moves() || touchAt[idx(c.token)]) continue;
           touchAt[idx(c.token)] = at;
           movable.push_back(c.token);
         }
@@ -536,7 +533,7 @@ void Simulator::choose(int player) {
   if (setup_->policy == Policy::Computer) {
     chosen = computerRuleToken(s.colours, player);
     // A twin on the same point answers a touch there first: the same move.
-    if (chosen != 0 && !touchAt[idx(chosen)] && moves(outcome[idx(chosen)].kind))
+    if (chosen != 0 && !touchAt[idx(chosen)] && outcome[idx(chosen)].moves())
       chosen = outcome[idx(chosen)].token;
     if (chosen == 0 || !touchAt[idx(chosen)]) {
       ++result_->fallbacks;
@@ -560,7 +557,7 @@ void Simulator::choose(int player) {
         const auto x = static_cast<float>(policyRng_.real(0.0, win.width));
         const auto y = static_cast<float>(policyRng_.real(0.0, win.height * 0.85));
         const eng::Point miss{x, y};
-        if (chooseByTouch(own, points, miss, radius).kind != TouchChoiceKind::Nothing) continue;
+        if (touchAnswer(miss).kind != TouchChoiceKind::Nothing) continue;
         ++result_->misses;
         touch(player, miss);
       }

@@ -1,0 +1,53 @@
+#pragma once
+
+// The one move interface of a match: the moves a colour may make with what
+// it has pending, and the record changes of starting one. A human's touch,
+// the computer player, the simulator and the tests all start moves through
+// apply().
+
+#include <array>
+#include <optional>
+
+#include "rules/match_state.h"
+
+namespace crossrace {
+
+enum class MoveKind {
+  LeaveYard,  // a six: the token leaves the yard onto the entry square
+  SixMove,    // a six: the token moves six squares along the track
+  Steps,      // the token moves `steps` squares
+};
+
+struct Move {
+  MoveKind kind = MoveKind::Steps;
+  int token = 0;  // 1..4
+  friend bool operator==(const Move&, const Move&) = default;
+};
+
+// The move token 1..4 of a colour may make with what the colour has pending,
+// or nothing when it may not move:
+//   - a six pending: a token in the yard leaves it; a token on the track
+//     (progress 1..51) moves six when it could then also take the second
+//     value without leaving the track, or when another token out of the yard
+//     could take it without passing home; a lane token never takes a six;
+//   - a value pending: a token out of the yard that does not pass home.
+std::optional<Move> moveOf(const ColourState& own, int token);
+
+// Every legal move, in token order; `count` of them are set.
+struct MoveList {
+  std::array<Move, kTokens> moves{};
+  int count = 0;
+  const Move* begin() const { return moves.data(); }
+  const Move* end() const { return moves.data() + count; }
+  bool empty() const { return count == 0; }
+};
+MoveList legalMoves(const ColourState& own);
+
+// Record changes of starting a move of `player` (its legality is the
+// chooser's): the colour no longer awaits a touch and the token becomes the
+// selected one. Leaving the yard puts the token on progress 1 and uses up the
+// six, so the second value is pending; the two moves set the squares still to
+// go (six, or `steps`).
+void apply(MatchState& state, int player, Move move);
+
+}  // namespace crossrace

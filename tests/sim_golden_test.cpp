@@ -1,0 +1,102 @@
+// Whole simulated matches against transcripts recorded earlier: every random
+// value, roll, choice, step, cut, finish, message and touch of a fixed-seed
+// run must come out exactly as it did. The engine's scheduler, actions and
+// nodes are made faster from time to time; a change there that moves one
+// call-back before another, or one step by a frame, shows up here as the
+// first line that differs.
+//
+// The recordings live in tests/data/sim/. After a deliberate change of the
+// game's behaviour, record them again with the same command lines (see
+// kRuns) and crossrace-sim, e.g.
+//   crossrace-sim --mode ai --players 4 --matches 2 --seed 1
+//     --log tests/data/sim/ai4.jsonl > tests/data/sim/ai4.out
+// (one line).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/headless/test_driver.h"
+#include "tools/sim/simulation.h"
+
+namespace crossrace::sim {
+namespace {
+
+struct RecordedRun {
+  const char* name;  // the recordings are <name>.jsonl and <name>.out
+  std::vector<std::string> args;
+};
+
+const RecordedRun kRuns[] = {
+    {"ai4", {"--mode", "ai", "--players", "4", "--matches", "2", "--seed", "1"}},
+    {"pass4r",
+     {"--mode", "pass", "--players", "4", "--policy", "random", "--matches", "1", "--seed", "7"}},
+    {"ai2",
+     {"--mode", "ai", "--players", "2", "--matches", "2", "--seed", "42", "--size", "1080x1920"}},
+    {"pass3", {"--mode", "pass", "--players", "3", "--matches", "1", "--seed", "99"}},
+};
+
+std::filesystem::path recordings() {
+  return std::filesystem::path(CROSSRACE_TEST_DATA) / "sim";
+}
+
+std::vector<std::string> linesOf(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Compares line by line and names the first difference, which is far more
+// use than two megabytes side by side.
+void expectSameLines(const std::vector<std::string>& want, const std::vector<std::string>& got,
+                     const std::string& what) {
+  const std::size_t common = std::min(want.size(), got.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (want[i] != got[i]) {
+      ADD_FAILURE() << what << ": line " << i + 1 << " differs\n  recorded: " << want[i]
+                    << "\n  now:      " << got[i];
+      return;
+    }
+  }
+  EXPECT_EQ(want.size(), got.size()) << what << ": the number of lines differs";
+}
+
+class SimGolden : public ::testing::TestWithParam<RecordedRun> {};
+
+TEST_P(SimGolden, TranscriptAndFiguresAreAsRecorded) {
+  const RecordedRun& run = GetParam();
+  const auto wantLog = linesOf(recordings() / (std::string(run.name) + ".jsonl"));
+  const auto wantOut = linesOf(recordings() / (std::string(run.name) + ".out"));
+  ASSERT_GT(wantLog.size(), 100u) << "missing recording " << run.name << ".jsonl";
+  ASSERT_GT(wantOut.size(), 5u) << "missing recording " << run.name << ".out";
+
+  eng::testing::TempDir dir;
+  const auto log = dir.path() / "log.jsonl";
+  auto args = run.args;
+  args.push_back("--log");
+  args.push_back(log.string());
+  std::ostringstream out, err;
+  ASSERT_EQ(simMain(args, out, err, false), 0) << err.str();
+  expectSameLines(wantLog, linesOf(log), std::string(run.name) + ".jsonl");
+  expectSameLines(wantOut, linesOf(out.str()), std::string(run.name) + ".out");
+}
+
+INSTANTIATE_TEST_SUITE_P(Recorded, SimGolden, ::testing::ValuesIn(kRuns),
+                         [](const ::testing::TestParamInfo<RecordedRun>& param) {
+                           return std::string(param.param.name);
+                         });
+
+}  // namespace
+}  // namespace crossrace::sim
