@@ -33,6 +33,8 @@ mergeInto(LibraryManager.library, {
     pointer: null,
     gestureSeen: false,
     started: false,
+    firstFrameAt: null,  // performance.now() after the first drawn frame
+    frameMs: [],         // each drawn frame's work, ms
 
     add: function(obj) {
       var h = CrWeb.unused.length ? CrWeb.unused.pop() : CrWeb.objects.length;
@@ -316,8 +318,23 @@ mergeInto(LibraryManager.library, {
       CrWeb.frameRequested = true;
       requestAnimationFrame(function(now) {
         CrWeb.frameRequested = false;
-        if (Module['_crweb_frame'](now)) CrWeb.schedule();
+        // For the page's benchmark: the time of each frame's work, from the
+        // page's clock, kept only for frames that drew something.
+        var drawnBefore = Module['_crweb_probe_frames']();
+        var t0 = performance.now();
+        var more = Module['_crweb_frame'](now);
+        var t1 = performance.now();
+        if (Module['_crweb_probe_frames']() > drawnBefore) CrWeb.frameDrawn(t1 - t0);
+        if (more) CrWeb.schedule();
       });
+    },
+
+    frameDrawn: function(ms) {
+      if (CrWeb.firstFrameAt === null) {
+        CrWeb.firstFrameAt = performance.now();
+        if (performance.mark) performance.mark('crossrace-first-frame');
+      }
+      if (CrWeb.frameMs.length < 200000) CrWeb.frameMs.push(ms);
     },
 
     fitCanvas: function() {
@@ -692,6 +709,14 @@ mergeInto(LibraryManager.library, {
       music: function() {
         var m = CrWeb.music;
         return m ? {name: m.name, paused: m.paused, playing: !!m.source} : null;
+      },
+      // When the first frame (the title) was drawn, and each drawn frame's
+      // work since (ms); frameTimes(from) gives those from index from on.
+      firstFrameAt: function() {
+        return CrWeb.firstFrameAt;
+      },
+      frameTimes: function(from) {
+        return CrWeb.frameMs.slice(from || 0);
       },
       savedFile: function(name) {
         if (typeof name !== 'string' || !CrWeb.plain(name)) return null;
