@@ -160,6 +160,12 @@ EMSCRIPTEN_KEEPALIVE void crweb_visible(int visible) {
   }
 }
 
+// A picture the page was still decoding is ready: the screen is drawn again
+// with it.
+EMSCRIPTEN_KEEPALIVE void crweb_redraw() {
+  if (eng::Engine::exists()) eng::Engine::markDirty();
+}
+
 // For the page's tests: frames drawn so far, and whether anything is still
 // moving. Reading them changes nothing.
 EMSCRIPTEN_KEEPALIVE double crweb_probe_frames() {

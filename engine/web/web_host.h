@@ -13,9 +13,10 @@ struct PageOptions {
 };
 
 // Gets the page ready for the game: loads the saved files from the browser's
-// storage into the data folder, decodes every picture and sound of the assets
-// folder, loads the font. `ready` runs once all of that has finished,
-// whatever failed on the way (a missing sound is silence, as on the desktop).
+// storage into the data folder and loads the font. `ready` runs once both
+// have finished, whatever failed on the way. Pictures and sounds are decoded
+// later, each when the game first asks for it (a missing sound is silence, as
+// on the desktop).
 void preparePage(const PageOptions& options, std::function<void()> ready);
 
 struct PageCallbacks {

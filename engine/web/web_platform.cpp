@@ -111,7 +111,7 @@ std::size_t WebPlatform::scaledCopies() const {
 std::shared_ptr<Texture> WebPlatform::loadTexture(const std::string& file) {
   if (!plainName(file)) return nullptr;
   // The size comes from the file's header, so the answer is immediate; the
-  // page decoded every picture before the game started.
+  // page decodes the picture on its first use and draws it once decoded.
   auto size = readPixelSize(options_.assetDir / file);
   if (!size || size->width <= 0 || size->height <= 0) return nullptr;
   int handle = crweb_image(file.c_str());

@@ -57,8 +57,8 @@ struct WebView {
 };
 
 // The browser backend: draws on a 2D canvas, text in the page's font, sound
-// through Web Audio; pictures and sounds were decoded by the page before the
-// game started.
+// through Web Audio; the page decodes a picture or a sound when the game first
+// asks for it.
 class WebPlatform : public Platform {
  public:
   struct Options {

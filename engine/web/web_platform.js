@@ -1,7 +1,8 @@
 // The page's side of the browser backend (engine/web/web_platform.cpp and
-// web_host.cpp): bitmaps, text, sound, saved files and input. Everything the
-// game shows was decoded here before it started, so every call from the game
-// answers at once.
+// web_host.cpp): bitmaps, text, sound, saved files and input. Every call from
+// the game answers at once: a picture's size comes from its file's header, and
+// the picture is decoded on its first use, off the game's way, then drawn as
+// soon as it is ready; sound waits for the first drawn screen or touch.
 
 mergeInto(LibraryManager.library, {
   $CrWeb__deps: ['$FS'],
@@ -10,8 +11,14 @@ mergeInto(LibraryManager.library, {
     objects: [null],
     unused: [],
     imageHandles: {},  // file name -> handle
-    bitmaps: {},       // file name -> ImageBitmap
-    sounds: {},        // file name -> AudioBuffer
+    assetDir: '/assets',
+    decoding: 0,         // pictures asked for and still being decoded
+    redrawOwed: false,   // a picture became ready after the last drawn frame
+    missedDraw: false,   // this frame skipped a picture still being decoded
+    holdSince: null,     // when a frame was first held back for a picture
+    sounds: {},          // file name -> AudioBuffer
+    soundJobs: {},       // file name -> true once its decoding was asked for
+    wantedSounds: {},    // file name -> true: to decode once there is audio
     audio: null,
     music: null,
     canvas: null,
@@ -162,18 +169,47 @@ mergeInto(LibraryManager.library, {
           }
           resolve();
         }
-        try {
+        var read = function() {
           try {
-            FS.mkdir(dir);
+            try {
+              FS.mkdir(dir);
+            } catch (e) {
+              // already there
+            }
+            FS.mount(IDBFS, {}, dir);
+            CrWeb.guardStorage();
+            FS.syncfs(true, done);
           } catch (e) {
-            // already there
+            done(e);
           }
-          FS.mount(IDBFS, {}, dir);
-          CrWeb.guardStorage();
-          FS.syncfs(true, done);
-        } catch (e) {
-          done(e);
+        };
+        // The page may have opened the database already; its connection is
+        // taken when it is the database as this runtime lays it out.
+        var early = Module['crossraceStorage'];
+        if (!early || early.name !== dir || !early.db) {
+          read();
+          return;
         }
+        early.db.then(function(db) {
+          if (db && !IDBFS.dbs[dir]) {
+            var usable = false;
+            try {
+              usable = db.version === IDBFS.DB_VERSION &&
+                  db.objectStoreNames.contains(IDBFS.DB_STORE_NAME) &&
+                  db.transaction([IDBFS.DB_STORE_NAME], 'readonly')
+                      .objectStore(IDBFS.DB_STORE_NAME)
+                      .indexNames.contains('timestamp');
+            } catch (e) {
+              usable = false;
+            }
+            if (usable) {
+              IDBFS.dbs[dir] = db;
+            } else {
+              db.close();
+            }
+          }
+          read();
+        }, read);
         // Storage that never answers must not keep the game from starting.
         setTimeout(function() {
           done('no answer in ten seconds');
@@ -213,31 +249,27 @@ mergeInto(LibraryManager.library, {
 
     // --- pictures, font, sounds ---------------------------------------------
 
-    filesIn: function(dir, pattern) {
-      var names = [];
-      try {
-        FS.readdir(dir).forEach(function(name) {
-          if (pattern.test(name) && CrWeb.plain(name)) names.push(name);
-        });
-      } catch (e) {
-        console.error('crossrace: no assets folder at ' + dir);
-      }
-      return names;
-    },
-
-    loadPictures: function(dir) {
-      var jobs = CrWeb.filesIn(dir, /\.(png|jpe?g)$/i).map(function(name) {
-        var bytes = FS.readFile(dir + '/' + name);
-        var type = /\.png$/i.test(name) ? 'image/png' : 'image/jpeg';
-        return createImageBitmap(new Blob([bytes], {type: type}),
-                                 {colorSpaceConversion: 'none', premultiplyAlpha: 'default'})
-            .then(function(bitmap) {
-              CrWeb.bitmaps[name] = bitmap;
-            }, function(e) {
-              console.error('crossrace: cannot decode ' + name + ': ' + e);
-            });
-      });
-      return Promise.all(jobs);
+    // Decodes a picture the game has asked for; once it is ready the game's
+    // screen is drawn again, now with it.
+    decodePicture: function(picture, bytes) {
+      var type = /\.png$/i.test(picture.name) ? 'image/png' : 'image/jpeg';
+      CrWeb.decoding++;
+      var finish = function() {
+        CrWeb.decoding--;
+        CrWeb.redrawOwed = true;
+        Module['_crweb_redraw']();
+        CrWeb.schedule();
+      };
+      createImageBitmap(new Blob([bytes], {type: type}),
+                        {colorSpaceConversion: 'none', premultiplyAlpha: 'default'})
+          .then(function(bitmap) {
+            picture.bitmap = bitmap;
+            finish();
+          }, function(e) {
+            picture.failed = true;
+            console.error('crossrace: cannot decode ' + picture.name + ': ' + e);
+            finish();
+          });
     },
 
     loadFont: function(file) {
@@ -258,28 +290,47 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    loadSounds: function(dir) {
+    // The page's sound: made on the first touch or key, or once the first
+    // screen is drawn, whichever comes first; making it earlier would hold
+    // up that screen. The sounds asked for until then are decoded now.
+    startAudio: function() {
+      if (CrWeb.audio || CrWeb.ended) return;
       var Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return Promise.resolve();
+      if (!Context) return;
       try {
         CrWeb.audio = new Context();
       } catch (e) {
-        return Promise.resolve();
+        console.warn('crossrace: no sound in this browser: ' + e);
+        return;
       }
-      var jobs = CrWeb.filesIn(dir, /\.(mp3|ogg|wav)$/i).map(function(name) {
-        var bytes = FS.readFile(dir + '/' + name);
-        return new Promise(function(resolve) {
-          // The callback form: older browsers return no promise here.
-          CrWeb.audio.decodeAudioData(bytes.slice().buffer, function(buffer) {
-            CrWeb.sounds[name] = buffer;
-            resolve();
-          }, function(e) {
-            console.error('crossrace: cannot decode ' + name + ': ' + e);
-            resolve();
-          });
-        });
+      Object.keys(CrWeb.wantedSounds).forEach(CrWeb.decodeSound);
+      CrWeb.wantedSounds = {};
+    },
+
+    // Decodes one sound, once; the music waiting for it starts when it is
+    // ready.
+    decodeSound: function(name) {
+      if (!CrWeb.audio) {
+        CrWeb.wantedSounds[name] = true;
+        return;
+      }
+      if (CrWeb.soundJobs[name]) return;
+      CrWeb.soundJobs[name] = true;
+      var bytes;
+      try {
+        bytes = FS.readFile(CrWeb.assetDir + '/' + name);
+      } catch (e) {
+        console.error('crossrace: no sound ' + name);
+        return;
+      }
+      // The callback form: older browsers return no promise here.
+      CrWeb.audio.decodeAudioData(bytes.slice().buffer, function(buffer) {
+        CrWeb.sounds[name] = buffer;
+        var m = CrWeb.music;
+        if (m && m.name === name && !m.paused && !m.source) CrWeb.startMusicSource();
+      }, function(e) {
+        console.error('crossrace: cannot decode ' + name + ': ' + e);
       });
-      return Promise.all(jobs);
     },
 
     startMusicSource: function() {
@@ -318,9 +369,22 @@ mergeInto(LibraryManager.library, {
       CrWeb.frameRequested = true;
       requestAnimationFrame(function(now) {
         CrWeb.frameRequested = false;
+        // While a picture the game asked for is still being decoded, the
+        // frame waits for it (the end of its decoding asks for the frame
+        // again), for at most a quarter of a second: a screen is not shown
+        // half drawn, and the first one not without its pictures.
+        if (CrWeb.decoding > 0) {
+          if (CrWeb.holdSince === null) CrWeb.holdSince = now;
+          if (now - CrWeb.holdSince < 250) {
+            CrWeb.schedule();
+            return;
+          }
+        }
+        CrWeb.holdSince = null;
         // For the page's benchmark: the time of each frame's work, from the
         // page's clock, kept only for frames that drew something.
         var drawnBefore = Module['_crweb_probe_frames']();
+        CrWeb.missedDraw = false;
         var t0 = performance.now();
         var more = Module['_crweb_frame'](now);
         var t1 = performance.now();
@@ -330,9 +394,18 @@ mergeInto(LibraryManager.library, {
     },
 
     frameDrawn: function(ms) {
-      if (CrWeb.firstFrameAt === null) {
+      if (!CrWeb.missedDraw) CrWeb.redrawOwed = false;
+      // The first frame is the first whole one: every picture on it drawn.
+      if (CrWeb.firstFrameAt === null && !CrWeb.missedDraw) {
         CrWeb.firstFrameAt = performance.now();
         if (performance.mark) performance.mark('crossrace-first-frame');
+        window.dispatchEvent(new Event('crossrace-first-frame'));
+        // Sound comes once the screen is up, when the browser is idle.
+        var later = window.requestIdleCallback ||
+            function(f) {
+              setTimeout(f, 1);
+            };
+        later(CrWeb.startAudio, {timeout: 1000});
       }
       if (CrWeb.frameMs.length < 200000) CrWeb.frameMs.push(ms);
     },
@@ -353,6 +426,7 @@ mergeInto(LibraryManager.library, {
 
     // The first touch or key: what browsers allow only after one.
     firstGesture: function() {
+      CrWeb.startAudio();
       if (CrWeb.audio && CrWeb.audio.state !== 'running') {
         CrWeb.audio.resume().catch(function() {});
       }
@@ -485,10 +559,9 @@ mergeInto(LibraryManager.library, {
     var data = UTF8ToString(dataDir), assets = UTF8ToString(assetDir),
         font = UTF8ToString(fontFile);
     CrWeb.measure = CrWeb.newCanvas(1, 1).getContext('2d');
-    Promise.all([
-      CrWeb.loadFiles(data), CrWeb.loadPictures(assets), CrWeb.loadFont(font),
-      CrWeb.loadSounds(assets)
-    ]).then(function() {
+    CrWeb.assetDir = assets;
+    // Pictures and sounds are decoded later, each on its first use.
+    Promise.all([CrWeb.loadFiles(data), CrWeb.loadFont(font)]).then(function() {
       Module['_crweb_ready']();
     });
   },
@@ -502,10 +575,18 @@ mergeInto(LibraryManager.library, {
   crweb_image: function(namePtr) {
     var name = UTF8ToString(namePtr);
     if (CrWeb.imageHandles[name]) return CrWeb.imageHandles[name];
-    var bitmap = CrWeb.bitmaps[name];
-    if (!bitmap) return 0;
-    var h = CrWeb.add({kind: 'image', bitmap: bitmap});
+    if (!CrWeb.plain(name) || !/\.(png|jpe?g)$/i.test(name)) return 0;
+    var bytes;
+    try {
+      bytes = FS.readFile(CrWeb.assetDir + '/' + name);
+    } catch (e) {
+      return 0;
+    }
+    // The handle is the game's at once; the pixels follow when decoded.
+    var picture = {kind: 'image', name: name, bitmap: null, failed: false};
+    var h = CrWeb.add(picture);
     CrWeb.imageHandles[name] = h;
+    CrWeb.decodePicture(picture, bytes);
     return h;
   },
 
@@ -554,6 +635,8 @@ mergeInto(LibraryManager.library, {
       c = CrWeb.renderLabel(src, w, h);
     } else {
       var picture = src.kind === 'image' ? src.bitmap : src.canvas;
+      // Not decoded yet: no copy now; the next frame asks again.
+      if (!picture) return 0;
       c = CrWeb.newCanvas(w, h);
       var g = c.getContext('2d');
       if (!g) return 0;
@@ -594,6 +677,11 @@ mergeInto(LibraryManager.library, {
     var picture;
     if (obj.kind === 'image') {
       picture = obj.bitmap;
+      if (!picture) {
+        // Drawn again once decoded.
+        if (!obj.failed) CrWeb.missedDraw = true;
+        return;
+      }
     } else if (obj.kind === 'copy') {
       picture = obj.canvas;
     } else {
@@ -611,15 +699,20 @@ mergeInto(LibraryManager.library, {
     g.restore();
   },
 
+  crweb_effect_preload__deps: ['$CrWeb'],
   crweb_effect_preload: function(namePtr) {
-    // Every sound was decoded with the page.
+    CrWeb.decodeSound(UTF8ToString(namePtr));
   },
 
   crweb_effect__deps: ['$CrWeb'],
   crweb_effect: function(namePtr) {
-    var buffer = CrWeb.sounds[UTF8ToString(namePtr)];
+    var name = UTF8ToString(namePtr);
+    var buffer = CrWeb.sounds[name];
     // Before the first touch the browser keeps sound off: an effect then is
-    // silence, as on a desktop without an audio device.
+    // silence, as on a desktop without an audio device. An effect whose
+    // sound is still being decoded is left out too: it belongs to this
+    // moment, and would come late.
+    if (!buffer) CrWeb.decodeSound(name);
     if (!buffer || !CrWeb.audio || CrWeb.audio.state !== 'running') return;
     var source = CrWeb.audio.createBufferSource();
     source.buffer = buffer;
@@ -633,7 +726,9 @@ mergeInto(LibraryManager.library, {
     CrWeb.music = {name: UTF8ToString(namePtr), loop: !!loop, offset: 0, paused: false,
                    source: null, startTime: 0};
     // Started now even before the first touch: the browser holds it until
-    // sound is allowed, and it begins then.
+    // sound is allowed, and it begins then. A piece still being decoded
+    // starts once it is ready.
+    CrWeb.decodeSound(CrWeb.music.name);
     CrWeb.startMusicSource();
   },
 
@@ -646,11 +741,14 @@ mergeInto(LibraryManager.library, {
   crweb_music_pause__deps: ['$CrWeb'],
   crweb_music_pause: function() {
     var m = CrWeb.music;
-    if (!m || m.paused || !m.source) return;
-    var duration = m.source.buffer.duration;
-    var played = CrWeb.audio.currentTime - m.startTime;
-    m.offset = m.loop && duration > 0 ? played % duration : Math.min(played, duration);
-    CrWeb.stopMusicSource();
+    if (!m || m.paused) return;
+    // A piece not yet started (still being decoded) waits paused.
+    if (m.source) {
+      var duration = m.source.buffer.duration;
+      var played = CrWeb.audio.currentTime - m.startTime;
+      m.offset = m.loop && duration > 0 ? played % duration : Math.min(played, duration);
+      CrWeb.stopMusicSource();
+    }
     m.paused = true;
   },
 
@@ -694,8 +792,17 @@ mergeInto(LibraryManager.library, {
       frames: function() {
         return Module['_crweb_probe_frames']();
       },
+      // Moving, a frame due, or a picture still being decoded (its screen
+      // is drawn again once it is ready).
       busy: function() {
-        return Module['_crweb_probe_busy']() !== 0 || CrWeb.frameRequested;
+        return Module['_crweb_probe_busy']() !== 0 || CrWeb.frameRequested ||
+            CrWeb.decoding > 0 || CrWeb.redrawOwed;
+      },
+      // Every picture asked for so far is decoded and on the screen: what
+      // the screen shows now is the whole of it.
+      ready: function() {
+        return CrWeb.started && CrWeb.firstFrameAt !== null && CrWeb.decoding === 0 &&
+            !CrWeb.redrawOwed;
       },
       syncs: function() {
         return {done: CrWeb.syncsDone, failed: CrWeb.syncsFailed, running: CrWeb.syncing};

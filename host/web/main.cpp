@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
   options.dataDir = "/data";
   options.assetDir = "/assets";
   options.fontFile = "/fonts/page-font.ttf";
-  // The game starts once the page has its saved files, pictures, sounds and
-  // font; main returns at once and the page keeps the program alive.
+  // The game starts once the page has its saved files and font; main returns
+  // at once and the page keeps the program alive.
   eng::web::preparePage(options, start);
   return 0;
 }

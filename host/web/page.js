@@ -15,8 +15,43 @@
     if (share !== undefined) fill.style.width = Math.round(share * 100) + '%';
   }
 
+  // The saved files' database, opened while the game itself downloads: the
+  // browser's storage takes a while to answer the first time. The game
+  // takes this connection when it is the one it needs, or opens its own.
+  var storage = null;
+  try {
+    storage = new Promise(function(resolve) {
+      // As the game's runtime lays it out (its IDBFS, version 21): one store
+      // of files by path, with an index of their times.
+      var req = indexedDB.open('/data', 21);
+      req.onupgradeneeded = function() {
+        var db = req.result;
+        var files = db.objectStoreNames.contains('FILE_DATA') ?
+            req.transaction.objectStore('FILE_DATA') :
+            db.createObjectStore('FILE_DATA');
+        if (!files.indexNames.contains('timestamp')) {
+          files.createIndex('timestamp', 'timestamp', {unique: false});
+        }
+      };
+      req.onsuccess = function() {
+        var db = req.result;
+        db.onversionchange = function() {
+          db.close();
+        };
+        resolve(db);
+      };
+      req.onerror = function(e) {
+        e.preventDefault();
+        resolve(null);
+      };
+    });
+  } catch (e) {
+    storage = null;
+  }
+
   window.Module = {
     arguments: args,
+    crossraceStorage: storage ? {name: '/data', db: storage} : null,
     // The runtime reports the download of the pictures and sounds as
     // "... (done/total)".
     setStatus: function(text) {
@@ -38,8 +73,22 @@
   };
 
   window.addEventListener('crossrace-started', function() {
-    loading.className = 'gone';
     document.getElementById('canvas').focus();
+  });
+  // The loading bar stays until the game's first screen is drawn whole; the
+  // offline worker comes after it, once the browser is idle, so it neither
+  // delays that screen nor fetches what the page has just loaded.
+  window.addEventListener('crossrace-first-frame', function() {
+    loading.className = 'gone';
+    if (!('serviceWorker' in navigator)) return;
+    var later = window.requestIdleCallback || function(f) {
+      setTimeout(f, 200);
+    };
+    later(function() {
+      navigator.serviceWorker.register('sw.js').catch(function(e) {
+        console.warn('crossrace: no offline copy: ' + e);
+      });
+    }, {timeout: 2000});
   });
   window.addEventListener('crossrace-ended', function() {
     loading.className = '';
@@ -52,12 +101,4 @@
   window.addEventListener('error', function() {
     show('Crossrace could not start in this browser.');
   });
-
-  if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function() {
-      navigator.serviceWorker.register('sw.js').catch(function(e) {
-        console.warn('crossrace: no offline copy: ' + e);
-      });
-    });
-  }
 })();

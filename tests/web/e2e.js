@@ -162,7 +162,14 @@ async function differentShare(fileA, fileB, ignore = []) {
   }, {a, b, tolerance: kChannelTolerance, ignore});
 }
 
+// Pictures are decoded on their first use: a screen is compared once every
+// picture it asked for is on it.
+async function pagePicturesDrawn(page) {
+  return waitFor(() => page.evaluate(() => window.crossraceProbe.ready()), 10000, 50);
+}
+
 async function compareWithDesktop(page, name, desktopName) {
+  await pagePicturesDrawn(page);
   const file = await shot(page, name);
   if (!reference) {
     check(`${name} looks like the desktop's ${desktopName}`, false, 'no --reference folder');
