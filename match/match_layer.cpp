@@ -5,30 +5,42 @@
 
 #include "engine/action.h"
 #include "engine/engine.h"
-#include "rules/capture.h"
-#include "rules/computer_player.h"
 #include "rules/dice.h"
-#include "rules/texts.h"
-#include "rules/timings.h"
 #include "rules/touch_choice.h"
-#include "rules/turns.h"
 
 namespace crossrace {
 
 namespace {
 
+// Roll buttons by colour, as fractions of the window.
+constexpr std::array<std::array<double, 2>, kColours> kRollButtons = {{
+    {0.17708333333333334, 0.24375},
+    {0.9583333333333334, 0.3225},
+    {0.8145833333333333, 0.7875},
+    {0.052083333333333336, 0.71},
+}};
+
 const std::array<const char*, 4> kTokenPictures = {"blueToken.png", "yellowToken.png",
                                                    "greenToken.png", "redToken.png"};
 
-// A damaged file may name a current player that does not take part; the
-// turn then goes to the colour whose prompt the restore shows for it.
-int playingColour(int numPlayers, int player) {
-  if (plays(numPlayers, player)) return player;
-  if (numPlayers == 2 || numPlayers == 3) return Green;
-  return player;
+}  // namespace
+
+BoardPoint tokenTarget(const BoardGeometry& geo, const Effect& move) {
+  switch (move.place) {
+    case TokenPlace::Entry:
+      return geo.grid(entrySquare(move.player));
+    case TokenPlace::OnTrack:
+      return geo.progressPoint(move.player, move.token, move.value);
+    case TokenPlace::Yard:
+      return geo.yardSlot(move.player, move.token);
+  }
+  return {};
 }
 
-}  // namespace
+eng::Point rollButtonPoint(int player, eng::Size win) {
+  const auto& spot = kRollButtons[idx(player)];
+  return toEngine(boardPoint(spot[0] * win.width, spot[1] * win.height));
+}
 
 MatchLayer::MatchLayer(const MatchModeTable& table) : table_(table) {}
 
@@ -47,13 +59,14 @@ bool MatchLayer::init() {
   restoreState((app_->*table_.record)());
   buildBackgroundAndBoard();
   buildTokens();
-  addRollButton(Blue, "rollDiceBlue.jpg", 0.17708333333333334, 0.24375);
+  addRollButton(Blue, "rollDiceBlue.jpg");
   buildModeElements();
   buildInput();
   statusLabel_ = eng::Label::create("", "Arial", static_cast<float>(kFontSize));
   statusLabel_->setPosition(toEngine(boardPoint(0.5 * winSize_.width, geo_.statusY)));
   statusLabel_->setScale(geo_.scaleX);
   addChild(statusLabel_, 0);
+  buildDie();
   startOfPlay();
   return true;
 }
@@ -145,6 +158,21 @@ void MatchLayer::buildTokens() {
       for (auto& sprite : tokens_[idx(player)]) sprite->setVisible(false);
 }
 
+// One sprite for the tumbling die and one for the face, shown and hidden
+// roll after roll; the pictures are looked up once.
+void MatchLayer::buildDie() {
+  eng::Engine& engine = eng::Engine::get();
+  for (int order = 1; order <= 3; ++order)
+    for (const char* file : tumbleFrames(order))
+      tumbleFrames_[idx(order)].push_back(engine.textureHandle(file));
+  for (auto* die : {&rollingDie_, &dieFace_}) {
+    *die = eng::Sprite::create(tumbleFrames_[0][0]);
+    (*die)->setScale(geo_.scaleX);
+    (*die)->setVisible(false);
+    addChild(*die, 2);
+  }
+}
+
 void MatchLayer::buildInput() {
   for (auto& menu : diceMenus_) {
     if (!menu) continue;
@@ -157,20 +185,12 @@ void MatchLayer::buildInput() {
 }
 
 void MatchLayer::startOfPlay() {
-  const TurnStart start = crossrace::startOfPlay(
-      table_.mode, state_.numPlayers, state_.currentPlayer, state_.doneFlags(), state_.isGameOver);
-  if (start.kind == TurnStartKind::None) return;
-  state_.currentPlayer = playingColour(state_.numPlayers, state_.currentPlayer);
-  emit({MatchEvent::Kind::TurnStart, state_.currentPlayer});
-  if (start.kind == TurnStartKind::Prompt)
-    promptTurn(state_.currentPlayer);
-  else
-    rollDicePressed();
+  perform(startPlay(state_, table_.mode));
 }
 
-void MatchLayer::addRollButton(int player, const char* file, double fx, double fy) {
+void MatchLayer::addRollButton(int player, const char* file) {
   auto item = eng::MenuItem::create(file, file, [this](eng::Node*) { rollDicePressed(); });
-  item->setPosition(toEngine(boardPoint(fx * winSize_.width, fy * winSize_.height)));
+  item->setPosition(rollButtonPoint(player, winSize_));
   item->setScaleX(geo_.scaleX);
   item->setScaleY(geo_.scaleY);
   auto menu = eng::Menu::create({item});
@@ -199,354 +219,201 @@ eng::Menu* MatchLayer::diceMenu(int player) const {
   return validPlayer(player) ? diceMenus_[idx(player)].get() : nullptr;
 }
 
+eng::Sprite* MatchLayer::shown(const std::shared_ptr<eng::Sprite>& sprite) const {
+  return sprite && sprite->isVisible() && sprite->getParent() == this ? sprite.get() : nullptr;
+}
+
 void MatchLayer::emit(MatchEvent event) const {
   if (listener_) listener_(event);
 }
 
-void MatchLayer::showMessage(const char* text) {
-  if (statusLabel_) {
-    statusLabel_->setVisible(false);
-    removeChild(statusLabel_.get(), true);
-  }
-  statusLabel_ = eng::Label::create(text ? text : "", "Arial", static_cast<float>(kFontSize));
-  statusLabel_->setPosition(toEngine(boardPoint(0.5 * winSize_.width, geo_.statusY)));
-  statusLabel_->setScale(geo_.scaleX);
-  addChild(statusLabel_, 0);
-  emit({MatchEvent::Kind::Message, 0, 0, 0, text ? text : ""});
+// ---- the chain --------------------------------------------------------------
+
+std::uint32_t MatchLayer::EngineRandom::draw(RandomPurpose purpose) {
+  if (layer_.purposeListener_) layer_.purposeListener_(purpose);
+  return eng::Engine::get().random().next();
 }
 
 eng::ActionPtr MatchLayer::then(Stage stage, int player) {
   return eng::callback(this, [this, stage, player] { run(stage, player); });
 }
 
-void MatchLayer::later(double seconds, Stage stage, int player) {
-  runAction(eng::sequence({eng::delay(seconds), then(stage, player)}));
-}
-
 void MatchLayer::run(Stage stage, int player) {
-  switch (stage) {
-    case Stage::LandFirst:
-      return landRoll(player, false);
-    case Stage::EvaluateFirst:
-      return evaluateFirstRoll(player);
-    case Stage::LandSecond:
-      return landRoll(player, true);
-    case Stage::EvaluateSecond:
-      return evaluateSecondRoll(player);
-    case Stage::ArriveFromYard:
-      return arriveFromYard(player);
-    case Stage::SixStep:
-      return step(player, true);
-    case Stage::SixSlide:
-      return slide(player, true);
-    case Stage::Step:
-      return step(player, false);
-    case Stage::Slide:
-      return slide(player, false);
-    case Stage::CaptureCheck:
-      return captureCheck(player);
-    case Stage::CutDone:
-      return later(timings(table_.mode).cutDoneDelay, Stage::CaptureCheck, player);
-    case Stage::NextTurn:
-      return nextTurn();
-    case Stage::AfterFinish:
-      return afterFinish();
-  }
-}
-
-// ---- the roll ---------------------------------------------------------------
-
-void MatchLayer::removeRollingDie() {
-  if (!rollingDie_) return;
-  rollingDie_->setVisible(false);
-  removeChild(rollingDie_.get(), true);
-  rollingDie_.reset();
-}
-
-void MatchLayer::removeDieFace() {
-  if (!dieFace_) return;
-  dieFace_->setVisible(false);
-  removeChild(dieFace_.get(), true);
-  dieFace_.reset();
+  perform(runStage(state_, table_.mode, stage, player, random_));
 }
 
 void MatchLayer::rollDicePressed() {
-  const int player = state_.currentPlayer;
-  // A computer colour rolls by itself and leaves the human's gate alone.
-  if (!isComputer(player)) {
-    state_.input.rollEnabled = false;
-    if (eng::Menu* menu = diceMenu(player)) {
-      menu->setVisible(false);
-      menu->setEnabled(false);
-    }
-  }
-  if (validPlayer(player))
-    for (auto& sprite : tokens_[idx(player)]) reorderChild(sprite.get(), 1);
-  showMessage(firstRollText(table_.mode, player));
-  removeDieFace();
-  app().playDiceRollSound();
-  throwDie(player, Stage::LandFirst);
-}
-
-RandomDraw MatchLayer::randomFor(RandomPurpose first, RandomPurpose then) {
-  return [this, first, then, drawn = false]() mutable {
-    if (purposeListener_) purposeListener_(drawn ? then : first);
-    drawn = true;
-    return eng::Engine::get().random().next();
-  };
-}
-
-void MatchLayer::throwDie(int player, Stage landing) {
-  const Timings& t = timings(table_.mode);
-  const auto& frames =
-      tumbleFrames(drawTumbleOrder(randomFor(RandomPurpose::Tumble, RandomPurpose::Tumble)));
-  rollingDie_ = eng::Sprite::create(frames[0]);
-  const DiePlace place = diePlace(player, winSize_.width, winSize_.height);
-  rollingDie_->setPosition(toEngine(place.corner.point()));
-  rollingDie_->setScale(geo_.scaleX);
-  addChild(rollingDie_, 2);
-  rollingDie_->runAction(eng::animate({frames.begin(), frames.end()}, t.dieFrame));
-  rollingDie_->runAction(eng::sequence(
-      {eng::moveTo(t.dieThrow, toEngine(place.throwPoint.point())), then(landing, player)}));
-}
-
-void MatchLayer::showFace(int player, Stage next) {
-  removeRollingDie();
-  const DiePlace place = diePlace(player, winSize_.width, winSize_.height);
-  const char* file = faceFile(state_.diceValue, state_.currentPlayer);
-  dieFace_ = eng::Sprite::create(file ? file : "");
-  dieFace_->setPosition(toEngine(place.throwPoint.point()));
-  dieFace_->setScale(geo_.scaleX);
-  addChild(dieFace_, 2);
-  dieFace_->runAction(
-      eng::sequence({eng::moveTo(timings(table_.mode).faceReturn, toEngine(place.corner.point())),
-                     then(next, player)}));
-}
-
-// The value is drawn before the face exists: the face shows it.
-void MatchLayer::landRoll(int player, bool second) {
-  removeRollingDie();
-  if (second) {
-    state_.diceValue =
-        drawSecondRoll(randomFor(RandomPurpose::SecondRoll, RandomPurpose::SecondRoll));
-    emit({MatchEvent::Kind::SecondRoll, player, state_.diceValue});
-    showFace(player, Stage::EvaluateSecond);
-    return;
-  }
-  // With every token in the yard the six rule's draw comes first.
-  const bool inYard = allInYard(state_.colour(player).progress);
-  state_.diceValue = drawFirstRoll(
-      inYard, randomFor(inYard ? RandomPurpose::FirstRollYardRule : RandomPurpose::FirstRollFace,
-                        RandomPurpose::FirstRollFace));
-  emit({MatchEvent::Kind::FirstRoll, player, state_.diceValue});
-  showFace(player, Stage::EvaluateFirst);
+  perform(rollPressed(state_, table_.mode));
 }
 
 void MatchLayer::onAcceleration(double x, double y, double z) {
   if (shakeSample(state_.input, x, y, z)) rollDicePressed();
 }
 
-// ---- turn sequencing --------------------------------------------------------
-
-void MatchLayer::promptTurn(int player) {
-  stopAllActions();
-  if (eng::Menu* menu = diceMenu(player)) {
-    menu->setVisible(true);
-    menu->setEnabled(true);
-  }
-  state_.input.rollEnabled = true;
-  showMessage(turnText(table_.mode, player));
-}
-
-void MatchLayer::evaluateFirstRoll(int player) {
-  switch (settleFirstRoll(state_, player).verdict) {
-    case FirstRollVerdict::SecondRoll:
-      removeDieFace();
-      showMessage(secondRollText(table_.mode, player));
-      app().playDiceRollSound();
-      throwDie(player, Stage::LandSecond);
-      return;
-    case FirstRollVerdict::AllInYard:
-    case FirstRollVerdict::AllBlocked:
-      showMessage(cannotMoveText(table_.mode, player));
-      later(cannotMoveFirstRollDelay(table_.mode, player), Stage::NextTurn, player);
-      return;
-    case FirstRollVerdict::Choose:
-      chooseOrPlay(player);
-      return;
-  }
-}
-
-void MatchLayer::evaluateSecondRoll(int player) {
-  if (settleSecondRoll(state_, player)) {
-    chooseOrPlay(player);
-    return;
-  }
-  showMessage(cannotMoveText(table_.mode, player));
-  later(timings(table_.mode).cannotMoveSecond, Stage::NextTurn, player);
-}
-
-// The colour has something to play: a computer colour decides at once, a
-// human is asked to touch a token.
-void MatchLayer::chooseOrPlay(int player) {
-  if (isComputer(player)) {
-    state_.colour(player).awaitingTouch = false;
-    computerMove(player);
-    return;
-  }
-  state_.colour(player).awaitingTouch = true;
-  showMessage(chooseText(table_.mode, player));
-}
-
-void MatchLayer::nextTurn() {
-  clearAwaitingTouch(state_);
-  state_.currentPlayer = nextPlayer(state_.numPlayers, state_.currentPlayer, state_.doneFlags());
-  emit({MatchEvent::Kind::TurnStart, state_.currentPlayer});
-  const TurnStart start = turnStartFor(table_.mode, state_.currentPlayer);
-  if (start.kind == TurnStartKind::Prompt)
-    promptTurn(start.colour);
-  else if (start.kind == TurnStartKind::ComputerRoll)
-    rollDicePressed();
-}
-
 void MatchLayer::onTouchBegan(eng::Point p) {
-  if (table_.mode == Mode::Computer) {
-    if (!state_.colour(Blue).awaitingTouch) return;
-    if (state_.currentPlayer == Blue) touch(Blue, p);
-    return;
-  }
-  const bool anyAwaiting = std::any_of(state_.colours.begin(), state_.colours.end(),
-                                       [](const ColourState& c) { return c.awaitingTouch; });
-  if (anyAwaiting && validPlayer(state_.currentPlayer)) touch(state_.currentPlayer, p);
-}
-
-// ---- the computer player and the choice by touch ----------------------------
-
-void MatchLayer::computerMove(int player) {
-  showMessage(movingText(table_.mode, player));
-  const ComputerMove decision = decideComputerMove(state_.colours, player);
-  applyComputerMove(state_, player, decision);
-  if (decision.kind == ComputerMoveKind::GuardFails) {
-    showMessage(computerGuardText(player));
-    later(timings(table_.mode).computerGuard, Stage::NextTurn, player);
-    return;
-  }
-  // Every candidate of a cut is raised; the last one moves.
-  for (int t : decision.raised) raiseToken(player, t);
-  startMove(player, decision.move());
-}
-
-void MatchLayer::touch(int player, eng::Point p) {
+  const int player = touchTaker(state_, table_.mode);
+  if (player == 0) return;
   std::array<BoardPoint, kTokens> points{};
   for (int t = 1; t <= kTokens; ++t)
     points[idx(t)] = toBoard(tokenSprite(player, t)->getPosition());
   const TouchChoice choice =
       chooseByTouch(state_.colour(player), points, toBoard(p), geo_.touchRadius);
-  applyTouchChoice(state_, player, choice);
-  if (choice.kind == TouchChoiceKind::Refused)
-    emit({MatchEvent::Kind::Refused, player, 0, choice.token});
-  else if (choice.moves())
-    startMove(player, choice.move());
+  perform(touched(state_, table_.mode, player, choice));
 }
 
-// ---- token movement ---------------------------------------------------------
+void MatchLayer::perform(const Reaction& reaction) {
+  for (const Effect& effect : reaction) perform(effect);
+}
+
+std::optional<MatchEvent> matchEventOf(const Effect& e) {
+  using K = Effect::Kind;
+  using E = MatchEvent::Kind;
+  switch (e.kind) {
+    case K::TurnStart:
+      return MatchEvent{E::TurnStart, e.player};
+    case K::FirstRoll:
+      return MatchEvent{E::FirstRoll, e.player, e.value};
+    case K::SecondRoll:
+      return MatchEvent{E::SecondRoll, e.player, e.value};
+    case K::Choice:
+      return MatchEvent{E::Choice, e.player, e.value, e.token};
+    case K::Refused:
+      return MatchEvent{E::Refused, e.player, 0, e.token};
+    case K::Cut:
+      return MatchEvent{E::Cut, e.player, e.value, e.token};
+    case K::Finish:
+      return MatchEvent{E::Finish, e.player, e.value};
+    case K::Message:
+      return MatchEvent{E::Message, 0, 0, 0, e.text};
+    default:
+      return std::nullopt;
+  }
+}
+
+// The screen changes first, so an observer of the event sees it done.
+void MatchLayer::perform(const Effect& e) {
+  using K = Effect::Kind;
+  switch (e.kind) {
+    case K::Message:
+      statusLabel_->setString(e.text);
+      break;
+    case K::PlaySound:
+      switch (e.sound) {
+        case Sound::DiceRoll:
+          app().playDiceRollSound();
+          break;
+        case Sound::TokenMove:
+          app().playTokenMoveSound();
+          break;
+        case Sound::TokenCut:
+          app().playTokenCutSound();
+          break;
+      }
+      break;
+    case K::PromptRoll:
+      stopAllActions();
+      showRollButton(e.player, true);
+      break;
+    case K::HideRoll:
+      showRollButton(e.player, false);
+      break;
+    case K::RaiseColour:
+      for (auto& sprite : tokens_[idx(e.player)]) reorderChild(sprite.get(), 1);
+      break;
+    case K::RaiseToken:
+      raiseToken(e.player, e.token);
+      break;
+    case K::RemoveDie:
+      hideDie(rollingDie_);
+      break;
+    case K::RemoveFace:
+      hideDie(dieFace_);
+      break;
+    case K::GameOver:
+      app().setIsGameOverAI(true);
+      break;
+    case K::ThrowDie:
+      throwDie(e);
+      break;
+    case K::ShowFace:
+      showFace(e);
+      break;
+    case K::MoveToken:
+      moveToken(e);
+      break;
+    case K::Wait:
+      runAction(eng::sequence({eng::delay(e.seconds), then(e.next, e.nextPlayer)}));
+      break;
+    default:
+      break;
+  }
+  if (listener_)
+    if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
+}
+
+void MatchLayer::showRollButton(int player, bool show) {
+  if (eng::Menu* menu = diceMenu(player)) {
+    menu->setVisible(show);
+    menu->setEnabled(show);
+  }
+}
+
+// ---- the die ----------------------------------------------------------------
+
+void MatchLayer::hideDie(const std::shared_ptr<eng::Sprite>& die) {
+  die->stopAllActions();
+  die->setVisible(false);
+}
+
+void MatchLayer::keepOnLayer(const std::shared_ptr<eng::Sprite>& sprite, int z) {
+  if (sprite->getParent() != this) addChild(sprite, z);
+}
+
+// The frame order only changes what the tumble shows; it is drawn as the
+// die starts, after what the chain said before the throw.
+void MatchLayer::throwDie(const Effect& e) {
+  const int order = drawTumbleOrder([this] { return random_.draw(RandomPurpose::Tumble); });
+  const auto& frames = tumbleFrames_[static_cast<std::size_t>(std::clamp(order, 1, 3) - 1)];
+  const DiePlace place = diePlace(e.player, winSize_.width, winSize_.height);
+  keepOnLayer(rollingDie_, 2);
+  rollingDie_->stopAllActions();
+  rollingDie_->setTexture(frames[0]);
+  rollingDie_->setPosition(toEngine(place.corner.point()));
+  rollingDie_->setVisible(true);
+  rollingDie_->runAction(eng::animateFrames(frames, e.frame));
+  rollingDie_->runAction(eng::sequence(
+      {eng::moveTo(e.seconds, toEngine(place.throwPoint.point())), then(e.next, e.nextPlayer)}));
+}
+
+void MatchLayer::showFace(const Effect& e) {
+  const DiePlace place = diePlace(e.player, winSize_.width, winSize_.height);
+  const char* file = faceFile(e.value, state_.currentPlayer);
+  keepOnLayer(dieFace_, 2);
+  dieFace_->stopAllActions();
+  dieFace_->setTexture(eng::Engine::get().textureHandle(file ? file : ""));
+  dieFace_->setPosition(toEngine(place.throwPoint.point()));
+  dieFace_->setVisible(true);
+  dieFace_->runAction(eng::sequence(
+      {eng::moveTo(e.seconds, toEngine(place.corner.point())), then(e.next, e.nextPlayer)}));
+}
+
+// ---- tokens -----------------------------------------------------------------
 
 void MatchLayer::raiseToken(int player, int t) {
   if (eng::Sprite* sprite = tokenSprite(player, t)) reorderChild(sprite, 1);
 }
 
-// The move has been applied to the match already.
-void MatchLayer::startMove(int player, Move move) {
-  const bool leaves = move.kind == MoveKind::LeaveYard;
-  emit({MatchEvent::Kind::Choice, player, leaves ? 0 : state_.stepsLeft, move.token});
-  showMessage(movingText(table_.mode, player));
-  raiseToken(player, move.token);
-  if (!leaves) {
-    step(player, move.kind == MoveKind::SixMove);
-    return;
-  }
-  app().playTokenMoveSound();
-  const Timings& timing = timings(table_.mode);
-  tokenSprite(player, move.token)
-      ->runAction(eng::sequence(
-          {eng::delay(timing.leaveYardDelay),
-           eng::moveTo(timing.leaveYardMove, toEngine(geo_.grid(entrySquare(player)))),
-           then(Stage::ArriveFromYard, player)}));
-}
-
-void MatchLayer::arriveFromYard(int player) {
-  chooseOrPlay(player);
-}
-
-// The next square of a move, or its end: a six-square move ends with the
-// second value to play, a move by the value with the capture check (or the
-// finish when it brought the last token home).
-void MatchLayer::step(int player, bool six) {
-  ColourState& c = state_.colour(player);
-  if (!six && allHome(c.progress)) {
-    finish(player);
-    return;
-  }
-  if (state_.stepsLeft == 0) {
-    if (six) {
-      c.pending = Pending::Steps;
-      chooseOrPlay(player);
-      return;
-    }
-    c.pending = Pending::None;
-    c.awaitingTouch = false;
-    captureCheck(player);
-    return;
-  }
-  if (validToken(c.selectedToken)) state_.movingProgress = ++c.progress[idx(c.selectedToken)];
-  --state_.stepsLeft;
-  later(timings(table_.mode).stepDelay, six ? Stage::SixSlide : Stage::Slide, player);
-}
-
-void MatchLayer::slide(int player, bool six) {
-  app().playTokenMoveSound();
-  const ColourState& c = state_.colour(player);
-  eng::Sprite* sprite = tokenSprite(player, c.selectedToken);
+void MatchLayer::moveToken(const Effect& e) {
+  eng::Sprite* sprite = tokenSprite(e.player, e.token);
   if (!sprite) return;
-  const BoardPoint target = geo_.progressPoint(player, c.selectedToken, state_.movingProgress);
-  sprite->runAction(eng::sequence({eng::moveTo(timings(table_.mode).stepMove, toEngine(target)),
-                                   then(six ? Stage::SixStep : Stage::Step, player)}));
-}
-
-// ---- capture ----------------------------------------------------------------
-
-void MatchLayer::captureCheck(int player) {
-  const std::optional<TokenRef> cut = findCut(player, state_.colours);
-  if (!cut) {
-    nextTurn();
-    return;
-  }
-  applyCut(state_, *cut);
-  emit({MatchEvent::Kind::Cut, player, cut->colour, cut->token});
-  showMessage(cutText(table_.mode, player, cut->colour));
-  eng::Sprite* sprite = tokenSprite(cut->colour, cut->token);
-  reorderChild(sprite, 1);
-  app().playTokenCutSound();
-  const Timings& t = timings(table_.mode);
-  sprite->runAction(
-      eng::sequence({eng::delay(t.cutDelay),
-                     eng::moveTo(t.cutMove, toEngine(geo_.yardSlot(cut->colour, cut->token))),
-                     then(Stage::CutDone, player)}));
-}
-
-// ---- finishing --------------------------------------------------------------
-
-void MatchLayer::finish(int player) {
-  const int place = finishColour(state_, table_.mode, player);
-  if (place == 0) return;
-  if (table_.mode == Mode::Computer && player == Blue) app().setIsGameOverAI(true);
-  emit({MatchEvent::Kind::Finish, player, place});
-  showMessage(placeText(table_.mode, player, state_.numPlayers, place));
-  later(timings(table_.mode).finishDelay, Stage::AfterFinish, player);
-}
-
-void MatchLayer::afterFinish() {
-  if (matchGoesOn(table_.mode, state_.numPlayers, state_.finished, state_.isGameOver)) nextTurn();
+  const BoardPoint target = tokenTarget(geo_, e);
+  // A pause of its own only when there is one: every element of a sequence
+  // is a moment the clock stops at.
+  std::vector<eng::ActionPtr> steps;
+  if (e.delay > 0.0) steps.push_back(eng::delay(e.delay));
+  steps.push_back(eng::moveTo(e.seconds, toEngine(target)));
+  steps.push_back(then(e.next, e.nextPlayer));
+  sprite->runAction(eng::sequence(std::move(steps)));
 }
 
 // ---- in-game menu -----------------------------------------------------------

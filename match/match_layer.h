@@ -1,18 +1,19 @@
 #pragma once
 
 // The body shared by both match layers: restoring a match from the game
-// store, the screen layout, and the animated chain of a turn (roll, second
-// roll, evaluation, moves, capture, finishing, next turn). Every stage is one
-// operation with the colour as a parameter; each stage's last timed action
-// calls the next stage by its name in the Stage enumeration.
-//
-// Decisions are taken by the plain functions of rules/; this layer only runs
-// the timed actions and the sprites.
+// store, the screen layout, and the view of the chain of a turn. The chain
+// itself (rules/turn_chain.h) decides; this layer feeds it what happened (the
+// start of play, a roll asked for, a touch, a stage that came due), shows
+// and plays the effects it returns, and schedules the one timed stage they
+// end with on the engine.
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/game_app.h"
 #include "engine/node.h"
@@ -22,6 +23,7 @@
 #include "rules/match_state.h"
 #include "rules/moves.h"
 #include "rules/point.h"
+#include "rules/turn_chain.h"
 
 namespace crossrace {
 
@@ -51,19 +53,16 @@ struct MatchEvent {
   int player = 0;
   int value = 0;
   int token = 0;
-  std::string text;
+  std::string_view text;  // one of the texts of rules/texts.h
 };
 using MatchListener = std::function<void(const MatchEvent&)>;
 
-// What the next value of the engine's random source is drawn for; told to an
-// observer just before each draw the match makes, so a transcript can label
-// every value it records.
-enum class RandomPurpose {
-  Tumble,             // which frame order the tumbling die shows (mod 3)
-  FirstRollYardRule,  // first roll with every token in the yard: the six rule (mod 10)
-  FirstRollFace,      // first roll: the face (mod 6)
-  SecondRoll,         // second roll after a six (mod 3)
-};
+// The event of an effect that tells observers something (a turn, a roll, a
+// choice, a refusal, a cut, a finish, a message); nothing for the others.
+std::optional<MatchEvent> matchEventOf(const Effect& effect);
+
+// Told just before each draw the match makes from the engine's random
+// source, so a transcript can label every value it records.
 using RandomPurposeListener = std::function<void(RandomPurpose)>;
 
 // Board positions are drawn where the rules put them.
@@ -78,26 +77,15 @@ inline bool operator==(eng::Point drawn, BoardPoint board) {
   return drawn.x == board.x && drawn.y == board.y;
 }
 
+// Where a MoveToken effect sends its token on this board.
+BoardPoint tokenTarget(const BoardGeometry& geo, const Effect& move);
+
+// The centre of a colour's roll button in a window of this size. Every
+// colour has one in pass-and-play; in the computer match only Blue.
+eng::Point rollButtonPoint(int player, eng::Size win);
+
 class MatchLayer : public eng::Layer {
  public:
-  // The stages of the chain of a turn. Each runs for one colour; a stage's
-  // timed actions end by running the next.
-  enum class Stage {
-    LandFirst,       // the die has landed: draw the first roll, return the face
-    EvaluateFirst,   // the face is back: a six, no move, or a choice
-    LandSecond,      // the second roll after a six
-    EvaluateSecond,  // whether the six and the second value can be used
-    ArriveFromYard,  // a token reached its entry square
-    SixStep,         // next square of a six-square move, or its end
-    SixSlide,        // slide onto that square
-    Step,            // next square of a move by the value, or its end
-    Slide,           // slide onto that square
-    CaptureCheck,    // cut one opponent token, or hand the turn on
-    CutDone,         // a cut token is back in its yard
-    NextTurn,        // the turn passes to the next colour
-    AfterFinish,     // the place was shown: go on or end the match
-  };
-
   explicit MatchLayer(const MatchModeTable& table);
   ~MatchLayer() override;
 
@@ -127,8 +115,10 @@ class MatchLayer : public eng::Layer {
   eng::Sprite* tokenSprite(int player, int token) const;
   eng::Sprite* backgroundSprite() const { return backgroundSprite_.get(); }
   eng::Sprite* boardSprite() const { return boardSprite_.get(); }
-  eng::Sprite* rollingDie() const { return rollingDie_.get(); }
-  eng::Sprite* dieFace() const { return dieFace_.get(); }
+  // The die while it tumbles, and the rolled face while it shows; nullptr
+  // otherwise (the screen keeps one sprite of each and hides it).
+  eng::Sprite* rollingDie() const { return shown(rollingDie_); }
+  eng::Sprite* dieFace() const { return shown(dieFace_); }
   eng::Label* statusLabel() const { return statusLabel_.get(); }
   std::string statusText() const;
   // The roll button of a colour and its menu (nullptr where the mode has none).
@@ -161,15 +151,12 @@ class MatchLayer : public eng::Layer {
  protected:
   static constexpr int kFontSize = 22;
 
-  bool isComputer(int player) const { return table_.computerPlaysOthers && player != Blue; }
   // Name pictures (computer match) or roll buttons (pass-and-play) of the
   // colours other than Blue.
   virtual void buildModeElements() {}
-  void addRollButton(int player, const char* file, double fx, double fy);
+  void addRollButton(int player, const char* file);
 
   GameApp& app() const { return *app_; }
-  // Replaces the status line.
-  void showMessage(const char* text);
 
   const MatchModeTable& table_;
   GameApp* app_ = nullptr;
@@ -183,36 +170,33 @@ class MatchLayer : public eng::Layer {
   void buildBackgroundAndBoard();
   void buildMenuRow();
   void buildTokens();
+  void buildDie();
   void buildInput();
   void startOfPlay();
 
-  // The chain's stages.
-  void promptTurn(int player);
-  void landRoll(int player, bool second);
-  void evaluateFirstRoll(int player);
-  void evaluateSecondRoll(int player);
-  void chooseOrPlay(int player);
-  void computerMove(int player);
-  void touch(int player, eng::Point p);
-  void startMove(int player, Move move);
-  void arriveFromYard(int player);
-  void step(int player, bool six);
-  void slide(int player, bool six);
-  void captureCheck(int player);
-  void finish(int player);
-  void nextTurn();
-  void afterFinish();
+  // The engine's random source, telling the purpose listener of each draw.
+  class EngineRandom : public ChainRandom {
+   public:
+    explicit EngineRandom(const MatchLayer& layer) : layer_(layer) {}
+    std::uint32_t draw(RandomPurpose purpose) override;
 
-  // Draws from the engine's random source: the first draw is for `first`,
-  // any further one for `then`.
-  RandomDraw randomFor(RandomPurpose first, RandomPurpose then);
-  void throwDie(int player, Stage landing);
-  void showFace(int player, Stage next);
-  void removeRollingDie();
-  void removeDieFace();
+   private:
+    const MatchLayer& layer_;
+  };
+
+  // Shows, plays and schedules what the chain answered, in its order.
+  void perform(const Reaction& reaction);
+  void perform(const Effect& effect);
+  void throwDie(const Effect& effect);
+  void showFace(const Effect& effect);
+  void moveToken(const Effect& effect);
+  void hideDie(const std::shared_ptr<eng::Sprite>& die);
+  // Puts a kept sprite back on the layer (a caller may have taken it off).
+  void keepOnLayer(const std::shared_ptr<eng::Sprite>& sprite, int z);
+  eng::Sprite* shown(const std::shared_ptr<eng::Sprite>& sprite) const;
   void emit(MatchEvent event) const;
   eng::ActionPtr then(Stage stage, int player);
-  void later(double seconds, Stage stage, int player);
+  void showRollButton(int player, bool shown);
   void raiseToken(int player, int token);
   void leaveMatch(void (GameApp::*next)(), bool tellFrontEnd);
 
@@ -225,8 +209,10 @@ class MatchLayer : public eng::Layer {
   std::shared_ptr<eng::Menu> menuRow_;
   std::array<std::shared_ptr<eng::MenuItem>, kColours> diceItems_{};
   std::array<std::shared_ptr<eng::Menu>, kColours> diceMenus_{};
+  std::array<std::vector<eng::TextureHandle>, 3> tumbleFrames_{};  // by frame order 1..3
   MatchListener listener_;
   RandomPurposeListener purposeListener_;
+  EngineRandom random_{*this};
 };
 
 }  // namespace crossrace

@@ -13,9 +13,9 @@ const MatchModeTable kPassAndPlayTable{Mode::PassAndPlay,        false,
 MultiAutoLayer::MultiAutoLayer() : MatchLayer(kPassAndPlayTable) {}
 
 void MultiAutoLayer::buildModeElements() {
-  addRollButton(Yellow, "rollDiceYellow.jpg", 0.9583333333333334, 0.3225);
-  addRollButton(Green, "rollDiceGreen.jpg", 0.8145833333333333, 0.7875);
-  addRollButton(Red, "rollDiceRed.jpg", 0.052083333333333336, 0.71);
+  addRollButton(Yellow, "rollDiceYellow.jpg");
+  addRollButton(Green, "rollDiceGreen.jpg");
+  addRollButton(Red, "rollDiceRed.jpg");
 }
 
 }  // namespace crossrace

@@ -99,7 +99,7 @@ class Match {
   std::vector<std::string> messages() const {
     std::vector<std::string> out;
     for (const Timed& t : events)
-      if (t.event.kind == K::Message) out.push_back(t.event.text);
+      if (t.event.kind == K::Message) out.emplace_back(t.event.text);
     return out;
   }
   int effects(const std::string& file) {

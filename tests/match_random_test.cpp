@@ -124,7 +124,7 @@ class MatchRunner {
         log(std::string("refused ") + colourName(e.player) + " token " + std::to_string(e.token));
         break;
       case K::Message:
-        log("message \"" + e.text + "\"");
+        log("message \"" + std::string(e.text) + "\"");
         break;
       case K::Cut:
         log(std::string("cut ") + colourName(e.player) + " cuts " + colourName(e.value) +
@@ -481,7 +481,7 @@ TEST(FirstRollDistributionTest, SixesFavourAColourWithEveryTokenInTheYard) {
     layer->state().colour(Blue).progress = c.progress;
     std::array<int, 7> counts{};
     for (int i = 0; i < kDraws; ++i) {
-      layer->run(MatchLayer::Stage::LandFirst, Blue);
+      layer->run(Stage::LandFirst, Blue);
       const int v = layer->state().diceValue;
       ASSERT_GE(v, 1);
       ASSERT_LE(v, 6);
@@ -506,7 +506,7 @@ TEST(FirstRollDistributionTest, SecondRollIsOneTwoOrThree) {
   std::array<int, 7> counts{};
   constexpr int kDraws = 9000;
   for (int i = 0; i < kDraws; ++i) {
-    layer->run(MatchLayer::Stage::LandSecond, Blue);
+    layer->run(Stage::LandSecond, Blue);
     ++counts[static_cast<std::size_t>(layer->state().diceValue)];
     layer->removeChild(layer->dieFace(), true);
     game.advance(0);

@@ -19,7 +19,7 @@ namespace {
 // The computer match's layer with its status line open to the test.
 class ProbeLayer : public AIMenuLayer {
  public:
-  void say(const char* text) { showMessage(text); }
+  void say(const char* text) { statusLabel()->setString(text); }
 };
 
 struct Fixture {

@@ -32,4 +32,18 @@ std::uint32_t LabelledRandom::next() {
   return value;
 }
 
+DrawPurpose drawPurpose(RandomPurpose purpose) {
+  switch (purpose) {
+    case RandomPurpose::Tumble:
+      return DrawPurpose::Tumble;
+    case RandomPurpose::FirstRollYardRule:
+      return DrawPurpose::FirstRollYardRule;
+    case RandomPurpose::FirstRollFace:
+      return DrawPurpose::FirstRollFace;
+    case RandomPurpose::SecondRoll:
+      return DrawPurpose::SecondRoll;
+  }
+  return DrawPurpose::Unknown;
+}
+
 }  // namespace crossrace::sim

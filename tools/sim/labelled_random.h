@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/random.h"
+#include "rules/turn_chain.h"
 
 namespace crossrace::sim {
 
@@ -24,6 +25,8 @@ enum class DrawPurpose {
 
 // The label a transcript shows, e.g. "first roll: face (mod 6)".
 const char* purposeText(DrawPurpose purpose);
+// The label of a draw the match announces.
+DrawPurpose drawPurpose(RandomPurpose purpose);
 
 class LabelledRandom : public eng::RandomSource {
  public:

@@ -12,6 +12,7 @@
 #include "match/match_layer.h"
 #include "rules/touch_choice.h"
 #include "rules/turns.h"
+#include "tools/sim/chain_match.h"
 #include "tools/sim/human_policy.h"
 
 namespace crossrace::sim {
@@ -25,23 +26,33 @@ std::uint64_t splitMix64(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-DrawPurpose drawPurpose(RandomPurpose purpose) {
-  switch (purpose) {
-    case RandomPurpose::Tumble:
-      return DrawPurpose::Tumble;
-    case RandomPurpose::FirstRollYardRule:
-      return DrawPurpose::FirstRollYardRule;
-    case RandomPurpose::FirstRollFace:
-      return DrawPurpose::FirstRollFace;
-    case RandomPurpose::SecondRoll:
-      return DrawPurpose::SecondRoll;
-  }
-  return DrawPurpose::Unknown;
-}
-
 bool isHuman(Mode mode, int player) {
   return mode == Mode::PassAndPlay || player == Blue;
 }
+
+// The game's own match screen on the headless engine.
+class LayerSurface final : public MatchSurface {
+ public:
+  LayerSurface(eng::testing::Driver& driver, MatchLayer& layer) : driver_(driver), layer_(layer) {}
+  const MatchState& state() const override { return layer_.state(); }
+  eng::Point tokenPoint(int player, int token) const override {
+    return layer_.tokenSprite(player, token)->getPosition();
+  }
+  std::optional<eng::Point> rollButton(int player) const override {
+    const eng::MenuItem* item = layer_.diceItem(player);
+    if (!item) return std::nullopt;
+    const eng::WorldTransform at = item->worldTransform();
+    return eng::Point{at.x, at.y};
+  }
+  void tap(eng::Point at) override { driver_.tap(at); }
+  void accelerometer(double x, double y, double z) override { driver_.accelerometer(x, y, z); }
+  double nextEvent() const override { return driver_.nextEvent(); }
+  void advance(double seconds) override { driver_.advance(seconds); }
+
+ private:
+  eng::testing::Driver& driver_;
+  MatchLayer& layer_;
+};
 
 }  // namespace
 
@@ -104,11 +115,25 @@ std::optional<MatchRecord> readSavedMatch(Mode mode, const std::filesystem::path
 }
 
 Simulator::Simulator(Config config)
-    : config_(std::move(config)), dataDir_(std::make_unique<eng::testing::TempDir>()) {
+    : config_(std::move(config)),
+      dataDir_(std::make_unique<eng::testing::TempDir>()),
+      geo_(config_.width, config_.height) {
   auto random =
       std::make_unique<LabelledRandom>(std::make_unique<eng::SeededRandom>(config_.startSeed));
   random_ = random.get();
   random_->setSink([this](std::uint32_t value, DrawPurpose purpose) { onDraw(value, purpose); });
+  if (config_.engine == EngineKind::None) {
+    if (!config_.savedMatch.empty())
+      throw std::runtime_error(config_.savedMatch.string() +
+                               ": a saved match needs the full engine");
+    ownRandom_ = std::move(random);
+    // The game's start-up draws once, for the title screen's die; so does
+    // a run without the game, and every match sees the same values.
+    random_->setStanding(DrawPurpose::TitleDie);
+    random_->next();
+    random_->setStanding(DrawPurpose::Unknown);
+    return;
+  }
   if (!config_.savedMatch.empty()) {
     // Where the game looks for the mode's saved match, before it starts.
     const std::filesystem::path copy = dataDir_->path() / savedMatchFileName(config_.savedMode);
@@ -161,6 +186,7 @@ Simulator::Simulator(Config config)
 
 Simulator::~Simulator() {
   // The engine goes first: its scenes still point into this object.
+  surface_.reset();
   driver_.reset();
   dataDir_.reset();
 }
@@ -224,55 +250,25 @@ MatchResult Simulator::play(const MatchSetup& setup) {
     emit(r);
   }
 
-  GameApp& app = *GameApp::sharedApp();
-  const bool computer = setup.mode == Mode::Computer;
-  MatchRecord& record = computer ? app.matchAI() : app.matchMultiAuto();
-  const bool restore = saved_ && setup.mode == config_.savedMode;
   const auto giveUp = [&](std::string why) {
     fail(std::move(why));
     setup_ = nullptr;
     result_ = nullptr;
     return result;
   };
-  if (restore) {
-    // The saved match as a fresh start of the game finds it: the empty
-    // match first, then the file read over it by the game's own reader.
-    resetToEmptyMatch(record, app.store().winSize);
-    record.numPlayers = 0;
-    if (!(computer ? app.readPlayWithAI() : app.readMultiAuto()))
-      return giveUp("the saved match could not be read again");
-    if (record.numPlayers != setup.players)
-      return giveUp("the saved match has " + std::to_string(record.numPlayers) + " players, not " +
-                    std::to_string(setup.players));
-  } else {
-    // A new match from the empty record, as the number-of-players screen
-    // starts one (without writing the file).
-    resetToEmptyMatch(record, app.store().winSize);
-    record.numPlayers = setup.players;
-  }
-  // A restored turn of a computer colour rolls while the scene is built:
-  // the tumble of that roll is the only thing drawn then. What the set-up
-  // records waits until the turn it belongs to is recorded.
-  random_->setStanding(DrawPurpose::Tumble);
+  // What the set-up records waits until the turn it belongs to is recorded.
   holding_ = config_.recorder != nullptr;
-  if (computer)
-    app.startPlayWithAI();
-  else
-    app.startMultiAuto();
-  random_->setStanding(DrawPurpose::Unknown);
-  layer_ = driver_->layer<MatchLayer>();
-  if (!layer_ || layer_->mode() != setup.mode || layer_->state().numPlayers != setup.players) {
+  const std::string problem =
+      config_.engine == EngineKind::None ? startChain(setup) : startScene(setup);
+  if (!problem.empty()) {
     if (config_.recorder) release();
-    return giveUp("the match scene did not start");
+    return giveUp(problem);
   }
-  layer_->setListener([this](const MatchEvent& e) { onEvent(e); });
-  layer_->setRandomPurposeListener(
-      [this](RandomPurpose purpose) { random_->announce(drawPurpose(purpose)); });
   for (int player = Blue; player <= Red; ++player)
-    seenProgress_[idx(player)] = layer_->state().colour(player).progress;
-  // The first turn began while the scene was built, before anyone listened.
+    seenProgress_[idx(player)] = match_->state().colour(player).progress;
+  // The first turn began while the match was set up, before anyone listened.
   ++result.turns;
-  result.firstPlayer = layer_->state().currentPlayer;
+  result.firstPlayer = match_->state().currentPlayer;
   if (config_.recorder) {
     holding_ = false;
     Record r;
@@ -284,7 +280,7 @@ MatchResult Simulator::play(const MatchSetup& setup) {
 
   int actions = 0;
   while (!ended_ && result.error.empty()) {
-    const double next = driver_->nextEvent();
+    const double next = match_->nextEvent();
     if (humanMustAct()) {
       if (!std::isinf(next)) {
         fail("a human was asked while the chain still ran");
@@ -305,7 +301,7 @@ MatchResult Simulator::play(const MatchSetup& setup) {
     // Call-backs of this step run at its end.
     now_ += next;
     ++result.events;
-    driver_->advance(next);
+    match_->advance(next);
     flushSteps();
     if (result.turns > config_.maxTurns || now_ > config_.maxTime) {
       fail("stuck after " + std::to_string(result.turns) + " turns");
@@ -323,17 +319,76 @@ MatchResult Simulator::play(const MatchSetup& setup) {
     r.result = &result;
     emit(r);
   }
-  layer_->setListener({});
-  layer_->setRandomPurposeListener({});
+  if (layer_) {
+    layer_->setListener({});
+    layer_->setRandomPurposeListener({});
+  }
+  layer_ = nullptr;
+  match_ = nullptr;
+  surface_.reset();
   setup_ = nullptr;
   result_ = nullptr;
   return result;
 }
 
+std::string Simulator::startChain(const MatchSetup& setup) {
+  auto chain = std::make_unique<ChainMatch>(setup.mode, setup.players,
+                                            eng::Size{config_.width, config_.height}, *random_,
+                                            [this](const MatchEvent& e) {
+                                              if (listening_) onEvent(e);
+                                            });
+  match_ = chain.get();
+  surface_ = std::move(chain);
+  listening_ = false;
+  static_cast<ChainMatch*>(match_)->start();
+  listening_ = true;
+  return {};
+}
+
+std::string Simulator::startScene(const MatchSetup& setup) {
+  GameApp& app = *GameApp::sharedApp();
+  const bool computer = setup.mode == Mode::Computer;
+  MatchRecord& record = computer ? app.matchAI() : app.matchMultiAuto();
+  const bool restore = saved_ && setup.mode == config_.savedMode;
+  if (restore) {
+    // The saved match as a fresh start of the game finds it: the empty
+    // match first, then the file read over it by the game's own reader.
+    resetToEmptyMatch(record, app.store().winSize);
+    record.numPlayers = 0;
+    if (!(computer ? app.readPlayWithAI() : app.readMultiAuto()))
+      return "the saved match could not be read again";
+    if (record.numPlayers != setup.players)
+      return "the saved match has " + std::to_string(record.numPlayers) + " players, not " +
+             std::to_string(setup.players);
+  } else {
+    // A new match from the empty record, as the number-of-players screen
+    // starts one (without writing the file).
+    resetToEmptyMatch(record, app.store().winSize);
+    record.numPlayers = setup.players;
+  }
+  // A restored turn of a computer colour rolls while the scene is built:
+  // the tumble of that roll is the only thing drawn then.
+  random_->setStanding(DrawPurpose::Tumble);
+  if (computer)
+    app.startPlayWithAI();
+  else
+    app.startMultiAuto();
+  random_->setStanding(DrawPurpose::Unknown);
+  layer_ = driver_->layer<MatchLayer>();
+  if (!layer_ || layer_->mode() != setup.mode || layer_->state().numPlayers != setup.players)
+    return "the match scene did not start";
+  layer_->setListener([this](const MatchEvent& e) { onEvent(e); });
+  layer_->setRandomPurposeListener(
+      [this](RandomPurpose purpose) { random_->announce(drawPurpose(purpose)); });
+  surface_ = std::make_unique<LayerSurface>(*driver_, *layer_);
+  match_ = surface_.get();
+  return {};
+}
+
 void Simulator::onEvent(const MatchEvent& e) {
   using K = MatchEvent::Kind;
   MatchResult& r = *result_;
-  const MatchState& s = layer_->state();
+  const MatchState& s = match_->state();
   Record rec;
   switch (e.kind) {
     case K::TurnStart:
@@ -390,10 +445,10 @@ void Simulator::onEvent(const MatchEvent& e) {
 // step (leaving the yard is the step to progress 1); a cut sends a token back
 // and is recorded as the cut itself.
 void Simulator::flushSteps() {
-  if (!config_.recorder || !layer_) return;
+  if (!config_.recorder || !match_) return;
   for (int player = Blue; player <= Red; ++player) {
     auto& seen = seenProgress_[idx(player)];
-    const auto& now = layer_->state().colour(player).progress;
+    const auto& now = match_->state().colour(player).progress;
     for (int t = 1; t <= kTokens; ++t) {
       int& was = seen[idx(t)];
       while (was < now[idx(t)]) {
@@ -410,15 +465,15 @@ void Simulator::flushSteps() {
 }
 
 bool Simulator::humanMustAct() const {
-  const MatchState& s = layer_->state();
+  const MatchState& s = match_->state();
   const int p = s.currentPlayer;
   if (!isHuman(setup_->mode, p)) return false;
   return s.input.rollEnabled || s.colour(p).awaitingTouch;
 }
 
 void Simulator::act() {
-  const int p = layer_->state().currentPlayer;
-  if (layer_->state().input.rollEnabled)
+  const int p = match_->state().currentPlayer;
+  if (match_->state().input.rollEnabled)
     roll(p);
   else
     choose(p);
@@ -428,32 +483,31 @@ void Simulator::roll(int player) {
   const bool shake = setup_->policy == Policy::Random && policyRng_.between(0, 4) == 0;
   if (shake) {
     ++result_->shakes;
-    driver_->accelerometer(0.2, 2.0, 0.9);
-    driver_->accelerometer(0.1, 0.1, 0.98);
+    match_->accelerometer(0.2, 2.0, 0.9);
+    match_->accelerometer(0.1, 0.1, 0.98);
   } else {
-    eng::MenuItem* item = layer_->diceItem(player);
-    if (!item) return fail("no roll button");
-    const eng::WorldTransform at = item->worldTransform();
-    touch(player, {at.x, at.y});
+    const std::optional<eng::Point> at = match_->rollButton(player);
+    if (!at) return fail("no roll button");
+    touch(player, *at);
   }
-  if (layer_->state().input.rollEnabled)
+  if (match_->state().input.rollEnabled)
     fail(shake ? "a shake did not roll" : "the roll button did not roll");
 }
 
 void Simulator::tapToken(int player, int token) {
-  touch(player, layer_->tokenSprite(player, token)->getPosition());
+  touch(player, match_->tokenPoint(player, token));
 }
 
 // Every touch of the humans goes through here. Its outcome is read off what
 // the match answered, not off what the policy meant, and its line comes
 // before the records the touch caused.
 TouchOutcome Simulator::touch(int player, eng::Point at) {
-  const bool rollWasEnabled = layer_->state().input.rollEnabled;
+  const bool rollWasEnabled = match_->state().input.rollEnabled;
   touchPicked_ = 0;
   touchRefused_ = 0;
   touching_ = true;
   holding_ = config_.recorder != nullptr;
-  driver_->tap(at);
+  match_->tap(at);
   touching_ = false;
   holding_ = false;
   TouchOutcome outcome = TouchOutcome::Miss;
@@ -464,7 +518,7 @@ TouchOutcome Simulator::touch(int player, eng::Point at) {
   } else if (touchRefused_ != 0) {
     outcome = TouchOutcome::Refused;
     token = touchRefused_;
-  } else if (rollWasEnabled && !layer_->state().input.rollEnabled) {
+  } else if (rollWasEnabled && !match_->state().input.rollEnabled) {
     outcome = TouchOutcome::Roll;
   }
   if (config_.recorder) {
@@ -481,13 +535,13 @@ TouchOutcome Simulator::touch(int player, eng::Point at) {
 }
 
 void Simulator::choose(int player) {
-  const MatchState& s = layer_->state();
+  const MatchState& s = match_->state();
   const ColourState& own = s.colour(player);
-  const double radius = layer_->touchRadius();
+  const double radius = geo_.touchRadius;
   std::array<eng::Point, kTokens> points{};
   std::array<BoardPoint, kTokens> board{};
   for (int t = 1; t <= kTokens; ++t) {
-    points[idx(t)] = layer_->tokenSprite(player, t)->getPosition();
+    points[idx(t)] = match_->tokenPoint(player, t);
     board[idx(t)] = toBoard(points[idx(t)]);
   }
   const auto touchAnswer = [&](eng::Point at) {
@@ -510,7 +564,7 @@ void Simulator::choose(int player) {
     // token that may move can lie within the touch radius of a lower-numbered
     // one that may not, which then answers a touch on either centre. A
     // person touches beside the token, away from the other: so does this.
-    const eng::Size win = layer_->winSize();
+    const eng::Size win{config_.width, config_.height};
     for (int t = 1; t <= kTokens; ++t) {
       for (const double reach : {0.5, 0.8, 0.95}) {
         for (int step = 0; step < 16; ++step) {
@@ -553,7 +607,7 @@ void Simulator::choose(int player) {
       } else {
         // Anywhere on the board and below it (never the menu row at the top)
         // where no token of the colour answers.
-        const eng::Size win = layer_->winSize();
+        const eng::Size win{config_.width, config_.height};
         const auto x = static_cast<float>(policyRng_.real(0.0, win.width));
         const auto y = static_cast<float>(policyRng_.real(0.0, win.height * 0.85));
         const eng::Point miss{x, y};
@@ -561,12 +615,12 @@ void Simulator::choose(int player) {
         ++result_->misses;
         touch(player, miss);
       }
-      if (!layer_->state().colour(player).awaitingTouch) return fail("a miss moved a token");
+      if (!match_->state().colour(player).awaitingTouch) return fail("a miss moved a token");
     }
     chosen = movable[policyRng_.below(movable.size())];
   }
   touch(player, *touchAt[idx(chosen)]);
-  if (layer_->state().colour(player).awaitingTouch) fail("a movable token was not taken");
+  if (match_->state().colour(player).awaitingTouch) fail("a movable token was not taken");
 }
 
 }  // namespace crossrace::sim

@@ -33,8 +33,10 @@
 #include "app/game_store.h"
 #include "engine/point.h"
 #include "engine/random.h"
+#include "rules/board_geometry.h"
 #include "rules/match_state.h"
 #include "tools/sim/labelled_random.h"
+#include "tools/sim/match_surface.h"
 #include "tools/sim/sim_options.h"
 
 namespace eng::testing {
@@ -170,6 +172,9 @@ class Simulator {
     // empty: every match starts empty.
     std::filesystem::path savedMatch;
     Mode savedMode = Mode::Computer;
+    // Full: the game itself on the headless engine. None: the turn chain
+    // alone (see ChainMatch), with no engine; it cannot take a saved match.
+    EngineKind engine = EngineKind::Full;
   };
   // Throws std::runtime_error when the game cannot start (no pictures), and
   // with a one-line reason when the saved match cannot be used.
@@ -192,6 +197,9 @@ class Simulator {
     Record record;
     std::string text;
   };
+  // Sets up the match of `setup` one way or the other; empty, or why not.
+  std::string startScene(const MatchSetup& setup);
+  std::string startChain(const MatchSetup& setup);
   void onEvent(const MatchEvent& event);
   void onDraw(std::uint32_t value, DrawPurpose purpose);
   bool humanMustAct() const;
@@ -207,13 +215,18 @@ class Simulator {
 
   Config config_;
   std::unique_ptr<eng::testing::TempDir> dataDir_;
-  LabelledRandom* random_ = nullptr;  // owned by the engine
+  BoardGeometry geo_;
+  LabelledRandom* random_ = nullptr;  // owned by the engine, or by ownRandom_ without one
+  std::unique_ptr<LabelledRandom> ownRandom_;
   std::unique_ptr<eng::testing::Driver> driver_;
   std::optional<MatchRecord> saved_;
 
   // The match being played.
   const MatchSetup* setup_ = nullptr;
-  MatchLayer* layer_ = nullptr;
+  MatchLayer* layer_ = nullptr;  // the match screen, with the full engine
+  std::unique_ptr<MatchSurface> surface_;
+  MatchSurface* match_ = nullptr;
+  bool listening_ = true;  // false while the chain's match starts, as the screen's is unheard
   MatchResult* result_ = nullptr;
   eng::PortableDraws policyRng_{0};
   double now_ = 0.0;

@@ -49,6 +49,10 @@ const char* policyName(Policy policy) {
   return policy == Policy::Computer ? "computer" : "random";
 }
 
+const char* engineName(EngineKind engine) {
+  return engine == EngineKind::Full ? "full" : "none";
+}
+
 const char* versionText() {
   return "crossrace-sim " CROSSRACE_VERSION;
 }
@@ -56,7 +60,7 @@ const char* versionText() {
 std::string usageText() {
   return "usage: crossrace-sim --mode ai|pass --players 2|3|4 --matches M --seed S\n"
          "                     [--policy computer|random] [--size WxH] [--log FILE]\n"
-         "                     [--progress]\n"
+         "                     [--engine full|none] [--progress]\n"
          "       crossrace-sim --mode ai|pass --from FILE [--players 2|3|4] --matches M\n"
          "                     --seed S [--policy P] [--size WxH] [--log FILE] [--progress]\n"
          "       crossrace-sim --help | --version\n"
@@ -89,6 +93,11 @@ std::string usageText() {
          "  --log FILE      write a JSON-lines transcript of every random value,\n"
          "                  roll, choice, step, cut, finish and message, and every\n"
          "                  touch with its point and what it did\n"
+         "  --engine E      full (the default): the game itself on the headless\n"
+         "                  engine, every match a real match screen; none: the same\n"
+         "                  turn chain on a plain queue of timed stages, no engine and\n"
+         "                  no screen, for speed. Both give the same transcript and\n"
+         "                  figures; none cannot start from a saved match (--from)\n"
          "  --progress      show the progress bar even when stderr is not a terminal\n";
 }
 
@@ -124,7 +133,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
     const bool known = name == "--mode" || name == "--players" || name == "--matches" ||
                        name == "--seed" || name == "--policy" || name == "--log" ||
-                       name == "--size" || name == "--from";
+                       name == "--size" || name == "--from" || name == "--engine";
     if (!known) return fail("unknown argument '" + args[i] + "'");
     if (!seen.insert(name).second) return fail(name + " given twice");
     if (!hasValue) {
@@ -163,6 +172,13 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     } else if (name == "--size") {
       std::string why;
       if (!windowSize(value, o.width, o.height, why)) return fail(why + ", not '" + value + "'");
+    } else if (name == "--engine") {
+      if (value == "full")
+        o.engine = EngineKind::Full;
+      else if (value == "none")
+        o.engine = EngineKind::None;
+      else
+        return fail("--engine must be full or none, not '" + value + "'");
     } else if (name == "--from") {
       if (value.empty()) return fail("--from needs a file name");
       o.fromFile = value;
@@ -173,6 +189,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     if (std::string(required) == "--players" && seen.count("--from")) continue;
     if (!seen.count(required)) return fail(std::string("missing ") + required);
   }
+  if (result.options.engine == EngineKind::None && seen.count("--from"))
+    return fail("--from needs --engine full: a saved match is read by the game itself");
   result.action = ParseResult::Action::Run;
   return result;
 }

@@ -17,6 +17,12 @@ enum class Policy {
   Random,    // a uniformly random legal token, with misses, refused touches and shakes
 };
 
+// What runs the matches.
+enum class EngineKind {
+  Full,  // the game on the headless engine: real scenes, real input paths
+  None,  // the turn chain alone on a time-ordered queue: no engine, no scene
+};
+
 struct Options {
   Mode mode = Mode::Computer;
   int players = 4;
@@ -32,6 +38,7 @@ struct Options {
   // A saved match every match starts from: a "DataA" file for Mode::Computer,
   // a "DataB" file for Mode::PassAndPlay. Empty: every match starts empty.
   std::string fromFile;
+  EngineKind engine = EngineKind::Full;
 };
 
 struct ParseResult {
@@ -48,7 +55,8 @@ ParseResult parseArguments(const std::vector<std::string>& args);
 std::string usageText();
 const char* versionText();
 
-const char* modeName(Mode mode);        // "ai" or "pass"
-const char* policyName(Policy policy);  // "computer" or "random"
+const char* modeName(Mode mode);            // "ai" or "pass"
+const char* policyName(Policy policy);      // "computer" or "random"
+const char* engineName(EngineKind engine);  // "full" or "none"
 
 }  // namespace crossrace::sim

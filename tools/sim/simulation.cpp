@@ -113,7 +113,8 @@ RunOutcome simulate(const Options& given, Recorder* recorder,
                        .startSeed = options.seed,
                        .recorder = recorder,
                        .savedMatch = options.fromFile,
-                       .savedMode = options.mode});
+                       .savedMode = options.mode,
+                       .engine = options.engine});
   if (simulator.savedMatch() && simulator.savedMatch()->numPlayers != options.players) {
     outcome.error = "the game's start-up read another player count from " + options.fromFile;
     return outcome;

@@ -1,0 +1,101 @@
+// The simulator's two ways of running a match, the game's own match screen
+// on the headless engine and the turn chain alone on a queue of timed
+// stages, must give the same transcript, event for event and to the
+// microsecond, and the same figures, for every mode, player count and
+// policy. A difference names its first line.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/sim/simulation.h"
+#include "tools/sim/transcript.h"
+
+namespace crossrace::sim {
+namespace {
+
+struct Setting {
+  Mode mode;
+  int players;
+  Policy policy;
+  int width;
+  int height;
+};
+
+std::string settingName(const ::testing::TestParamInfo<Setting>& info) {
+  const Setting& s = info.param;
+  return std::string(s.mode == Mode::Computer ? "Ai" : "Pass") + std::to_string(s.players) +
+         (s.policy == Policy::Computer ? "Computer" : "Random") + std::to_string(s.width) + "x" +
+         std::to_string(s.height);
+}
+
+struct EngineRun {
+  std::string transcript;
+  std::string figures;
+  std::string error;
+};
+
+EngineRun runWith(const Setting& setting, EngineKind engine) {
+  Options options;
+  options.mode = setting.mode;
+  options.players = setting.players;
+  options.policy = setting.policy;
+  options.width = setting.width;
+  options.height = setting.height;
+  options.matches = 40;
+  options.seed = 20260101u + static_cast<unsigned>(setting.players);
+  options.engine = engine;
+  std::ostringstream log;
+  EngineRun run;
+  {
+    JsonTranscript transcript(log);
+    transcript.header(options, versionText());
+    const RunOutcome outcome = simulate(options, &transcript);
+    run.error = outcome.error;
+    run.figures = formatSummary(outcome.summary);
+    transcript.flush();
+  }
+  run.transcript = log.str();
+  return run;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class SimEngineTest : public ::testing::TestWithParam<Setting> {};
+
+TEST_P(SimEngineTest, ChainAloneGivesTheFullGamesTranscript) {
+  const EngineRun full = runWith(GetParam(), EngineKind::Full);
+  const EngineRun none = runWith(GetParam(), EngineKind::None);
+  ASSERT_EQ(full.error, "");
+  ASSERT_EQ(none.error, "");
+  const auto want = linesOf(full.transcript);
+  const auto got = linesOf(none.transcript);
+  ASSERT_GT(want.size(), 1000u) << "the full run recorded almost nothing";
+  for (std::size_t i = 0; i < std::min(want.size(), got.size()); ++i)
+    ASSERT_EQ(want[i], got[i]) << "line " << i + 1 << " differs";
+  EXPECT_EQ(want.size(), got.size());
+  EXPECT_EQ(full.figures, none.figures);
+}
+
+const Setting kSettings[] = {
+    {Mode::Computer, 2, Policy::Computer, 480, 800},
+    {Mode::Computer, 3, Policy::Random, 480, 800},
+    {Mode::Computer, 4, Policy::Computer, 480, 800},
+    {Mode::Computer, 4, Policy::Random, 1080, 1920},
+    {Mode::PassAndPlay, 2, Policy::Random, 480, 800},
+    {Mode::PassAndPlay, 3, Policy::Computer, 480, 800},
+    {Mode::PassAndPlay, 4, Policy::Random, 480, 800},
+    {Mode::PassAndPlay, 4, Policy::Random, 800, 480},
+};
+
+INSTANTIATE_TEST_SUITE_P(EverySetting, SimEngineTest, ::testing::ValuesIn(kSettings), settingName);
+
+}  // namespace
+}  // namespace crossrace::sim

@@ -1,0 +1,76 @@
+#pragma once
+
+// A match run by the turn chain alone, with no engine and no screen: the
+// timed effects the chain answers are kept as moments on a plain
+// time-ordered queue, in the engine's own ticks, and the stage each one ends
+// with runs when the clock reaches it. What a human sees of the screen (where
+// the tokens stand, the roll buttons) is worked out from the same board
+// geometry the match screen uses, so the simulated humans touch the very
+// points they would touch there.
+//
+// The clock stops where the engine's would: at the end of every pause and
+// every move of a timed effect (a token's pause before it sets off is a stop
+// of its own), never at the frames of the tumbling die.
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "engine/action.h"
+#include "engine/node.h"
+#include "engine/point.h"
+#include "rules/board_geometry.h"
+#include "rules/turn_chain.h"
+#include "tools/sim/labelled_random.h"
+#include "tools/sim/match_surface.h"
+
+namespace crossrace {
+struct MatchEvent;
+}
+
+namespace crossrace::sim {
+
+class ChainMatch final : public MatchSurface, private ChainRandom {
+ public:
+  using Listener = std::function<void(const MatchEvent&)>;
+
+  // A new match of `players` colours from the empty match record; draws
+  // come from `random`, events go to `listener` as they happen.
+  ChainMatch(Mode mode, int players, eng::Size window, LabelledRandom& random, Listener listener);
+
+  // The turn that is due starts, as the match screen starts it when built.
+  void start();
+
+  const MatchState& state() const override { return state_; }
+  eng::Point tokenPoint(int player, int token) const override;
+  std::optional<eng::Point> rollButton(int player) const override;
+  void tap(eng::Point at) override;
+  void accelerometer(double x, double y, double z) override;
+  double nextEvent() const override;
+  void advance(double seconds) override;
+
+ private:
+  // One moment the clock stops at; the last one of an effect runs its stage.
+  struct Moment {
+    eng::Ticks at;
+    bool runs;
+    Stage stage;
+    int player;
+  };
+
+  std::uint32_t draw(RandomPurpose purpose) override;
+  void perform(const Reaction& reaction);
+  void schedule(eng::Ticks at, bool runs, Stage stage, int player);
+
+  Mode mode_;
+  eng::Size window_;
+  BoardGeometry geo_;
+  LabelledRandom& random_;
+  Listener listener_;
+  MatchState state_;
+  std::array<std::array<eng::Point, kTokens>, kColours> points_{};
+  std::vector<Moment> queue_;  // by time; a handful at most
+  eng::Ticks now_ = 0;
+};
+
+}  // namespace crossrace::sim
