@@ -102,6 +102,58 @@ void GameApp::setPianoMusic(bool on) {
   }
 }
 
+bool GameApp::setting(Setting which) const {
+  const Settings& s = store_.settings;
+  switch (which) {
+    case Setting::Vibrate:
+      return s.vibrateOption;
+    case Setting::Music:
+      return s.pianoMusic;
+    case Setting::DiceSound:
+      return s.diceRollSound;
+    case Setting::StepSound:
+      return s.tokenMoveSound;
+    case Setting::CutSound:
+      return s.tokenCutSound;
+  }
+  return false;
+}
+
+void GameApp::setSetting(Setting which, bool on) {
+  Settings& s = store_.settings;
+  switch (which) {
+    case Setting::Vibrate:
+      s.vibrateOption = on;
+      break;
+    case Setting::Music:
+      setPianoMusic(on);
+      break;
+    case Setting::DiceSound:
+      s.diceRollSound = on;
+      break;
+    case Setting::StepSound:
+      s.tokenMoveSound = on;
+      break;
+    case Setting::CutSound:
+      s.tokenCutSound = on;
+      break;
+  }
+}
+
+void GameApp::play(Sound sound) {
+  switch (sound) {
+    case Sound::DiceRoll:
+      playDiceRollSound();
+      break;
+    case Sound::TokenMove:
+      playTokenMoveSound();
+      break;
+    case Sound::TokenCut:
+      playTokenCutSound();
+      break;
+  }
+}
+
 // --- matches and files -------------------------------------------------------
 
 bool GameApp::setNumPlayersAI(int n) {
@@ -114,6 +166,10 @@ bool GameApp::setNumPlayersMultiAuto(int n) {
   return saveMultiAuto();
 }
 
+bool GameApp::saveMatch(Mode mode) {
+  return mode == Mode::Computer ? savePlayWithAI() : saveMultiAuto();
+}
+
 const std::filesystem::path& GameApp::dataDir() const {
   return eng::Engine::get().dataDir();
 }
@@ -122,7 +178,7 @@ bool GameApp::readGameSettings() {
   return readSettings(dataDir(), store_);
 }
 bool GameApp::saveGameSettings() {
-  bool ok = saveSettings(dataDir(), store_);
+  bool ok = crossrace::saveSettings(dataDir(), store_);
   if (ok) platform().filesSaved();
   return ok;
 }
@@ -144,6 +200,79 @@ bool GameApp::saveMultiAuto() {
 }
 
 // --- navigation --------------------------------------------------------------
+
+namespace {
+// The store's note of the match a front-end screen belongs to.
+constexpr int32_t optionOf(Mode mode) {
+  return mode == Mode::Computer ? 1 : 2;
+}
+}  // namespace
+
+std::optional<Mode> GameApp::choosingPlayersFor() const {
+  if (store_.fromPlayOption == optionOf(Mode::Computer)) return Mode::Computer;
+  if (store_.fromPlayOption == optionOf(Mode::PassAndPlay)) return Mode::PassAndPlay;
+  return std::nullopt;
+}
+
+void GameApp::navigate(const Navigation& request) {
+  using To = Navigation::To;
+  switch (request.to) {
+    case To::Title:
+      showMainMenu();
+      return;
+    case To::Play:
+      // A mode with a match goes straight to it; one without asks for the
+      // number of players, and that screen's back key returns here.
+      if (match(request.mode).numPlayers != 0) {
+        startMatch(request.mode);
+        return;
+      }
+      store_.fromMain = true;
+      store_.fromPlayOption = optionOf(request.mode);
+      startNumPlayersScene();
+      return;
+    case To::Settings:
+      startSettings();
+      return;
+    case To::NewGame:
+      store_.fromPlayOption = optionOf(request.mode);
+      startNumPlayersScene();
+      return;
+    case To::NewBoard:
+      store_.fromPlayOption = optionOf(request.mode);
+      startChangeBoardScene();
+      return;
+    case To::PlayersChosen:
+      store_.fromMain = false;
+      // Each setter stores the number and writes its mode's file at once.
+      if (const std::optional<Mode> mode = choosingPlayersFor()) {
+        if (*mode == Mode::Computer) {
+          setNumPlayersAI(request.value);
+        } else {
+          setNumPlayersMultiAuto(request.value);
+        }
+      }
+      exitNumPlayersScene(false);
+      return;
+    case To::PlayersBack:
+      exitNumPlayersScene(true);
+      return;
+    case To::BoardChosen:
+      exitChangeBoardScene(request.value);
+      return;
+    case To::BoardBack:
+      exitChangeBoard();
+      return;
+  }
+}
+
+void GameApp::startMatch(Mode mode) {
+  if (mode == Mode::Computer) {
+    startPlayWithAI();
+  } else {
+    startMultiAuto();
+  }
+}
 
 void GameApp::showMainMenu() {
   show(MainMenu::scene());

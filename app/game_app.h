@@ -10,11 +10,11 @@
 
 #include "app/game_store.h"
 #include "engine/application.h"
-#include "engine/point.h"
+#include "shell/app_services.h"
 
 namespace crossrace {
 
-class GameApp : public eng::Application {
+class GameApp : public eng::Application, public AppServices {
  public:
   GameApp() = default;
   ~GameApp() override = default;
@@ -27,6 +27,16 @@ class GameApp : public eng::Application {
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
+
+  // --- what the screens ask (shell/app_services.h) ---------------------------
+  void navigate(const Navigation& request) override;
+  void play(Sound sound) override;
+  bool setting(Setting which) const override;
+  void setSetting(Setting which, bool on) override;
+  bool saveSettings() override { return saveGameSettings(); }
+  int board() const override { return store_.settings.currentBoard; }
+  bool saveMatch(Mode mode) override;
+  std::optional<Mode> choosingPlayersFor() const override;
 
   // --- sound and vibration -------------------------------------------------
   void playDiceRollSound();
@@ -59,62 +69,19 @@ class GameApp : public eng::Application {
   // These two store the number and write the mode's file at once.
   bool setNumPlayersAI(int n);
   bool setNumPlayersMultiAuto(int n);
-  int getCurrentPlayerAI() const { return store_.ai.currentPlayer; }
-  void setCurrentPlayerAI(int p) { store_.ai.currentPlayer = p; }
-  int getCurrentPlayerMultiAuto() const { return store_.multiAuto.currentPlayer; }
-  void setCurrentPlayerMultiAuto(int p) { store_.multiAuto.currentPlayer = p; }
-  int getWinnerAI() const { return store_.ai.winner; }
-  void setWinnerAI(int w) { store_.ai.winner = w; }
-  int getWinnerMultiAuto() const { return store_.multiAuto.winner; }
-  void setWinnerMultiAuto(int w) { store_.multiAuto.winner = w; }
-  bool getIsGameOverAI() const { return store_.ai.isGameOver; }
-  void setIsGameOverAI(bool over) { store_.ai.isGameOver = over; }
 
-  // Per colour and mode: the score (progress) and location of token n, where
-  // n = 1, 2, 3 select tokens 1..3 and any other n token 4, and the done flag.
-#define CROSSRACE_COLOUR_ACCESSORS(Colour, Mode, record, player) \
-  int get##Colour##Mode##PlayerScore(int n) const {              \
-    return colourOf(record, player).score[slot(n)];              \
-  }                                                              \
-  void set##Colour##Mode##PlayerScore(int n, int value) {        \
-    colourOf(record, player).score[slot(n)] = value;             \
-  }                                                              \
-  bool get##Colour##Mode##PlayerMeDone() const {                 \
-    return colourOf(record, player).done;                        \
-  }                                                              \
-  void set##Colour##Mode##PlayerMeDone(bool done) {              \
-    colourOf(record, player).done = done;                        \
-  }                                                              \
-  eng::Point get##Colour##Mode##PlayerLocation(int n) const {    \
-    return colourOf(record, player).location[slot(n)];           \
-  }                                                              \
-  void set##Colour##Mode##PlayerLocation(int n, eng::Point p) {  \
-    colourOf(record, player).location[slot(n)] = p;              \
+  // The saved match of a mode, the model itself: a match scene restores
+  // from it and copies itself back into it (match/match_layer.h).
+  MatchState& match(Mode mode) override {
+    return mode == Mode::Computer ? store_.ai : store_.multiAuto;
   }
-  CROSSRACE_COLOUR_ACCESSORS(Blue, AI, store_.ai, 1)
-  CROSSRACE_COLOUR_ACCESSORS(Yellow, AI, store_.ai, 2)
-  CROSSRACE_COLOUR_ACCESSORS(Green, AI, store_.ai, 3)
-  CROSSRACE_COLOUR_ACCESSORS(Red, AI, store_.ai, 4)
-  CROSSRACE_COLOUR_ACCESSORS(Blue, MultiAuto, store_.multiAuto, 1)
-  CROSSRACE_COLOUR_ACCESSORS(Yellow, MultiAuto, store_.multiAuto, 2)
-  CROSSRACE_COLOUR_ACCESSORS(Green, MultiAuto, store_.multiAuto, 3)
-  CROSSRACE_COLOUR_ACCESSORS(Red, MultiAuto, store_.multiAuto, 4)
-#undef CROSSRACE_COLOUR_ACCESSORS
-
-  // The same fields by player number (1 Blue .. 4 Red), for code that walks
-  // the colours with a table instead of naming each one.
-  MatchRecord& matchAI() {
-    return store_.ai;
+  const MatchState& match(Mode mode) const {
+    return mode == Mode::Computer ? store_.ai : store_.multiAuto;
   }
-  MatchRecord& matchMultiAuto() {
-    return store_.multiAuto;
-  }
-  const GameStore& store() const {
-    return store_;
-  }
-  GameStore& store() {
-    return store_;
-  }
+  MatchState& matchAI() { return store_.ai; }
+  MatchState& matchMultiAuto() { return store_.multiAuto; }
+  const GameStore& store() const { return store_; }
+  GameStore& store() { return store_; }
 
   // --- files ---------------------------------------------------------------
   bool readGameSettings();
@@ -139,18 +106,9 @@ class GameApp : public eng::Application {
   void exitChangeBoard();
   // Shows a new title screen.
   void showMainMenu();
+  void startMatch(Mode mode);
 
  private:
-  static int slot(int n) {
-    return (n >= 1 && n <= 3) ? n - 1 : 3;
-  }
-  static ColourRecord& colourOf(MatchRecord& m, int player) {
-    return m.colours[player - 1];
-  }
-  static const ColourRecord& colourOf(const MatchRecord& m, int player) {
-    return m.colours[player - 1];
-  }
-
   GameStore store_;
 };
 

@@ -7,7 +7,6 @@
 
 #include "app/atomic_file.h"
 #include "app/decimal_text.h"
-#include "rules/match_state.h"
 #include "rules/yard_slots.h"
 
 namespace crossrace {
@@ -19,7 +18,6 @@ namespace fs = std::filesystem;
 // cannot exhaust memory. Every value must lie inside this prefix.
 constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
-constexpr int32_t kMaxScore = 57;  // home
 constexpr int32_t kMaxFinished = 3;
 
 // --- writing ---------------------------------------------------------------
@@ -41,19 +39,19 @@ void appendFloat(std::string& out, float value) {
   out.push_back('\n');
 }
 
-std::string formatMatch(const MatchRecord& match, bool withGameOver) {
+std::string formatMatch(const MatchState& match, bool withGameOver) {
   std::string out;
   out.reserve(1024);
   appendInt(out, match.numPlayers);
   appendInt(out, match.currentPlayer);
-  appendInt(out, match.winner);
+  appendInt(out, match.finished);
   if (withGameOver) appendBool(out, match.isGameOver);
-  for (const ColourRecord& colour : match.colours) {
-    for (int32_t score : colour.score) appendInt(out, score);
+  for (const ColourState& colour : match.colours) {
+    for (int progress : colour.progress) appendInt(out, progress);
     appendBool(out, colour.done);
   }
-  for (const ColourRecord& colour : match.colours) {
-    for (const eng::Point& p : colour.location) {
+  for (const ColourState& colour : match.colours) {
+    for (const BoardPoint& p : colour.location) {
       appendFloat(out, p.x);
       appendFloat(out, p.y);
     }
@@ -131,21 +129,21 @@ class ValueReader {
   std::size_t pos_ = 0;
 };
 
-std::optional<MatchRecord> parseMatch(std::string_view text, bool withGameOver) {
+std::optional<MatchState> parseMatch(std::string_view text, bool withGameOver) {
   ValueReader in(text);
-  MatchRecord match;
+  MatchState match;
   if (!in.integer(match.numPlayers, 0, 4) || match.numPlayers == 1) return std::nullopt;
   if (!in.integer(match.currentPlayer, 1, 4)) return std::nullopt;
-  if (!in.integer(match.winner, 0, kMaxFinished)) return std::nullopt;
+  if (!in.integer(match.finished, 0, kMaxFinished)) return std::nullopt;
   if (withGameOver && !in.flag(match.isGameOver)) return std::nullopt;
-  for (ColourRecord& colour : match.colours) {
-    for (int32_t& score : colour.score) {
-      if (!in.integer(score, 0, kMaxScore)) return std::nullopt;
+  for (ColourState& colour : match.colours) {
+    for (int& progress : colour.progress) {
+      if (!in.integer(progress, 0, kHomeProgress)) return std::nullopt;
     }
     if (!in.flag(colour.done)) return std::nullopt;
   }
-  for (ColourRecord& colour : match.colours) {
-    for (eng::Point& p : colour.location) {
+  for (ColourState& colour : match.colours) {
+    for (BoardPoint& p : colour.location) {
       if (!in.real(p.x) || !in.real(p.y)) return std::nullopt;
     }
   }
@@ -167,18 +165,17 @@ std::optional<std::string> readStoreText(const fs::path& path) {
 
 }  // namespace
 
-void resetToEmptyMatch(MatchRecord& match, WindowSize size) {
+void resetToEmptyMatch(MatchState& match, WindowSize size) {
+  clearTurn(match);
   match.currentPlayer = 1;
-  match.winner = 0;
+  match.finished = 0;
   match.isGameOver = false;
   for (int player = Blue; player <= Red; ++player) {
-    ColourRecord& colour = match.colours[idx(player)];
-    colour.score.fill(0);
+    ColourState& colour = match.colour(player);
+    colour.progress.fill(0);
     colour.done = false;
-    for (int token = 1; token <= kTokens; ++token) {
-      const BoardPoint slot = yardSlot(player, token, size.width, size.height);
-      colour.location[idx(token)] = {slot.x, slot.y};
-    }
+    for (int token = 1; token <= kTokens; ++token)
+      colour.location[idx(token)] = yardSlot(player, token, size.width, size.height);
   }
 }
 
@@ -203,11 +200,11 @@ std::string formatSettings(const Settings& settings) {
   return out;
 }
 
-std::string formatPlayWithAI(const MatchRecord& match) {
+std::string formatPlayWithAI(const MatchState& match) {
   return formatMatch(match, true);
 }
 
-std::string formatMultiAuto(const MatchRecord& match) {
+std::string formatMultiAuto(const MatchState& match) {
   return formatMatch(match, false);
 }
 
@@ -222,11 +219,11 @@ std::optional<Settings> parseSettings(std::string_view text) {
   return settings;
 }
 
-std::optional<MatchRecord> parsePlayWithAI(std::string_view text) {
+std::optional<MatchState> parsePlayWithAI(std::string_view text) {
   return parseMatch(text, true);
 }
 
-std::optional<MatchRecord> parseMultiAuto(std::string_view text) {
+std::optional<MatchState> parseMultiAuto(std::string_view text) {
   return parseMatch(text, false);
 }
 

@@ -41,36 +41,18 @@
 #include <string>
 #include <string_view>
 
-#include "engine/point.h"
+#include "rules/match_state.h"
 
 namespace crossrace {
-
-inline constexpr int kStoreColourCount = 4;  // Blue, Yellow, Green, Red
-inline constexpr int kStoreTokenCount = 4;   // tokens 1..4 of a colour
 
 // File names inside the data directory.
 inline constexpr const char* kSettingsFileName = "DataS";
 inline constexpr const char* kPlayWithAIFileName = "DataA";
 inline constexpr const char* kMultiAutoFileName = "DataB";
 
-// One colour of one saved match.
-struct ColourRecord {
-  std::array<int32_t, kStoreTokenCount> score{};  // progress 0 (yard) .. 57 (home)
-  bool done = false;                              // all four tokens home
-  std::array<eng::Point, kStoreTokenCount> location{};
-  friend bool operator==(const ColourRecord&, const ColourRecord&) = default;
-};
-
-// One saved match. colours is indexed by player number - 1:
-// 0 Blue, 1 Yellow, 2 Green, 3 Red.
-struct MatchRecord {
-  int32_t numPlayers = 0;  // 2..4, 0 = no match chosen yet
-  int32_t currentPlayer = 1;
-  int32_t winner = 0;       // how many colours have finished
-  bool isGameOver = false;  // used by the match against the computer only
-  std::array<ColourRecord, kStoreColourCount> colours{};
-  friend bool operator==(const MatchRecord&, const MatchRecord&) = default;
-};
+// The name the benchmarks still give the saved match; the store keeps the
+// match model itself.
+using MatchRecord = MatchState;
 
 // Everything "DataS" holds; the initialisers are the start-up defaults.
 struct Settings {
@@ -95,17 +77,19 @@ struct GameStore {
   bool fromMain = true;
   int32_t fromPlayOption = 0;  // 0 none, 1 against the computer, 2 pass-and-play
   WindowSize winSize;
-  MatchRecord ai;         // match against the computer ("DataA")
-  MatchRecord multiAuto;  // pass-and-play match ("DataB")
+  // The two saved matches: what a save keeps of the match model (numPlayers
+  // 0 while a mode has no match yet), the turn under way always cleared.
+  MatchState ai;         // match against the computer ("DataA")
+  MatchState multiAuto;  // pass-and-play match ("DataB")
   friend bool operator==(const GameStore&, const GameStore&) = default;
 };
 
 // Turns a match into the empty match for the window size: current player 1,
-// nobody finished, not over, every score 0, every done flag false and every
+// nobody finished, not over, every progress 0, every done flag false and every
 // token on its yard slot (the board geometry's, so an empty match stands
 // exactly where the match screen draws it). The number of players is left as
 // it is.
-void resetToEmptyMatch(MatchRecord& match, WindowSize size);
+void resetToEmptyMatch(MatchState& match, WindowSize size);
 
 // The store as the game starts it before any file is read: the default
 // settings and flags, and both matches empty with 0 players.
@@ -113,15 +97,15 @@ GameStore startupStore(WindowSize size);
 
 // Exact file text.
 std::string formatSettings(const Settings& settings);
-std::string formatPlayWithAI(const MatchRecord& match);  // "DataA", with game-over line
-std::string formatMultiAuto(const MatchRecord& match);   // "DataB", without it
+std::string formatPlayWithAI(const MatchState& match);  // "DataA", with game-over line
+std::string formatMultiAuto(const MatchState& match);   // "DataB", without it
 
 // Parsing under the reading rule above; nullopt for a refused text. The
 // pass-and-play text has no game-over line, so its result has isGameOver
 // false (readMultiAuto keeps the store's own flag).
 std::optional<Settings> parseSettings(std::string_view text);
-std::optional<MatchRecord> parsePlayWithAI(std::string_view text);
-std::optional<MatchRecord> parseMultiAuto(std::string_view text);
+std::optional<MatchState> parsePlayWithAI(std::string_view text);
+std::optional<MatchState> parseMultiAuto(std::string_view text);
 
 // File operations on the data directory. Readers return false, and change
 // nothing, when the file cannot be opened or is refused. Writers return false

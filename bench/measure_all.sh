@@ -6,9 +6,13 @@
 #   bench/measure_all.sh
 #
 # 1. whole 4-player matches per CPU second through the real layers (crossrace-sim)
-# 2. start-up to the first presented title frame, against a bare SDL window
-# 3. frame cost of a real match on the software renderer, against the bare loop
-# 4. peak memory while a match is played in the window, against the bare window
+# 2. start-up to the first presented title frame, warm and cold (the game's
+#    files dropped from the page cache before every run), against a bare SDL
+#    loader of the same pictures, font and sounds drawing the same frame
+# 3. frame cost of whole real matches on the software renderer, against a
+#    bare SDL replay of the same frames' recorded draw lists
+# 4. peak memory while a match is played in the window, against the bare
+#    window, and of a recorded match against the bare replay of its frames
 # 5. processor time while the match waits for Blue's roll, against the bare window
 # 6. the figures of bench/run_benchmarks.sh and bench/idle_cpu.sh
 #
@@ -27,7 +31,8 @@ IDLE_SECONDS="${IDLE_SECONDS:-10}"
 PM="python3 $ROOT/bench/proc_measure.py"
 
 TARGETS=(crossrace crossrace-sim crossrace_frame_bench crossrace_match_frame_bench
-  crossrace_idle_probe crossrace_bare_window crossrace_window_points)
+  crossrace_idle_probe crossrace_bare_window crossrace_window_points
+  crossrace_match_record crossrace_bare_replay)
 if [[ "${SKIP_BUILD:-0}" != 1 ]]; then
   # No -Werror: an optimised build may warn where the checked build does not.
   cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DCROSSRACE_SDL=ON \
@@ -42,9 +47,16 @@ bin() {
 }
 GAME="$(bin crossrace)"
 SIM="$(bin crossrace-sim)"
-MATCH_BENCH="$(bin crossrace_match_frame_bench)"
 BARE="$(bin crossrace_bare_window)"
 POINTS="$(bin crossrace_window_points)"
+RECORD="$(bin crossrace_match_record)"
+REPLAY="$(bin crossrace_bare_replay)"
+ICON="$ROOT/assets/icons/hicolor/64x64/apps/crossrace.png"
+# Frames of a whole match recorded for the frame-time rows: every Kth frame
+# and every frame of turns A to B (crossrace_match_record).
+EVERY="${EVERY:-16}"
+TURN_FROM="${TURN_FROM:-8}"
+TURN_TO="${TURN_TO:-11}"
 for tool in Xvfb xdotool python3 import; do
   command -v "$tool" >/dev/null || { echo "missing $tool (tools/install-deps.sh)" >&2; exit 1; }
 done
@@ -101,55 +113,108 @@ for _ in $(seq 50); do [[ -s "$XVFB_DISPLAYFD" ]] && break; sleep 0.1; done
 DISPLAY=":$(head -n1 "$XVFB_DISPLAYFD")"
 export DISPLAY
 
-note "2. start-up to the first presented frame ($RUNS pairs under Xvfb $DISPLAY)"
+note "2. start-up to the first presented frame ($RUNS pairs under Xvfb $DISPLAY, warm and cold)"
 # "First presented frame": from just before the process is started to the
 # return of its first SDL_RenderPresent, on CLOCK_MONOTONIC. The game ends its
 # loop after one turn, which draws and presents the title screen, and reports
-# the clock there; the bare window reports it after its one present. A fresh
-# data folder every run; the file cache is warm after the warm-up runs.
-CROSSRACE_MAX_FRAMES=1 CROSSRACE_PRINT_LOOP_END=1 $PM pair "$RUNS" -- \
-  "$GAME" --data-dir "{data}" -- "$BARE" >"$WORK/startup.json"
-python3 - "$WORK/startup.json" >>"$ROWS" <<'PY'
+# the clock there. The baseline is the bare loader: crossrace_bare_replay
+# --first-frame on the draw list of the game's start (recorded here by
+# crossrace_match_record --title through the SDL backend's recorder): the
+# same window and icon, the same pictures, font and sounds loaded with plain
+# SDL calls, the same first frame drawn and presented. A fresh data folder
+# every run. Cold: before every run (warm-ups included), the executables, the
+# assets, the fonts, the draw list and every shared library either program
+# maps are dropped from the page cache (proc_measure.py evict).
+"$RECORD" --title --out "$WORK/title.dl" --icon "$ICON" >"$WORK/title.json"
+{
+  $PM libs -- env CROSSRACE_MAX_FRAMES=1 "$GAME" --data-dir "$WORK/data-libs"
+  $PM libs -- "$REPLAY" --list "$WORK/title.dl" --first-frame --icon "$ICON"
+  printf '%s\n' "$GAME" "$REPLAY" "$ROOT/assets" "$WORK/title.dl" \
+    /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/dejavu
+} | sort -u >"$WORK/evict.txt"
+for kind in warm cold; do
+  evict=()
+  [[ "$kind" == cold ]] && evict=(--evict "$WORK/evict.txt")
+  CROSSRACE_MAX_FRAMES=1 CROSSRACE_PRINT_LOOP_END=1 $PM pair "$RUNS" "${evict[@]}" -- \
+    "$GAME" --data-dir "{data}" -- \
+    "$REPLAY" --list "$WORK/title.dl" --first-frame --icon "$ICON" >"$WORK/startup-$kind.json"
+done
+python3 - "$WORK/startup-warm.json" "$WORK/startup-cold.json" >>"$ROWS" <<'PY'
 import json, sys
-d = json.load(open(sys.argv[1]))
 ms = lambda s: f"{s['median'] * 1000:.1f} ({s['min'] * 1000:.1f}-{s['max'] * 1000:.1f})"
-r = d["ratio_first"]
-print("\t".join([f"start-up to the first presented title frame, ms (median (min-max) of {len(d['a'])})",
-                 ms(d["a_first"]), ms(d["b_first"]) + " (bare window)",
-                 f"{r['median']:.2f} ({r['min']:.2f}-{r['max']:.2f})", "≤ 1.5",
-                 "yes" if r["median"] <= 1.5 else "NO"]))
-r = d["ratio_wall"]
-print("\t".join(["the same runs from start to exit (tear-down included), ms",
-                 ms(d["a_wall"]), ms(d["b_wall"]) + " (bare window)",
-                 f"{r['median']:.2f} ({r['min']:.2f}-{r['max']:.2f})", "—", "—"]))
+for kind, path, goal in (("warm", sys.argv[1], None), ("cold", sys.argv[2], 1.3)):
+    d = json.load(open(path))
+    r = d["ratio_first"]
+    print("\t".join([f"start-up to the first presented title frame, {kind}, ms (median (min-max) of {len(d['a'])})",
+                     ms(d["a_first"]), ms(d["b_first"]) + " (bare loader)",
+                     f"{r['median']:.2f} ({r['min']:.2f}-{r['max']:.2f})",
+                     f"≤ {goal}" if goal else "—",
+                     ("yes" if r["median"] <= goal else "NO") if goal else "—"]))
+    if kind == "warm":
+        r = d["ratio_wall"]
+        print("\t".join(["the same warm runs from start to exit (tear-down included), ms",
+                         ms(d["a_wall"]), ms(d["b_wall"]) + " (bare loader)",
+                         f"{r['median']:.2f} ({r['min']:.2f}-{r['max']:.2f})", "—", "—"]))
 PY
 
-# ---- 3. frame cost of a real match ---------------------------------------------------
-note "3. frame cost of a real match (5 repetitions, interleaved)"
-"$MATCH_BENCH" --benchmark_filter='BM_(Match|Bare)/' --benchmark_format=json \
-  --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true >"$WORK/match_frames.json" 2>"$WORK/match_frames.err"
-python3 - "$WORK/match_frames.json" >>"$ROWS" <<'PY'
-import json, re, sys
-by = {}
-for r in json.load(open(sys.argv[1]))["benchmarks"]:
-    m = re.match(r"BM_(Match|Bare)/(\d+)/(\d+)", r["name"])
-    if m and r.get("aggregate_name") == "median":
-        by.setdefault((int(m.group(2)), int(m.group(3))), {})[m.group(1)] = r
-for (w, h), sides in sorted(by.items()):
-    e, b = sides.get("Match"), sides.get("Bare")
-    if not e or not b:
-        continue
-    # A quarter of a 60 Hz frame at the design size, one whole frame at the largest.
-    p99_goal = 4.2 if w <= 480 else 16.7
-    for q, goal in (("median", None), ("p99", p99_goal)):
-        ratio = e[q + "_ms"] / b[q + "_ms"]
-        print("\t".join([
-            f"frame of a real 4-player match, {w}x{h}, {q}, ms",
-            f"{e[q + '_ms']:.3f}", f"{b[q + '_ms']:.3f} (bare SDL loop, busy scene)",
-            f"{ratio:.2f}", f"< {goal} ms" if goal else "—",
-            ("yes" if e[q + "_ms"] < goal else "NO") if goal else "—"]))
+# ---- 3. frame cost of whole real matches ----------------------------------------------
+note "3. frame cost of a whole real match against a bare replay of its draw list ($REPEATS pairs)"
+# The game plays one whole 4-player match (Blue by touches) on the software
+# renderer, offscreen; every ${EVERY}th frame and every frame of turns
+# $TURN_FROM-$TURN_TO are drawn, timed (advance 1/60 s + draw) and their exact
+# draw lists recorded. The bare replay draws the same lists with plain SDL
+# calls from the same pictures and pre-stretched copies, made before its clock
+# starts, right after. Game and replay run in turn $REPEATS times; the rows
+# give the medians and the median (min-max) of the pairs' ratios.
+for size in "480 800" "1080 1920"; do
+  read -r w h <<<"$size"
+  for i in $(seq "$REPEATS"); do
+    SDL_VIDEODRIVER=offscreen "$RECORD" --out "$WORK/match-$w.dl" --size "$w" "$h" --every "$EVERY" \
+      --turns "$TURN_FROM" "$TURN_TO" >"$WORK/match-$w-game-$i.json"
+    SDL_VIDEODRIVER=offscreen "$REPLAY" --list "$WORK/match-$w.dl" --size "$w" "$h" \
+      >"$WORK/match-$w-bare-$i.json"
+  done
+  python3 - "$WORK/match-$w-game-1.json" "$WORK"/match-"$w"-bare-*.json >>"$ROWS" <<'PY'
+import json, statistics, sys
+g = json.load(open(sys.argv[1]))
+runs = [json.load(open(f)) for f in sys.argv[2:]]
+w, h, n = runs[0]["width"], runs[0]["height"], runs[0]["frames"]
+for q in ("median", "p99"):
+    e = [r[f"engine_{q}_ms"] for r in runs]
+    b = [r[f"bare_{q}_ms"] for r in runs]
+    ratios = [x / y for x, y in zip(e, b)]
+    r = statistics.median(ratios)
+    print("\t".join([
+        f"frame of a whole 4-player match, {w}x{h}, {q}, ms ({n} of its {g['frames']} frames; median of {len(runs)})",
+        f"{statistics.median(e):.3f}", f"{statistics.median(b):.3f} (bare SDL replay of the same draw lists)",
+        f"{r:.2f} ({min(ratios):.2f}-{max(ratios):.2f})", "≤ 1.1", "yes" if r <= 1.1 else "NO"]))
 PY
+done
+
+# ---- 4. peak memory of the same drawing -------------------------------------------
+# The same drawing by the game and by the bare loader: the game plays a whole
+# 4-player match in a shown 480 x 800 window with sound (crossrace_match_record
+# --window), drawing and recording every MEM_EVERY-th frame and every frame of
+# turn 8; the bare replay loads the same pictures, font and sounds where the
+# list has them and draws the same frames in the same kind of window. Each
+# reports its own VmHWM at the end.
+MEM_EVERY="${MEM_EVERY:-1024}"
+rec_hwm=""
+rep_hwm=""
+for i in $(seq "$REPEATS"); do
+  note "4. peak memory, recorded match and bare replay, $i of $REPEATS"
+  "$RECORD" --out "$WORK/mem.dl" --window --icon "$ICON" --every "$MEM_EVERY" --turns 8 8 \
+    >"$WORK/mem-game-$i.json"
+  "$REPLAY" --list "$WORK/mem.dl" --window --icon "$ICON" >"$WORK/mem-bare-$i.json"
+  rec_hwm+="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["vmhwm_kib"])' "$WORK/mem-game-$i.json") "
+  rep_hwm+="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["vmhwm_kib"])' "$WORK/mem-bare-$i.json") "
+done
+gh="$(median <<<"$rec_hwm")"
+bh="$(median <<<"$rep_hwm")"
+row "peak resident memory (VmHWM), a whole 4-player match in the window, MiB (median of $REPEATS)" \
+  "$(calc "\"%.1f\", $gh / 1024")" "$(calc "\"%.1f\", $bh / 1024") (bare loader replaying its frames)" \
+  "$(calc "\"%.2f\", $gh / $bh")" "≤ 1.2" "$(met "$gh / $bh <= 1.2")"
+note "   VmHWM KiB: recorded match $rec_hwm, bare replay $rep_hwm"
 
 # ---- 4 and 5. a match in the window: idle while Blue is to roll, then play ----------
 # shellcheck source=tests/smoke/xdrive.sh
@@ -220,6 +285,7 @@ row "CPU while Blue is to roll, % of one core over ${IDLE_SECONDS} s (median of 
   "$(awk -v a="$gi" -v b="$bi" 'BEGIN { if (b > 0) printf "%.1f", a / b; else print "—" }')" \
   "< 1%" "$(met "$gi < 1")"
 note "   idle %: game $game_idle, bare $bare_idle; VmHWM KiB: game $game_hwm, bare $bare_hwm"
+
 kill "$XVFB_PID" 2>/dev/null || true
 wait "$XVFB_PID" 2>/dev/null || true
 XVFB_PID=""

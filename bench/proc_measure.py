@@ -2,14 +2,23 @@
 """Whole-process measurements for bench/measure_all.sh, with the standard
 library only.
 
-  proc_measure.py pair RUNS -- A... -- B...
+  proc_measure.py pair RUNS [--evict LIST] -- A... -- B...
       Runs A and B in turn (one warm-up each, then A B A B ...) and prints a
       JSON object: per counted run the wall seconds from just before the start
       to the exit, the seconds to a "loop end: monotonic N ns" line the
       program printed (CLOCK_MONOTONIC), user+sys seconds and peak resident
       memory (ru_maxrss); min/median/max of both times and of their ratio
       A/B pair by pair. A "{data}" word is replaced by a new folder path
-      (not yet made) for every run.
+      (not yet made) for every run. With --evict, every file named in LIST
+      (one path a line; a folder stands for every file under it) is dropped
+      from the page cache (posix_fadvise POSIX_FADV_DONTNEED) before every
+      run, warm-ups included: cold starts.
+  proc_measure.py libs -- CMD...
+      Runs CMD once with LD_DEBUG=files and prints the path of every shared
+      library the dynamic loader mapped for it, those opened later by
+      dlopen (SDL's video, audio and image back ends) included.
+  proc_measure.py evict LIST
+      Drops the files of LIST from the page cache once and prints how many.
   proc_measure.py cputime ERRFILE -- CMD...
       Runs CMD once, its standard error into ERRFILE, and prints its user+sys
       seconds.
@@ -53,13 +62,69 @@ def run_once(cmd):
         shutil.rmtree(data, ignore_errors=True)
 
 
-def pair(runs, a, b):
-    run_once(a)
-    run_once(b)
-    out = {"a": [], "b": []}
+def files_of(listfile):
+    out = []
+    for line in open(listfile):
+        p = line.strip()
+        if not p:
+            continue
+        if os.path.isdir(p):
+            for root, _, names in os.walk(p):
+                out.extend(os.path.join(root, n) for n in names)
+        elif os.path.isfile(p):
+            out.append(p)
+    return out
+
+
+def evict(files):
+    """Drops the files' pages from the page cache. Pages another running
+    process has mapped (the C library, mostly) stay."""
+    n = 0
+    for f in files:
+        try:
+            fd = os.open(f, os.O_RDONLY)
+        except OSError:
+            continue
+        try:
+            # Only clean pages can be dropped: a file just written (a fresh
+            # build) is written back first.
+            try:
+                os.fsync(fd)
+            except OSError:
+                pass
+            os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+            n += 1
+        finally:
+            os.close(fd)
+    return n
+
+
+def libs(cmd):
+    env = dict(os.environ, LD_DEBUG="files")
+    proc = subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    seen = []
+    for line in proc.stderr.decode(errors="replace").splitlines():
+        m = re.search(r"calling init: (/\S+)", line)
+        path = os.path.realpath(m.group(1)) if m else None
+        if path and path not in seen:
+            seen.append(path)
+    return seen
+
+
+def pair(runs, a, b, cold=None):
+    files = files_of(cold) if cold else []
+
+    def one(cmd):
+        if files:
+            evict(files)
+        return run_once(cmd)
+
+    one(a)
+    one(b)
+    out = {"a": [], "b": [], "evicted_files": len(files)}
     for _ in range(runs):
-        out["a"].append(run_once(a))
-        out["b"].append(run_once(b))
+        out["a"].append(one(a))
+        out["b"].append(one(b))
     for key in ("wall", "first"):
         if any(r[key] is None for r in out["a"] + out["b"]):
             continue
@@ -117,10 +182,17 @@ def table(path):
 def main(argv):
     if len(argv) >= 2 and argv[0] == "pair":
         rest = argv[2:]
+        cold = None
+        if rest[:1] == ["--evict"] and len(rest) > 1:
+            cold, rest = rest[1], rest[2:]
         if rest[:1] != ["--"] or "--" not in rest[1:]:
-            sys.exit("usage: proc_measure.py pair RUNS -- A... -- B...")
+            sys.exit("usage: proc_measure.py pair RUNS [--evict LIST] -- A... -- B...")
         cut = rest.index("--", 1)
-        print(json.dumps(pair(int(argv[1]), rest[1:cut], rest[cut + 1:])))
+        print(json.dumps(pair(int(argv[1]), rest[1:cut], rest[cut + 1:], cold)))
+    elif len(argv) >= 2 and argv[0] == "libs" and argv[1] == "--":
+        print("\n".join(libs(argv[2:])))
+    elif len(argv) == 2 and argv[0] == "evict":
+        print(evict(files_of(argv[1])))
     elif len(argv) >= 4 and argv[0] == "cputime" and argv[2] == "--":
         print(f"{cputime(argv[1], argv[3:]):.3f}")
     elif len(argv) == 3 and argv[0] == "cpu":

@@ -2,14 +2,7 @@
 
 namespace crossrace {
 
-namespace {
-
-const MatchModeTable kComputerTable{
-    Mode::Computer, true, &GameApp::matchAI, &GameApp::savePlayWithAI, &GameApp::exitPlayWithAI, 1};
-
-}  // namespace
-
-AIMenuLayer::AIMenuLayer() : MatchLayer(kComputerTable) {}
+AIMenuLayer::AIMenuLayer() : MatchLayer(Mode::Computer) {}
 
 void AIMenuLayer::buildModeElements() {
   const double w = winSize_.width;

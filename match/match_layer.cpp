@@ -42,7 +42,7 @@ eng::Point rollButtonPoint(int player, eng::Size win) {
   return toEngine(boardPoint(spot[0] * win.width, spot[1] * win.height));
 }
 
-MatchLayer::MatchLayer(const MatchModeTable& table) : table_(table) {}
+MatchLayer::MatchLayer(Mode mode) : mode_(mode) {}
 
 MatchLayer::~MatchLayer() {
   stopAllActions();
@@ -52,11 +52,11 @@ MatchLayer::~MatchLayer() {
 // ---- set-up and restore -----------------------------------------------------
 
 bool MatchLayer::init() {
-  app_ = GameApp::sharedApp();
+  app_ = appServices();
   if (app_ == nullptr) return false;
   winSize_ = eng::Engine::get().director().getWinSize();
   geo_ = BoardGeometry(winSize_.width, winSize_.height);
-  restoreState((app_->*table_.record)());
+  restoreState(app_->match(mode_));
   buildBackgroundAndBoard();
   buildTokens();
   addRollButton(Blue, "rollDiceBlue.jpg");
@@ -72,25 +72,19 @@ bool MatchLayer::init() {
 }
 
 // The match as the store holds it, with the turn under way started afresh.
-void MatchLayer::restoreState(const MatchRecord& record) {
-  state_ = MatchState{};
-  state_.numPlayers = record.numPlayers;
-  state_.currentPlayer = record.currentPlayer;
-  state_.finished = record.winner;
-  state_.isGameOver = table_.mode == Mode::Computer ? app_->getIsGameOverAI() : false;
-  for (int player = Blue; player <= Red; ++player) {
-    ColourState& c = state_.colour(player);
-    const ColourRecord& saved = record.colours[idx(player)];
-    for (std::size_t t = 0; t < kTokens; ++t)
-      c.progress[t] = std::clamp(static_cast<int>(saved.score[t]), 0, kHomeProgress);
-    c.done = saved.done;
-  }
+// A damaged file cannot bring a progress past home: the reader refuses it.
+void MatchLayer::restoreState(const MatchState& saved) {
+  state_ = saved;
+  clearTurn(state_);
+  // The pass-and-play file has no game-over line, and its match never ends
+  // for one colour.
+  if (mode_ != Mode::Computer) state_.isGameOver = false;
 }
 
 void MatchLayer::buildBackgroundAndBoard() {
   const float w = winSize_.width;
   const float h = winSize_.height;
-  const int board = app_->getCurrentBoard();
+  const int board = app_->board();
   const char* background = board == 3 ? "GreyA.jpg" : board == 4 ? "BrownA.jpg" : "BlackA.jpg";
   backgroundSprite_ = eng::Sprite::create(background);
   backgroundSprite_->setPosition(toEngine(boardPoint(0.5 * w, 0.5 * h)));
@@ -185,7 +179,7 @@ void MatchLayer::buildInput() {
 }
 
 void MatchLayer::startOfPlay() {
-  perform(startPlay(state_, table_.mode));
+  perform(startPlay(state_, mode_));
 }
 
 void MatchLayer::addRollButton(int player, const char* file) {
@@ -239,11 +233,11 @@ eng::ActionPtr MatchLayer::then(Stage stage, int player) {
 }
 
 void MatchLayer::run(Stage stage, int player) {
-  perform(runStage(state_, table_.mode, stage, player, random_));
+  perform(runStage(state_, mode_, stage, player, random_));
 }
 
 void MatchLayer::rollDicePressed() {
-  perform(rollPressed(state_, table_.mode));
+  perform(rollPressed(state_, mode_));
 }
 
 void MatchLayer::onAcceleration(double x, double y, double z) {
@@ -251,14 +245,14 @@ void MatchLayer::onAcceleration(double x, double y, double z) {
 }
 
 void MatchLayer::onTouchBegan(eng::Point p) {
-  const int player = touchTaker(state_, table_.mode);
+  const int player = touchTaker(state_, mode_);
   if (player == 0) return;
   std::array<BoardPoint, kTokens> points{};
   for (int t = 1; t <= kTokens; ++t)
     points[idx(t)] = toBoard(tokenSprite(player, t)->getPosition());
   const TouchChoice choice =
       chooseByTouch(state_.colour(player), points, toBoard(p), geo_.touchRadius);
-  perform(touched(state_, table_.mode, player, choice));
+  perform(touched(state_, mode_, player, choice));
 }
 
 void MatchLayer::perform(const Reaction& reaction) {
@@ -298,17 +292,7 @@ void MatchLayer::perform(const Effect& e) {
       statusLabel_->setString(e.text);
       break;
     case K::PlaySound:
-      switch (e.sound) {
-        case Sound::DiceRoll:
-          app().playDiceRollSound();
-          break;
-        case Sound::TokenMove:
-          app().playTokenMoveSound();
-          break;
-        case Sound::TokenCut:
-          app().playTokenCutSound();
-          break;
-      }
+      app().play(e.sound);
       break;
     case K::PromptRoll:
       stopAllActions();
@@ -330,7 +314,8 @@ void MatchLayer::perform(const Effect& e) {
       hideDie(dieFace_);
       break;
     case K::GameOver:
-      app().setIsGameOverAI(true);
+      // The only place the store's game-over flag is set.
+      app().match(mode_).isGameOver = true;
       break;
     case K::ThrowDie:
       throwDie(e);
@@ -418,46 +403,49 @@ void MatchLayer::moveToken(const Effect& e) {
 
 // ---- in-game menu -----------------------------------------------------------
 
-void MatchLayer::copyMatchToStore(bool tellFrontEnd) {
-  MatchRecord& record = (app().*table_.record)();
-  record.currentPlayer = state_.currentPlayer;
-  record.winner = state_.finished;
-  if (tellFrontEnd) app().setFromPlayOption(table_.fromPlayOption);
-  // Colours that do not take part keep what the store holds for them.
+void MatchLayer::copyMatchToStore() {
+  MatchState& saved = app().match(mode_);
+  MatchState kept = state_;
+  clearTurn(kept);
+  // The number of players and game over are the store's: the first is fixed
+  // for the match, the second is written as the human finishes.
+  kept.numPlayers = saved.numPlayers;
+  kept.isGameOver = saved.isGameOver;
   for (int player = Blue; player <= Red; ++player) {
-    if (!plays(state_.numPlayers, player)) continue;
-    ColourRecord& saved = record.colours[idx(player)];
-    const ColourState& c = state_.colour(player);
-    for (int t = 1; t <= kTokens; ++t) {
-      saved.score[idx(t)] = c.progress[idx(t)];
-      saved.location[idx(t)] = tokenSprite(player, t)->getPosition();
+    ColourState& colour = kept.colour(player);
+    // Colours that do not take part keep what the store holds for them.
+    if (!plays(state_.numPlayers, player)) {
+      colour = saved.colour(player);
+      continue;
     }
-    saved.done = c.done;
+    for (int t = 1; t <= kTokens; ++t)
+      colour.location[idx(t)] = toBoard(tokenSprite(player, t)->getPosition());
   }
+  saved = kept;
 }
 
-void MatchLayer::leaveMatch(void (GameApp::*next)(), bool tellFrontEnd) {
+void MatchLayer::leaveMatch(Navigation::To to) {
   // The scene change may release this layer; keep it until we return.
   auto keep = shared_from_this();
-  copyMatchToStore(tellFrontEnd);
-  (app().*next)();
+  copyMatchToStore();
+  app().navigate({to, mode_});
 }
 
 void MatchLayer::newBoardMenu(eng::Node*) {
-  leaveMatch(&GameApp::startChangeBoardScene, true);
+  leaveMatch(Navigation::To::NewBoard);
 }
 
 void MatchLayer::saveGameMenu(eng::Node*) {
-  copyMatchToStore(false);
-  (app().*table_.save)();
+  copyMatchToStore();
+  app().saveMatch(mode_);
 }
 
 void MatchLayer::newGameMenu(eng::Node*) {
-  leaveMatch(&GameApp::startNumPlayersScene, true);
+  leaveMatch(Navigation::To::NewGame);
 }
 
 void MatchLayer::goBackMenu(eng::Node*) {
-  leaveMatch(table_.exit, false);
+  leaveMatch(Navigation::To::Title);
 }
 
 void MatchLayer::onBackKey() {

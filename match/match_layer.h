@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game_app.h"
 #include "engine/node.h"
 #include "engine/point.h"
 #include "rules/board_geometry.h"
@@ -24,18 +23,9 @@
 #include "rules/moves.h"
 #include "rules/point.h"
 #include "rules/turn_chain.h"
+#include "shell/app_services.h"
 
 namespace crossrace {
-
-// What differs between the two modes in the store and the menu row.
-struct MatchModeTable {
-  Mode mode;
-  bool computerPlaysOthers;  // Yellow, Green and Red are computer players
-  MatchRecord& (GameApp::*record)();
-  bool (GameApp::*save)();
-  void (GameApp::*exit)();
-  int fromPlayOption;  // tells the next front-end screen which match to return to
-};
 
 // Something that happened in the match, for observers such as transcripts.
 struct MatchEvent {
@@ -86,7 +76,7 @@ eng::Point rollButtonPoint(int player, eng::Size win);
 
 class MatchLayer : public eng::Layer {
  public:
-  explicit MatchLayer(const MatchModeTable& table);
+  explicit MatchLayer(Mode mode);
   ~MatchLayer() override;
 
   // Set-up: builds the scene from the store and starts the turn that is due.
@@ -101,7 +91,7 @@ class MatchLayer : public eng::Layer {
   // ---- observers and what tests look at -----------------------------------
   MatchState& state() { return state_; }
   const MatchState& state() const { return state_; }
-  Mode mode() const { return table_.mode; }
+  Mode mode() const { return mode_; }
   const BoardGeometry& geometry() const { return geo_; }
   double scaleX() const { return geo_.scaleX; }
   double scaleY() const { return geo_.scaleY; }
@@ -134,8 +124,8 @@ class MatchLayer : public eng::Layer {
     purposeListener_ = std::move(listener);
   }
   // Copies the running match into the store, as every menu button does
-  // first; fromPlayOption is also set when `tellFrontEnd` is true.
-  void copyMatchToStore(bool tellFrontEnd);
+  // first.
+  void copyMatchToStore();
 
   // ---- in-game menu --------------------------------------------------------
   void newBoardMenu(eng::Node*);
@@ -156,17 +146,17 @@ class MatchLayer : public eng::Layer {
   virtual void buildModeElements() {}
   void addRollButton(int player, const char* file);
 
-  GameApp& app() const { return *app_; }
+  AppServices& app() const { return *app_; }
 
-  const MatchModeTable& table_;
-  GameApp* app_ = nullptr;
+  const Mode mode_;
+  AppServices* app_ = nullptr;
   eng::Size winSize_{};
   BoardGeometry geo_{480.0f, 800.0f};
   MatchState state_;
 
  private:
   // Set-up, in the order the scene is built.
-  void restoreState(const MatchRecord& record);
+  void restoreState(const MatchState& saved);
   void buildBackgroundAndBoard();
   void buildMenuRow();
   void buildTokens();
@@ -198,7 +188,7 @@ class MatchLayer : public eng::Layer {
   eng::ActionPtr then(Stage stage, int player);
   void showRollButton(int player, bool shown);
   void raiseToken(int player, int token);
-  void leaveMatch(void (GameApp::*next)(), bool tellFrontEnd);
+  void leaveMatch(Navigation::To to);
 
   std::shared_ptr<eng::Sprite> backgroundSprite_;
   std::shared_ptr<eng::Label> statusLabel_;

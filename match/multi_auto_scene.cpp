@@ -2,15 +2,7 @@
 
 namespace crossrace {
 
-namespace {
-
-const MatchModeTable kPassAndPlayTable{Mode::PassAndPlay,        false,
-                                       &GameApp::matchMultiAuto, &GameApp::saveMultiAuto,
-                                       &GameApp::exitMultiAuto,  2};
-
-}  // namespace
-
-MultiAutoLayer::MultiAutoLayer() : MatchLayer(kPassAndPlayTable) {}
+MultiAutoLayer::MultiAutoLayer() : MatchLayer(Mode::PassAndPlay) {}
 
 void MultiAutoLayer::buildModeElements() {
   addRollButton(Yellow, "rollDiceYellow.jpg");

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "app/game_app.h"
 #include "engine/engine.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_nodes.h"
+#include "shell/app_services.h"
 
 namespace crossrace {
 
@@ -71,11 +71,12 @@ void ChangeBoardLayer::boardFpressed() {
 
 void ChangeBoardLayer::choose(int board) {
   // Stores the board, writes the settings and restarts the match.
-  if (GameApp* app = GameApp::sharedApp()) app->exitChangeBoardScene(board);
+  if (AppServices* app = appServices())
+    app->navigate({Navigation::To::BoardChosen, Mode::Computer, board});
 }
 
 void ChangeBoardLayer::onBackKey() {
-  if (GameApp* app = GameApp::sharedApp()) app->exitChangeBoard();
+  if (AppServices* app = appServices()) app->navigate({Navigation::To::BoardBack});
 }
 
 }  // namespace crossrace

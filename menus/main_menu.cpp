@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_app.h"
 #include "engine/engine.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_nodes.h"
+#include "shell/app_services.h"
 
 namespace crossrace {
 
@@ -55,27 +55,11 @@ bool MainMenu::init() {
 }
 
 void MainMenu::menuPlayAI() {
-  GameApp* app = GameApp::sharedApp();
-  if (!app) return;
-  if (app->getNumPlayersAI() != 0) {
-    app->startPlayWithAI();
-    return;
-  }
-  app->setFromMain(true);
-  app->setFromPlayOption(1);
-  app->startNumPlayersScene();
+  if (AppServices* app = appServices()) app->navigate({Navigation::To::Play, Mode::Computer});
 }
 
 void MainMenu::menuPlayMultiAuto() {
-  GameApp* app = GameApp::sharedApp();
-  if (!app) return;
-  if (app->getNumPlayersMultiAuto() != 0) {
-    app->startMultiAuto();
-    return;
-  }
-  app->setFromMain(true);
-  app->setFromPlayOption(2);
-  app->startNumPlayersScene();
+  if (AppServices* app = appServices()) app->navigate({Navigation::To::Play, Mode::PassAndPlay});
 }
 
 void MainMenu::menuFreeZel() {
@@ -83,7 +67,7 @@ void MainMenu::menuFreeZel() {
 }
 
 void MainMenu::menuSettings() {
-  if (GameApp* app = GameApp::sharedApp()) app->startSettings();
+  if (AppServices* app = appServices()) app->navigate({Navigation::To::Settings});
 }
 
 void MainMenu::menuCloseCallback() {

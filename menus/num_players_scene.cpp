@@ -3,10 +3,10 @@
 #include <functional>
 #include <vector>
 
-#include "app/game_app.h"
 #include "engine/engine.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_nodes.h"
+#include "shell/app_services.h"
 
 namespace crossrace {
 
@@ -21,9 +21,10 @@ NumPlayersLayer::~NumPlayersLayer() {
 }
 
 bool NumPlayersLayer::init() {
-  GameApp* app = GameApp::sharedApp();
+  AppServices* app = appServices();
   if (!app) return false;
-  mode_ = app->getFromPlayOption();
+  const std::optional<Mode> choosing = app->choosingPlayersFor();
+  mode_ = !choosing ? 0 : *choosing == Mode::Computer ? 1 : 2;
   win_ = eng::Engine::get().director().getWinSize();
   menus::Scales scales = menus::scalesFor(win_);
   scaleX_ = scales.x;
@@ -51,7 +52,7 @@ bool NumPlayersLayer::init() {
 }
 
 void NumPlayersLayer::onBackKey() {
-  if (GameApp* app = GameApp::sharedApp()) app->exitNumPlayersScene(true);
+  if (AppServices* app = appServices()) app->navigate({Navigation::To::PlayersBack});
 }
 
 void NumPlayersLayer::twoChosenMenu() {
@@ -65,16 +66,10 @@ void NumPlayersLayer::fourChosenMenu() {
 }
 
 void NumPlayersLayer::choose(int players) {
-  GameApp* app = GameApp::sharedApp();
-  if (!app) return;
-  app->setFromMain(false);
-  // Each setter stores the number and writes its mode's file at once.
-  if (mode_ == 1) {
-    app->setNumPlayersAI(players);
-  } else if (mode_ == 2) {
-    app->setNumPlayersMultiAuto(players);
-  }
-  app->exitNumPlayersScene(false);
+  // The application stores the number, writes the mode's file and starts
+  // the new match.
+  if (AppServices* app = appServices())
+    app->navigate({Navigation::To::PlayersChosen, Mode::Computer, players});
 }
 
 }  // namespace crossrace

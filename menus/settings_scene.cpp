@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "app/game_app.h"
 #include "engine/engine.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_nodes.h"
+#include "shell/app_services.h"
 
 namespace crossrace {
 
@@ -15,20 +15,9 @@ constexpr int kBackgroundZ = 0;
 constexpr int kRowPictureZ = 0;
 constexpr int kMenuZ = 1;
 
-// How each row reaches its setting in the store. The music's setter also
-// starts or stops the music.
-struct SettingAccess {
-  bool (GameApp::*get)() const;
-  void (GameApp::*set)(bool);
-};
-
-constexpr std::array<SettingAccess, SettingsLayer::kRows> kAccess = {{
-    {&GameApp::getVibrateOption, &GameApp::setVibrateOption},
-    {&GameApp::getPianoMusic, &GameApp::setPianoMusic},
-    {&GameApp::getDiceRollSound, &GameApp::setDiceRollSound},
-    {&GameApp::getTokenMoveSound, &GameApp::setTokenMoveSound},
-    {&GameApp::getTokenCutSound, &GameApp::setTokenCutSound},
-}};
+// The setting of each row, top to bottom.
+constexpr std::array<Setting, SettingsLayer::kRows> kRowSetting = {
+    Setting::Vibrate, Setting::Music, Setting::DiceSound, Setting::StepSound, Setting::CutSound};
 
 }  // namespace
 
@@ -37,7 +26,7 @@ SettingsLayer::~SettingsLayer() {
 }
 
 bool SettingsLayer::init() {
-  GameApp* app = GameApp::sharedApp();
+  AppServices* app = appServices();
   if (!app) return false;
   win_ = eng::Engine::get().director().getWinSize();
   menus::Scales scales = menus::scalesFor(win_);
@@ -47,7 +36,7 @@ bool SettingsLayer::init() {
   background_ = menus::makeSprite(menus::background("backgroundSettings.jpg", win_));
   addChild(background_, kBackgroundZ);
 
-  for (int row = 1; row <= kRows; ++row) settings_[row - 1] = (app->*kAccess[row - 1].get)();
+  for (int row = 1; row <= kRows; ++row) settings_[row - 1] = app->setting(kRowSetting[row - 1]);
 
   const auto rows = menus::settingsRowPictures(win_);
   for (int row = 1; row <= kRows; ++row) {
@@ -105,22 +94,22 @@ void SettingsLayer::fiveChosenMenu() {
 }
 
 void SettingsLayer::flip(int row) {
-  GameApp* app = GameApp::sharedApp();
+  AppServices* app = appServices();
   if (!app) return;
   bool& value = settings_[row - 1];
   value = !value;
-  (app->*kAccess[row - 1].set)(value);
-  app->saveGameSettings();
+  app->setSetting(kRowSetting[row - 1], value);
+  app->saveSettings();
   // A new menu with the new switch pictures replaces the old one.
   startDeleteButtons();
   startInitButtons();
 }
 
 void SettingsLayer::goBackMenu() {
-  GameApp* app = GameApp::sharedApp();
+  AppServices* app = appServices();
   if (!app) return;
-  app->saveGameSettings();
-  app->exitSettings();
+  app->saveSettings();
+  app->navigate({Navigation::To::Title});
 }
 
 void SettingsLayer::onBackKey() {

@@ -1,6 +1,7 @@
 #include "rules/computer_player.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "rules/turns.h"
 
@@ -18,12 +19,16 @@ int landingProgress(const ColourState& own, int p) {
   return own.pending == Pending::Six ? p + 6 + own.steps : p + own.steps;
 }
 
-bool opponentStandsOn(const ColourState& opponent, int k, int landing) {
-  return std::any_of(opponent.progress.begin(), opponent.progress.end(), [&](int a) {
-    if (a < 1 || a > kLastTrackProgress) return false;
+// The squares, in the searching colour's own count (1..51), on which the
+// opponent's tokens on the track stand, as bits.
+std::uint64_t opponentSquares(const ColourState& opponent, int k) {
+  std::uint64_t squares = 0;
+  for (int a : opponent.progress) {
+    if (a < 1 || a > kLastTrackProgress) continue;
     const int q = opponentAsSeen(a, k);
-    return q != 52 && q == landing;
-  });
+    if (q != 52) squares |= std::uint64_t{1} << q;
+  }
+  return squares;
 }
 
 ComputerMove startMove(ComputerMoveKind kind, int token, const ColourState& own) {
@@ -66,19 +71,34 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
     return fail;
   }
 
-  for (const CutSearch& search : cutSearches(player)) {
-    std::vector<int> candidates;
-    for (int token = 1; token <= kTokens; ++token) {
-      const int p = own.progress[idx(token)];
-      const int landing = landingProgress(own, p);
-      if (p >= 1 && landing <= kLastTrackProgress && !onForeignEntry(landing) &&
-          opponentStandsOn(colours[idx(search.opponent)], search.k, landing))
-        candidates.push_back(token);
+  // Where each token would land, once for the three searches; 0 for a token
+  // that cannot aim at anybody (in the yard, past the track, or landing on
+  // an entry square).
+  std::array<int, kTokens> aim{};
+  bool anyAim = false;
+  for (int token = 1; token <= kTokens; ++token) {
+    const int p = own.progress[idx(token)];
+    const int landing = landingProgress(own, p);
+    if (p >= 1 && landing <= kLastTrackProgress && !onForeignEntry(landing)) {
+      aim[idx(token)] = landing;
+      anyAim = true;
     }
-    if (!candidates.empty()) {
-      ComputerMove move = startMove(ComputerMoveKind::Cut, candidates.back(), own);
+  }
+  for (const CutSearch& search : cutSearches(player)) {
+    if (!anyAim) break;
+    const std::uint64_t squares = opponentSquares(colours[idx(search.opponent)], search.k);
+    if (squares == 0) continue;
+    std::array<int, kTokens> candidates{};
+    std::size_t found = 0;
+    for (int token = 1; token <= kTokens; ++token) {
+      const int landing = aim[idx(token)];
+      if (landing != 0 && (squares >> landing & 1u) != 0) candidates[found++] = token;
+    }
+    if (found != 0) {
+      ComputerMove move = startMove(ComputerMoveKind::Cut, candidates[found - 1], own);
       move.cutOpponent = search.opponent;
-      move.raised = std::move(candidates);
+      move.raised.assign(candidates.begin(),
+                         candidates.begin() + static_cast<std::ptrdiff_t>(found));
       move.blockedCount = fail.blockedCount;
       return move;
     }

@@ -6,9 +6,10 @@
 // can be tested without an engine.
 //
 // Three kinds of data, kept apart:
-//   - the match itself (what a save restores): players, whose turn, the
-//     finished count, game over, and per colour the progress of its tokens
-//     and whether it is home;
+//   - the match itself (what a save keeps): players, whose turn, the
+//     finished count, game over, and per colour the progress of its tokens,
+//     whether it is home and where its tokens were drawn when the match was
+//     last kept;
 //   - the turn under way (the roll, what the colour must choose, the token
 //     moving and how far it still goes), which a restore starts afresh;
 //   - the input state of the roll (button and shake gates), which belongs to
@@ -18,6 +19,8 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+
+#include "rules/point.h"
 
 namespace crossrace {
 
@@ -61,6 +64,10 @@ struct ColourState {
   Pending pending = Pending::None;
   int selectedToken = 0;
   bool awaitingTouch = false;  // a human's touch is awaited for this colour
+  // The match again: where each token was drawn when the match was last
+  // kept (maybe mid-step, maybe for another window size). A save writes it;
+  // a restore places the tokens by their progress, which is the truth.
+  std::array<BoardPoint, kTokens> location{};
   friend bool operator==(const ColourState&, const ColourState&) = default;
 };
 
@@ -104,7 +111,24 @@ struct MatchState {
     for (std::size_t i = 0; i < done.size(); ++i) done[i] = colours[i].done;
     return done;
   }
+  friend bool operator==(const MatchState&, const MatchState&) = default;
 };
+
+// The match alone, as a save keeps it and a restore starts it: the turn under
+// way and the input of the roll back to their starting values.
+inline void clearTurn(MatchState& state) {
+  for (ColourState& c : state.colours) {
+    c.steps = 0;
+    c.pending = Pending::None;
+    c.selectedToken = 0;
+    c.awaitingTouch = false;
+  }
+  state.diceValue = 0;
+  state.blockedCount = 0;
+  state.stepsLeft = 0;
+  state.movingProgress = 0;
+  state.input = RollInput{};
+}
 
 // Which colours take part: 2 players are Blue and Green (opposite corners),
 // 3 are Blue, Yellow and Green, 4 (or any other count) all four. The only

@@ -18,6 +18,14 @@ void Reaction::push(const Effect& effect) {
   effects_[static_cast<std::size_t>(count_++)] = effect;
 }
 
+Effect& Reaction::add() {
+  assert(count_ < kMost);
+  Effect& e = effects_[static_cast<std::size_t>(count_++)];
+  e = Effect{};
+  e.text = "";
+  return e;
+}
+
 namespace {
 
 using K = Effect::Kind;
@@ -43,56 +51,45 @@ struct Chain {
   const Timings& t() const { return timings(mode); }
 
   void note(K kind, int player, int value = 0, int token = 0) {
-    Effect e{};
-    e.text = "";
+    Effect& e = out.add();
     e.kind = kind;
     e.player = player;
     e.value = value;
     e.token = token;
-    out.push(e);
   }
   void message(const char* text) {
-    Effect e{};
+    Effect& e = out.add();
     e.kind = K::Message;
-    e.text = text ? text : "";
-    out.push(e);
+    if (text) e.text = text;
   }
   void sound(Sound which) {
-    Effect e{};
+    Effect& e = out.add();
     e.kind = K::PlaySound;
-    e.text = "";
     e.sound = which;
-    out.push(e);
   }
-  void timed(Effect e, double seconds, Stage next, int player) {
-    e.text = "";
+  // A timed effect of `kind`, written in place; the caller fills in the rest.
+  Effect& timed(K kind, double seconds, Stage next, int player) {
+    Effect& e = out.add();
+    e.kind = kind;
     e.seconds = seconds;
     e.next = next;
     e.nextPlayer = player;
-    out.push(e);
+    return e;
   }
-  void wait(double seconds, Stage next, int player) {
-    Effect e{};
-    e.kind = K::Wait;
-    timed(e, seconds, next, player);
-  }
+  void wait(double seconds, Stage next, int player) { timed(K::Wait, seconds, next, player); }
   void throwDie(int player, Stage landing) {
-    Effect e{};
-    e.kind = K::ThrowDie;
+    Effect& e = timed(K::ThrowDie, t().dieThrow, landing, player);
     e.player = player;
     e.frame = t().dieFrame;
-    timed(e, t().dieThrow, landing, player);
   }
   void moveToken(int colour, int token, TokenPlace place, int progress, double delay,
                  double seconds, Stage next, int player) {
-    Effect e{};
-    e.kind = K::MoveToken;
+    Effect& e = timed(K::MoveToken, seconds, next, player);
     e.player = colour;
     e.token = token;
     e.place = place;
     e.value = progress;
     e.delay = delay;
-    timed(e, seconds, next, player);
   }
 
   void promptTurn(int player);
@@ -146,11 +143,10 @@ void Chain::landRoll(int player, bool second, ChainRandom& random) {
   };
   s.diceValue = second ? drawSecondRoll(draw) : drawFirstRoll(inYard, draw);
   note(second ? K::SecondRoll : K::FirstRoll, player, s.diceValue);
-  Effect face{};
-  face.kind = K::ShowFace;
+  Effect& face = timed(K::ShowFace, t().faceReturn,
+                       second ? Stage::EvaluateSecond : Stage::EvaluateFirst, player);
   face.player = player;
   face.value = s.diceValue;
-  timed(face, t().faceReturn, second ? Stage::EvaluateSecond : Stage::EvaluateFirst, player);
 }
 
 void Chain::evaluateFirstRoll(int player) {
@@ -293,26 +289,24 @@ void Chain::nextTurn() {
 
 }  // namespace
 
-Reaction startPlay(MatchState& state, Mode mode) {
-  Reaction out;
+void startPlay(Reaction& out, MatchState& state, Mode mode) {
+  out.clear();
   Chain chain{state, mode, out};
   const TurnStart start =
       startOfPlay(mode, state.numPlayers, state.currentPlayer, state.doneFlags(), state.isGameOver);
-  if (start.kind == TurnStartKind::None) return out;
+  if (start.kind == TurnStartKind::None) return;
   state.currentPlayer = playingColour(state.numPlayers, state.currentPlayer);
   chain.note(K::TurnStart, state.currentPlayer);
   if (start.kind == TurnStartKind::Prompt)
     chain.promptTurn(state.currentPlayer);
   else
     chain.rollPressed();
-  return out;
 }
 
-Reaction rollPressed(MatchState& state, Mode mode) {
-  Reaction out;
+void rollPressed(Reaction& out, MatchState& state, Mode mode) {
+  out.clear();
   Chain chain{state, mode, out};
   chain.rollPressed();
-  return out;
 }
 
 int touchTaker(const MatchState& state, Mode mode) {
@@ -323,19 +317,19 @@ int touchTaker(const MatchState& state, Mode mode) {
   return anyAwaiting && validPlayer(state.currentPlayer) ? state.currentPlayer : 0;
 }
 
-Reaction touched(MatchState& state, Mode mode, int player, const TouchChoice& choice) {
-  Reaction out;
+void touched(Reaction& out, MatchState& state, Mode mode, int player, const TouchChoice& choice) {
+  out.clear();
   Chain chain{state, mode, out};
   applyTouchChoice(state, player, choice);
   if (choice.kind == TouchChoiceKind::Refused)
     chain.note(K::Refused, player, 0, choice.token);
   else if (choice.moves())
     chain.startMove(player, choice.move());
-  return out;
 }
 
-Reaction runStage(MatchState& state, Mode mode, Stage stage, int player, ChainRandom& random) {
-  Reaction out;
+void runStage(Reaction& out, MatchState& state, Mode mode, Stage stage, int player,
+              ChainRandom& random) {
+  out.clear();
   Chain chain{state, mode, out};
   switch (stage) {
     case Stage::LandFirst:
@@ -378,6 +372,29 @@ Reaction runStage(MatchState& state, Mode mode, Stage stage, int player, ChainRa
       if (matchGoesOn(mode, state.numPlayers, state.finished, state.isGameOver)) chain.nextTurn();
       break;
   }
+}
+
+Reaction startPlay(MatchState& state, Mode mode) {
+  Reaction out;
+  startPlay(out, state, mode);
+  return out;
+}
+
+Reaction rollPressed(MatchState& state, Mode mode) {
+  Reaction out;
+  rollPressed(out, state, mode);
+  return out;
+}
+
+Reaction touched(MatchState& state, Mode mode, int player, const TouchChoice& choice) {
+  Reaction out;
+  touched(out, state, mode, player, choice);
+  return out;
+}
+
+Reaction runStage(MatchState& state, Mode mode, Stage stage, int player, ChainRandom& random) {
+  Reaction out;
+  runStage(out, state, mode, stage, player, random);
   return out;
 }
 

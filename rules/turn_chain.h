@@ -109,11 +109,16 @@ struct Effect {
   bool timed() const { return kind >= Kind::ThrowDie; }
 };
 
-// The effects of one reaction, in the order they take place.
+// The effects of one reaction, in the order they take place. A fixed
+// array: a reaction never allocates, and one reaction can be filled again and
+// again (see the overloads below that take one to fill).
 class Reaction {
  public:
   static constexpr int kMost = 16;
   void push(const Effect& effect);
+  // The next slot, every field zero and the text empty.
+  Effect& add();
+  void clear() { count_ = 0; }
   const Effect* begin() const { return effects_.data(); }
   const Effect* end() const { return effects_.data() + count_; }
   int size() const { return count_; }
@@ -144,5 +149,13 @@ Reaction touched(MatchState& state, Mode mode, int player, const TouchChoice& ch
 
 // A timed stage has come due for `player`. The roll stages draw from `random`.
 Reaction runStage(MatchState& state, Mode mode, Stage stage, int player, ChainRandom& random);
+
+// The same four, filling `out` (emptied first) instead of returning a new
+// reaction, for a caller that keeps one reaction for the whole match.
+void startPlay(Reaction& out, MatchState& state, Mode mode);
+void rollPressed(Reaction& out, MatchState& state, Mode mode);
+void touched(Reaction& out, MatchState& state, Mode mode, int player, const TouchChoice& choice);
+void runStage(Reaction& out, MatchState& state, Mode mode, Stage stage, int player,
+              ChainRandom& random);
 
 }  // namespace crossrace

@@ -37,16 +37,16 @@ std::string screen(GameDriver& game) {
 }
 
 std::string aiMatchText(int players, int current, int blueScore1) {
-  MatchRecord m;
+  MatchState m;
   resetToEmptyMatch(m, {480, 800});
   m.numPlayers = players;
   m.currentPlayer = current;
-  m.colours[0].score[0] = blueScore1;
+  m.colours[0].progress[0] = blueScore1;
   return formatPlayWithAI(m);
 }
 
 std::string multiAutoText(int players) {
-  MatchRecord m;
+  MatchState m;
   resetToEmptyMatch(m, {480, 800});
   m.numPlayers = players;
   return formatMultiAuto(m);
@@ -67,8 +67,8 @@ TEST(AppStartup, WithNoFilesTheDefaultsHoldAndTheTitleScreenShows) {
   EXPECT_EQ(app.getFromPlayOption(), 0);
   EXPECT_EQ(app.getNumPlayersAI(), 0);
   EXPECT_EQ(app.getNumPlayersMultiAuto(), 0);
-  EXPECT_EQ(app.getBlueAIPlayerLocation(1), (eng::Point{71, 245}));
-  EXPECT_EQ(app.getRedMultiAutoPlayerLocation(4), (eng::Point{120, 531}));
+  EXPECT_EQ(app.matchAI().colours[0].location[0], (BoardPoint{71, 245}));
+  EXPECT_EQ(app.matchMultiAuto().colours[3].location[3], (BoardPoint{120, 531}));
   EXPECT_TRUE(game.platform().music.empty());
   EXPECT_EQ(game.platform().preloaded,
             (std::vector<std::string>{"dice.mp3", "tokenMove.mp3", "tokenCut.mp3"}));
@@ -191,12 +191,12 @@ TEST(AppLifecycle, PauseAndResumeTheDirectorAndTheMusicOnlyWhenItIsOn) {
 TEST(AppLifecycle, ASecondSurfaceKeepsTheSceneAndTheStore) {
   GameDriver game;
   GameApp* app = &game.app();
-  app->setCurrentPlayerAI(3);
+  app->matchAI().currentPlayer = 3;
   eng::Scene* scene = game.scene();
   game.surfaceRecreated();
   EXPECT_EQ(GameApp::sharedApp(), app);
   EXPECT_EQ(game.scene(), scene);
-  EXPECT_EQ(game.app().getCurrentPlayerAI(), 3);
+  EXPECT_EQ(game.app().matchAI().currentPlayer, 3);
   EXPECT_EQ(game.platform().restores, 1);
   EXPECT_EQ(game.notifications, (std::vector<std::string>{"event_come_to_foreground"}));
 }
@@ -245,7 +245,7 @@ TEST(AppNavigation, ChoosingANumberStartsANewMatchAndWritesItsFile) {
                  });
   EXPECT_EQ(game.app().getNumPlayersAI(), 3);
   EXPECT_EQ(game.readFile("DataA"), [&] {
-    MatchRecord m;
+    MatchState m;
     resetToEmptyMatch(m, {480, 800});
     m.numPlayers = 3;
     return formatPlayWithAI(m);

@@ -34,11 +34,11 @@ class Match {
  public:
   explicit Match(Mode mode, int players = 4) : mode_(mode) { record().numPlayers = players; }
 
-  MatchRecord& record() {
+  MatchState& record() {
     return mode_ == Mode::Computer ? game.app().matchAI() : game.app().matchMultiAuto();
   }
   void setProgress(int player, std::array<int, 4> progress) {
-    record().colours[idx(player)].score = progress;
+    record().colours[idx(player)].progress = progress;
   }
   // The values drawn from now on, in order.
   void draws(const std::vector<std::uint32_t>& values) {
@@ -333,7 +333,7 @@ TEST(MatchPlayTest, FourthTokenHomeEndsTheComputerMatchWithoutACaptureCheck) {
   EXPECT_EQ(m.messages().back(), "You are First. Game is Over");
   auto* ai = dynamic_cast<AIMenuLayer*>(layer);
   EXPECT_TRUE(ai->isGameOver());
-  EXPECT_TRUE(m.game.app().getIsGameOverAI());
+  EXPECT_TRUE(m.game.app().matchAI().isGameOver);
   EXPECT_EQ(layer->state().finished, 1);
   EXPECT_TRUE(m.colour(Blue).done);
   EXPECT_EQ(m.count(K::TurnStart), 0) << "the computers do not play on";
@@ -363,7 +363,7 @@ TEST(MatchPlayTest, ThreePlayersYellowFirstThenGreenSecondEndsTheMatch) {
 TEST(MatchPlayTest, FourPlayerPassAndPlayEndsAfterTheThirdPlace) {
   Match m(Mode::PassAndPlay);
   m.record().currentPlayer = Green;
-  m.record().winner = 2;
+  m.record().finished = 2;
   for (int player : {Blue, Yellow}) {
     m.setProgress(player, {57, 57, 57, 57});
     m.record().colours[idx(player)].done = true;

@@ -19,6 +19,7 @@
 #include "rules/touch_choice.h"
 #include "rules/turns.h"
 #include "tests/support/game_driver.h"
+#include "tools/sim/match_checks.h"
 
 namespace crossrace {
 namespace {
@@ -232,54 +233,21 @@ class MatchRunner {
     return sum;
   }
 
+  // The invariants every runner of whole matches checks.
   void checkInvariants() {
-    const MatchState& s = state();
-    int done = 0;
-    for (int player = Blue; player <= Red; ++player) {
-      const ColourState& c = s.colour(player);
-      if (c.done) ++done;
-      for (int t = 1; t <= kTokens; ++t) {
-        const int progress = c.progress[idx(t)];
-        if (progress < 0 || progress > kHomeProgress) {
-          ADD_FAILURE() << colourName(player) << " token " << t << " progress " << progress;
-          failed_ = true;
-        }
-        eng::Sprite* sprite = layer_->tokenSprite(player, t);
-        const bool moving = game_.engine().actions().runningOn(sprite) > 0;
-        // Between the step's progress and its slide the sprite waits for the
-        // layer's short delay.
-        const bool stepping = player == s.currentPlayer && t == c.selectedToken &&
-                              game_.engine().actions().runningOn(layer_) > 0;
-        if (!moving && !stepping &&
-            sprite->getPosition() != layer_->progressPoint(player, t, progress)) {
-          ADD_FAILURE() << colourName(player) << " token " << t << " at progress " << progress
-                        << " stands off its point at " << now_;
-          failed_ = true;
-        }
-      }
-    }
-    if (done != s.finished) {
-      ADD_FAILURE() << "finished colours " << done << " but winner " << s.finished;
+    std::string status;
+    const sim::MatchSight sight = sim::sightOfLayer(*layer_, status);
+    if (const auto broken = sim::checkMatch(sight, layer_->geometry())) {
+      ADD_FAILURE() << broken->check << ": " << broken->detail << " at " << now_;
       failed_ = true;
     }
   }
 
   // Checked when a turn passes: every capture check has ended then.
   void checkNoSharedSquares() {
-    const MatchState& s = state();
-    for (int a = Blue; a <= Red; ++a) {
-      for (int b = a + 1; b <= Red; ++b) {
-        if (!plays(s.numPlayers, a) || !plays(s.numPlayers, b)) continue;
-        for (int pa : s.colour(a).progress) {
-          for (int pb : s.colour(b).progress) {
-            const int sa = trackSquare(a, pa);
-            if (sa == 0 || sa != trackSquare(b, pb)) continue;
-            if (sa == 9 || sa == 22 || sa == 35 || sa == 48) continue;
-            ADD_FAILURE() << colourName(a) << " and " << colourName(b) << " share square " << sa;
-            failed_ = true;
-          }
-        }
-      }
+    if (const auto broken = sim::checkTurnStart(state())) {
+      ADD_FAILURE() << broken->check << ": " << broken->detail << " at " << now_;
+      failed_ = true;
     }
   }
 
@@ -318,14 +286,8 @@ class MatchRunner {
   }
 
   void checkEnded() {
-    const MatchState& s = state();
-    EXPECT_FALSE(matchGoesOn(mode_, s.numPlayers, s.finished, s.isGameOver));
-    EXPECT_GE(s.finished, 1);
-    if (mode_ == Mode::PassAndPlay || !s.colour(Blue).done) {
-      EXPECT_EQ(s.finished, s.numPlayers - 1);
-    }
-    EXPECT_FALSE(s.input.rollEnabled);
-    for (const ColourState& c : s.colours) EXPECT_FALSE(c.awaitingTouch);
+    if (const auto broken = sim::checkEnded(state(), mode_))
+      ADD_FAILURE() << broken->check << ": " << broken->detail;
     log("ended");
   }
 

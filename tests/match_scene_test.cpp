@@ -16,7 +16,7 @@ namespace {
 
 using testing::GameDriver;
 
-MatchRecord& record(GameDriver& game, Mode mode) {
+MatchState& record(GameDriver& game, Mode mode) {
   return mode == Mode::Computer ? game.app().matchAI() : game.app().matchMultiAuto();
 }
 
@@ -186,12 +186,12 @@ TEST(MatchRestoreTest, TokensStandOnTheirProgressNotOnTheSavedLocation) {
   for (const eng::Size win : {eng::Size{480, 800}, eng::Size{720, 1280}}) {
     for (Mode mode : {Mode::Computer, Mode::PassAndPlay}) {
       GameDriver game({.width = win.width, .height = win.height});
-      MatchRecord& r = record(game, mode);
+      MatchState& r = record(game, mode);
       r.numPlayers = 4;
       const std::array<std::array<int, 4>, 4> progress = {
           {{0, 1, 44, 57}, {5, 6, 0, 52}, {18, 19, 51, 0}, {31, 32, 56, 3}}};
       for (int player = Blue; player <= Red; ++player) {
-        r.colours[idx(player)].score = progress[idx(player)];
+        r.colours[idx(player)].progress = progress[idx(player)];
         // Locations as a 480 x 800 window had them, half-way through a step.
         for (int t = 1; t <= 4; ++t) r.colours[idx(player)].location[idx(t)] = {100.5f, 333.25f};
       }
@@ -297,19 +297,19 @@ TEST(MatchRestoreTest, StartOfPlay) {
     SCOPED_TRACE(std::string(modeName(c.mode)) + " players " + std::to_string(c.players) +
                  " current " + std::to_string(c.current) + " over " + std::to_string(c.gameOver));
     GameDriver game;
-    MatchRecord& r = record(game, c.mode);
+    MatchState& r = record(game, c.mode);
     r.numPlayers = c.players;
     r.currentPlayer = c.current;
     int winner = 0;
     for (int player = Blue; player <= Red; ++player) {
       r.colours[idx(player)].done = c.done[idx(player)];
       if (c.done[idx(player)]) {
-        r.colours[idx(player)].score = {57, 57, 57, 57};
+        r.colours[idx(player)].progress = {57, 57, 57, 57};
         ++winner;
       }
     }
-    r.winner = winner;
-    game.app().setIsGameOverAI(c.gameOver);
+    r.finished = winner;
+    game.app().matchAI().isGameOver = c.gameOver;
     MatchLayer* layer = start(game, c.mode);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->state().finished, winner);
@@ -341,10 +341,10 @@ TEST(MatchRestoreTest, StartOfPlay) {
 
 TEST(MatchRestoreTest, RestoreClearsTheTurnFields) {
   GameDriver game;
-  MatchRecord& r = game.app().matchMultiAuto();
+  MatchState& r = game.app().matchMultiAuto();
   r.numPlayers = 4;
   r.currentPlayer = 2;
-  r.colours[1].score = {12, 0, 0, 3};
+  r.colours[1].progress = {12, 0, 0, 3};
   MatchLayer* layer = start(game, Mode::PassAndPlay);
   ASSERT_NE(layer, nullptr);
   const MatchState& s = layer->state();
@@ -388,9 +388,10 @@ TEST(MatchMenuTest, CopyLeavesAbsentColoursAsTheyWere) {
     for (int players : {2, 3, 4}) {
       SCOPED_TRACE(std::string(modeName(mode)) + " " + std::to_string(players));
       GameDriver game;
-      MatchRecord& r = record(game, mode);
+      MatchState& r = record(game, mode);
       r.numPlayers = players;
-      const ColourRecord untouched{{1, 2, 3, 4}, true, {{{1, 1}, {2, 2}, {3, 3}, {4, 4}}}};
+      const ColourState untouched{
+          .progress = {1, 2, 3, 4}, .done = true, .location = {{{1, 1}, {2, 2}, {3, 3}, {4, 4}}}};
       for (int player = Blue; player <= Red; ++player)
         if (!plays(players, player)) r.colours[idx(player)] = untouched;
       MatchLayer* layer = start(game, mode);
@@ -399,16 +400,16 @@ TEST(MatchMenuTest, CopyLeavesAbsentColoursAsTheyWere) {
       game.press("saveGame.png");
       EXPECT_NE(game.layer<MatchLayer>(), nullptr) << "save keeps the match running";
       EXPECT_EQ(r.currentPlayer, 3);
-      EXPECT_EQ(r.winner, 1);
+      EXPECT_EQ(r.finished, 1);
       for (int player = Blue; player <= Red; ++player) {
-        const ColourRecord& saved = r.colours[idx(player)];
+        const ColourState& saved = r.colours[idx(player)];
         if (!plays(players, player)) {
           EXPECT_EQ(saved, untouched) << player;
           continue;
         }
         EXPECT_EQ(saved.done, player == Green);
         for (int t = 1; t <= 4; ++t) {
-          EXPECT_EQ(saved.score[idx(t)], layer->state().colour(player).progress[idx(t)]);
+          EXPECT_EQ(saved.progress[idx(t)], layer->state().colour(player).progress[idx(t)]);
           EXPECT_EQ(saved.location[idx(t)], layer->tokenSprite(player, t)->getPosition());
         }
       }
@@ -445,9 +446,9 @@ TEST(MatchMenuTest, LeavingCopiesWithoutWriting) {
       EXPECT_EQ(game.layer<MultiAutoLayer>(), nullptr);
       EXPECT_FALSE(game.fileExists("DataA"));
       EXPECT_FALSE(game.fileExists("DataB"));
-      const MatchRecord& r = record(game, mode);
+      const MatchState& r = record(game, mode);
       EXPECT_EQ(r.currentPlayer, 3);
-      EXPECT_EQ(r.colours[3].score[3], 44);
+      EXPECT_EQ(r.colours[3].progress[3], 44);
       EXPECT_EQ(r.colours[3].location[3], moved);
       const int option = mode == Mode::Computer ? 1 : 2;
       EXPECT_EQ(game.app().getFromPlayOption(),
@@ -459,7 +460,7 @@ TEST(MatchMenuTest, LeavingCopiesWithoutWriting) {
 TEST(MatchMenuTest, MidMoveCopyRestoresOnTheProgressPoint) {
   GameDriver game;
   game.app().matchAI().numPlayers = 2;
-  game.app().matchAI().colours[0].score = {10, 0, 0, 0};
+  game.app().matchAI().colours[0].progress = {10, 0, 0, 0};
   MatchLayer* layer = start(game, Mode::Computer);
   ASSERT_NE(layer, nullptr);
   layer->tokenSprite(Blue, 1)->setPosition(layer->progressPoint(Blue, 1, 10));
@@ -475,7 +476,7 @@ TEST(MatchMenuTest, MidMoveCopyRestoresOnTheProgressPoint) {
   ASSERT_NE(between, layer->progressPoint(Blue, 1, 10));
   game.press("menu.png");
   EXPECT_EQ(game.app().matchAI().colours[0].location[0], between);
-  EXPECT_EQ(game.app().matchAI().colours[0].score[0], 11);
+  EXPECT_EQ(game.app().matchAI().colours[0].progress[0], 11);
   game.app().startPlayWithAI();
   layer = game.layer<AIMenuLayer>();
   ASSERT_NE(layer, nullptr);

@@ -147,7 +147,7 @@ enum class Opens { NumPlayersAI, NumPlayersMultiAuto, AIMatch, MultiAutoMatch, S
 
 // The saved file of a match with that many players, every token in its yard.
 std::string savedMatch(int players, bool ai) {
-  MatchRecord record;
+  MatchState record;
   resetToEmptyMatch(record, {480, 800});
   record.numPlayers = players;
   return ai ? formatPlayWithAI(record) : formatMultiAuto(record);

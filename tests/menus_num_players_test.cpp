@@ -135,8 +135,8 @@ TEST(NumPlayers, NewGameFromAMatchStartsAnEmptyMatch) {
   GameDriver game;
   // A pass-and-play match under way, left through its new-game button.
   game.app().setNumPlayersMultiAuto(2);
-  game.app().setBlueMultiAutoPlayerScore(1, 30);
-  game.app().setCurrentPlayerMultiAuto(3);
+  game.app().matchMultiAuto().colours[0].progress[0] = 30;
+  game.app().matchMultiAuto().currentPlayer = 3;
   game.app().setFromMain(false);
   game.app().setFromPlayOption(2);
   game.app().startNumPlayersScene();
@@ -144,7 +144,7 @@ TEST(NumPlayers, NewGameFromAMatchStartsAnEmptyMatch) {
 
   game.press("fourMulti.png");
   EXPECT_NE(game.layer<MultiAutoLayer>(), nullptr);
-  MatchRecord expected;
+  MatchState expected;
   resetToEmptyMatch(expected, {480, 800});
   expected.numPlayers = 4;
   EXPECT_EQ(game.readFile("DataB"), formatMultiAuto(expected));

@@ -83,14 +83,14 @@ void expectSummaryAddsUp(const Summary& s, Mode mode, int players, long long mat
 // every token home.
 class TokenFollower : public Recorder {
  public:
-  explicit TokenFollower(const MatchRecord& start) : start_(start) {}
+  explicit TokenFollower(const MatchState& start) : start_(start) {}
 
   void record(const Record& r) override {
     switch (r.kind) {
       case Record::Kind::Match:
         for (int player = Blue; player <= Red; ++player)
           for (std::size_t t = 0; t < kTokens; ++t)
-            progress_[idx(player)][t] = start_.colours[idx(player)].score[t];
+            progress_[idx(player)][t] = start_.colours[idx(player)].progress[t];
         firstTurnSeen_ = false;
         break;
       case Record::Kind::Turn:
@@ -122,35 +122,35 @@ class TokenFollower : public Recorder {
   int finishesShort = 0;
 
  private:
-  MatchRecord start_;
+  MatchState start_;
   std::array<std::array<int, kTokens>, kColours> progress_{};
   bool firstTurnSeen_ = false;
 };
 
 // A saved match as the game writes it, its tokens on the points of their
 // progress in a 480x800 window.
-MatchRecord savedMatch(int players, int current,
-                       const std::array<std::array<int, kTokens>, kColours>& scores,
-                       const std::array<bool, kColours>& done, bool over = false) {
-  MatchRecord m;
+MatchState savedMatch(int players, int current,
+                      const std::array<std::array<int, kTokens>, kColours>& scores,
+                      const std::array<bool, kColours>& done, bool over = false) {
+  MatchState m;
   m.numPlayers = players;
   m.currentPlayer = current;
   m.isGameOver = over;
   const BoardGeometry geo(480.0f, 800.0f);
   for (int player = Blue; player <= Red; ++player) {
-    ColourRecord& c = m.colours[idx(player)];
+    ColourState& c = m.colours[idx(player)];
     c.done = done[idx(player)];
-    if (c.done) ++m.winner;
+    if (c.done) ++m.finished;
     for (int t = 1; t <= kTokens; ++t) {
-      c.score[idx(t)] = scores[idx(player)][idx(t)];
-      const BoardPoint at = geo.progressPoint(player, t, c.score[idx(t)]);
+      c.progress[idx(t)] = scores[idx(player)][idx(t)];
+      const BoardPoint at = geo.progressPoint(player, t, c.progress[idx(t)]);
       c.location[idx(t)] = {at.x, at.y};
     }
   }
   return m;
 }
 
-std::string savedText(Mode mode, const MatchRecord& m) {
+std::string savedText(Mode mode, const MatchState& m) {
   return mode == Mode::Computer ? formatPlayWithAI(m) : formatMultiAuto(m);
 }
 
@@ -174,7 +174,7 @@ struct Restore {
   Policy policy;
   int width;
   int height;
-  MatchRecord match;
+  MatchState match;
 };
 
 TEST(SimSetup, RestoredMatchesBeginWithTheSavedTurnAndPlayOnFromTheSavedTokens) {
@@ -222,7 +222,7 @@ TEST(SimSetup, RestoredMatchesBeginWithTheSavedTurnAndPlayOnFromTheSavedTokens) 
 // The Simulator itself: what the start-up loaded is the file's match, and a
 // match of the other mode still starts empty.
 TEST(SimSetup, TheStartUpLoadsTheSavedMatchForItsModeOnly) {
-  const MatchRecord saved =
+  const MatchState saved =
       savedMatch(3, Green, {{{10, 0, 5, 0}, {7, 0, 0, 0}, {20, 33, 0, 0}, {0, 0, 0, 0}}}, {});
   eng::testing::TempDir dir;
   const auto file = writeFile(dir.path(), "any-name", formatMultiAuto(saved));
@@ -231,7 +231,8 @@ TEST(SimSetup, TheStartUpLoadsTheSavedMatchForItsModeOnly) {
   ASSERT_NE(simulator.savedMatch(), nullptr);
   EXPECT_EQ(simulator.savedMatch()->numPlayers, 3);
   EXPECT_EQ(simulator.savedMatch()->currentPlayer, Green);
-  EXPECT_EQ(simulator.savedMatch()->colours[idx(Green)].score, saved.colours[idx(Green)].score);
+  EXPECT_EQ(simulator.savedMatch()->colours[idx(Green)].progress,
+            saved.colours[idx(Green)].progress);
 
   const MatchResult restored = simulator.play(
       {.index = 0, .mode = Mode::PassAndPlay, .players = 3, .gameSeed = 5, .policySeed = 6});
@@ -254,7 +255,7 @@ TEST(SimSetup, TheStartUpLoadsTheSavedMatchForItsModeOnly) {
 // Used as a library, the Simulator refuses such a file itself, and the
 // engine it had started goes with it: the next Simulator starts as usual.
 TEST(SimSetup, ASimulatorGivenAnUnusableFileThrowsAndTheNextOneStarts) {
-  const MatchRecord over =
+  const MatchState over =
       savedMatch(4, Yellow, {{{57, 57, 57, 57}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
                  {true, false, false, false}, true);
   eng::testing::TempDir dir;
@@ -311,7 +312,7 @@ TEST(SimSetup, OtherWindowSizesPlayWholeMatchesInBothModes) {
     options.seed = 77;
     options.width = c.width;
     options.height = c.height;
-    TokenFollower follower(MatchRecord{});
+    TokenFollower follower(MatchState{});
     const RunOutcome outcome = simulate(options, &follower);
     ASSERT_EQ(outcome.error, "") << name;
     expectSummaryAddsUp(outcome.summary, c.mode, c.players, options.matches, {}, name);
@@ -344,18 +345,18 @@ ProgramRun runProgram(const std::vector<std::string>& args) {
 // the standard error stream.
 TEST(SimSetup, AFileTheGameCannotUseEndsTheRunWithOneLine) {
   const std::array<bool, kColours> nobody{};
-  const MatchRecord playing =
+  const MatchState playing =
       savedMatch(4, Yellow, {{{10, 0, 5, 0}, {0, 0, 0, 0}, {20, 33, 0, 0}, {1, 0, 0, 50}}}, nobody);
-  MatchRecord badCurrent = playing;
+  MatchState badCurrent = playing;
   badCurrent.currentPlayer = 9;
-  MatchRecord badScore = playing;
-  badScore.colours[idx(Green)].score[1] = 58;
-  MatchRecord noMatch = playing;
+  MatchState badScore = playing;
+  badScore.colours[idx(Green)].progress[1] = 58;
+  MatchState noMatch = playing;
   noMatch.numPlayers = 0;
-  const MatchRecord blueHome =
+  const MatchState blueHome =
       savedMatch(4, Yellow, {{{57, 57, 57, 57}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
                  {true, false, false, false}, true);
-  const MatchRecord oneLeft =
+  const MatchState oneLeft =
       savedMatch(2, Green, {{{57, 57, 57, 57}, {0, 0, 0, 0}, {3, 0, 0, 0}, {0, 0, 0, 0}}},
                  {true, false, false, false});
 
@@ -400,7 +401,7 @@ TEST(SimSetup, AFileTheGameCannotUseEndsTheRunWithOneLine) {
 // The colours that play are the file's; --players may be left out, and when
 // given must say the same.
 TEST(SimSetup, AnExplicitPlayerCountMustBeTheFiles) {
-  const MatchRecord saved =
+  const MatchState saved =
       savedMatch(3, Blue, {{{10, 0, 5, 0}, {7, 0, 0, 0}, {20, 33, 0, 0}, {0, 0, 0, 0}}}, {});
   eng::testing::TempDir dir;
   const std::string file = writeFile(dir.path(), "DataB", formatMultiAuto(saved)).string();

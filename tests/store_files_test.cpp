@@ -62,16 +62,16 @@ GameStore busyStore() {
   s.fromPlayOption = 2;
   s.ai.numPlayers = 3;
   s.ai.currentPlayer = 2;
-  s.ai.winner = 1;
+  s.ai.finished = 1;
   s.ai.isGameOver = true;
-  s.ai.colours[1].score = {5, 0, 57, 12};
+  s.ai.colours[1].progress = {5, 0, 57, 12};
   s.ai.colours[1].done = true;
   s.ai.colours[1].location[2] = {200.5f, 310.25f};
   s.multiAuto.numPlayers = 4;
   s.multiAuto.currentPlayer = 4;
-  s.multiAuto.winner = 3;
+  s.multiAuto.finished = 3;
   s.multiAuto.isGameOver = true;
-  s.multiAuto.colours[3].score = {1, 2, 3, 4};
+  s.multiAuto.colours[3].progress = {1, 2, 3, 4};
   s.multiAuto.colours[0].done = true;
   s.multiAuto.colours[3].location[0] = {-3.5f, 1000.0f};
   return s;
@@ -174,9 +174,9 @@ TEST_F(StoreFilesTest, PassAndPlayLineFourIsBlueScoreOne) {
   GameStore s = startupStore(kDesign);
   writeRaw(dir_ / "DataB", withLine(formatMultiAuto(s.multiAuto), 4, "9"));
   ASSERT_TRUE(readMultiAuto(dir_, s));
-  EXPECT_EQ(s.multiAuto.winner, 0);
-  EXPECT_EQ(s.multiAuto.colours[0].score[0], 9);
-  EXPECT_EQ(s.multiAuto.colours[0].score[1], 0);
+  EXPECT_EQ(s.multiAuto.finished, 0);
+  EXPECT_EQ(s.multiAuto.colours[0].progress[0], 9);
+  EXPECT_EQ(s.multiAuto.colours[0].progress[1], 0);
 }
 
 TEST_F(StoreFilesTest, MissingFilesLeaveTheStore) {

@@ -39,17 +39,17 @@ std::string joinLines(const std::vector<std::string>& lines) {
 // Every field differs from its neighbours, so a value written in the wrong
 // place shows up: colour c token t scores 10 (c + 1) + t + 1 and sits at
 // x = 1000 (c + 1) + 10 (t + 1) + 0.5, y = x + 0.25.
-MatchRecord distinctMatch() {
-  MatchRecord m;
+MatchState distinctMatch() {
+  MatchState m;
   m.numPlayers = 4;
   m.currentPlayer = 3;
-  m.winner = 2;
+  m.finished = 2;
   m.isGameOver = true;
   for (std::size_t c = 0; c < 4; ++c) {
-    ColourRecord& colour = m.colours[c];
+    ColourState& colour = m.colours[c];
     colour.done = c % 2 == 0;  // Blue and Green
     for (std::size_t t = 0; t < 4; ++t) {
-      colour.score[t] = static_cast<int32_t>(10 * (c + 1) + t + 1);
+      colour.progress[t] = static_cast<int32_t>(10 * (c + 1) + t + 1);
       const float x = static_cast<float>(1000 * (c + 1) + 10 * (t + 1)) + 0.5f;
       colour.location[t] = {x, x + 0.25f};
     }
@@ -60,9 +60,8 @@ MatchRecord distinctMatch() {
 // --- yard slots and the empty match ---------------------------------------
 
 // A yard slot as the store writes it.
-eng::Point drawnSlot(int player, int token, float w, float h) {
-  const BoardPoint slot = yardSlot(player, token, w, h);
-  return {slot.x, slot.y};
+BoardPoint drawnSlot(int player, int token, float w, float h) {
+  return yardSlot(player, token, w, h);
 }
 
 struct SlotCase {
@@ -109,18 +108,18 @@ TEST(StoreYardSlot, OutOfRangeNumbersHaveNoSlot) {
 }
 
 TEST(StoreEmptyMatch, ResetClearsEverythingButThePlayerCount) {
-  MatchRecord m = distinctMatch();
+  MatchState m = distinctMatch();
   resetToEmptyMatch(m, kDesign);
   EXPECT_EQ(m.numPlayers, 4);
   EXPECT_EQ(m.currentPlayer, 1);
-  EXPECT_EQ(m.winner, 0);
+  EXPECT_EQ(m.finished, 0);
   EXPECT_FALSE(m.isGameOver);
   for (int p = 1; p <= 4; ++p) {
-    const ColourRecord& colour = m.colours[static_cast<std::size_t>(p - 1)];
+    const ColourState& colour = m.colours[static_cast<std::size_t>(p - 1)];
     EXPECT_FALSE(colour.done) << "player " << p;
     for (int t = 1; t <= 4; ++t) {
       const auto i = static_cast<std::size_t>(t - 1);
-      EXPECT_EQ(colour.score[i], 0) << "player " << p << " token " << t;
+      EXPECT_EQ(colour.progress[i], 0) << "player " << p << " token " << t;
       EXPECT_EQ(drawnSlot(p, t, 480, 800), colour.location[i]) << "player " << p << " token " << t;
     }
   }
@@ -212,7 +211,7 @@ TEST(StoreFormat, ComputerMatchLineOrder) {
 }
 
 TEST(StoreFormat, PassAndPlayHasNoGameOverLine) {
-  MatchRecord m = distinctMatch();
+  MatchState m = distinctMatch();
   const std::string withFlag = formatMultiAuto(m);
   m.isGameOver = false;
   EXPECT_EQ(formatMultiAuto(m), withFlag);
@@ -250,7 +249,7 @@ TEST(StoreFormat, PointsUseSixDecimalsOfTheFloat) {
       {1e-7f, "0.000000"},      {-0.0f, "-0.000000"}, {16777216.0f, "16777216.000000"},
   };
   for (const Case& c : cases) {
-    MatchRecord m;
+    MatchState m;
     m.colours[0].location[0].x = c.value;
     m.colours[3].location[3].y = c.value;
     const std::vector<std::string> lines = splitLines(formatPlayWithAI(m));
@@ -262,10 +261,10 @@ TEST(StoreFormat, PointsUseSixDecimalsOfTheFloat) {
 // --- reading ----------------------------------------------------------------
 
 TEST(StoreParse, RoundTrips) {
-  const MatchRecord m = distinctMatch();
+  const MatchState m = distinctMatch();
   EXPECT_EQ(parsePlayWithAI(formatPlayWithAI(m)), m);
 
-  MatchRecord withoutFlag = m;
+  MatchState withoutFlag = m;
   withoutFlag.isGameOver = false;
   EXPECT_EQ(parseMultiAuto(formatMultiAuto(m)), withoutFlag);
 
@@ -326,7 +325,7 @@ TEST(StoreParse, SettingsRefused) {
 
 // A whole valid file, its lines editable by the tables below.
 std::vector<std::string> validLines(bool computer) {
-  const MatchRecord m = distinctMatch();
+  const MatchState m = distinctMatch();
   return splitLines(computer ? formatPlayWithAI(m) : formatMultiAuto(m));
 }
 
@@ -336,7 +335,7 @@ struct EditCase {
   const char* text;
 };
 
-std::optional<MatchRecord> parseEdited(const EditCase& c) {
+std::optional<MatchState> parseEdited(const EditCase& c) {
   std::vector<std::string> lines = validLines(c.computer);
   lines.at(c.line - 1) = c.text;
   const std::string text = joinLines(lines);
@@ -365,30 +364,30 @@ TEST(StoreParse, MatchValuesRefused) {
 TEST(StoreParse, MatchEdgeValuesAccepted) {
   struct Case {
     EditCase edit;
-    std::function<bool(const MatchRecord&)> holds;
+    std::function<bool(const MatchState&)> holds;
   };
   const Case cases[] = {
-      {{true, 1, "0"}, [](const MatchRecord& m) { return m.numPlayers == 0; }},
-      {{true, 1, "2"}, [](const MatchRecord& m) { return m.numPlayers == 2; }},
-      {{false, 1, "3"}, [](const MatchRecord& m) { return m.numPlayers == 3; }},
-      {{true, 2, "1"}, [](const MatchRecord& m) { return m.currentPlayer == 1; }},
-      {{true, 2, "4"}, [](const MatchRecord& m) { return m.currentPlayer == 4; }},
-      {{true, 3, "0"}, [](const MatchRecord& m) { return m.winner == 0; }},
-      {{false, 3, "3"}, [](const MatchRecord& m) { return m.winner == 3; }},
-      {{true, 4, "7"}, [](const MatchRecord& m) { return !m.isGameOver; }},
-      {{true, 4, "-1"}, [](const MatchRecord& m) { return !m.isGameOver; }},
-      {{true, 5, "0"}, [](const MatchRecord& m) { return m.colours[0].score[0] == 0; }},
-      {{true, 23, "57"}, [](const MatchRecord& m) { return m.colours[3].score[3] == 57; }},
-      {{false, 22, "+57"}, [](const MatchRecord& m) { return m.colours[3].score[3] == 57; }},
-      {{true, 9, "2"}, [](const MatchRecord& m) { return !m.colours[0].done; }},
-      {{false, 13, "1"}, [](const MatchRecord& m) { return m.colours[1].done; }},
-      {{true, 25, "71"}, [](const MatchRecord& m) { return m.colours[0].location[0].x == 71; }},
-      {{true, 26, "+2.5"}, [](const MatchRecord& m) { return m.colours[0].location[0].y == 2.5f; }},
-      {{true, 27, ".5"}, [](const MatchRecord& m) { return m.colours[0].location[1].x == 0.5f; }},
+      {{true, 1, "0"}, [](const MatchState& m) { return m.numPlayers == 0; }},
+      {{true, 1, "2"}, [](const MatchState& m) { return m.numPlayers == 2; }},
+      {{false, 1, "3"}, [](const MatchState& m) { return m.numPlayers == 3; }},
+      {{true, 2, "1"}, [](const MatchState& m) { return m.currentPlayer == 1; }},
+      {{true, 2, "4"}, [](const MatchState& m) { return m.currentPlayer == 4; }},
+      {{true, 3, "0"}, [](const MatchState& m) { return m.finished == 0; }},
+      {{false, 3, "3"}, [](const MatchState& m) { return m.finished == 3; }},
+      {{true, 4, "7"}, [](const MatchState& m) { return !m.isGameOver; }},
+      {{true, 4, "-1"}, [](const MatchState& m) { return !m.isGameOver; }},
+      {{true, 5, "0"}, [](const MatchState& m) { return m.colours[0].progress[0] == 0; }},
+      {{true, 23, "57"}, [](const MatchState& m) { return m.colours[3].progress[3] == 57; }},
+      {{false, 22, "+57"}, [](const MatchState& m) { return m.colours[3].progress[3] == 57; }},
+      {{true, 9, "2"}, [](const MatchState& m) { return !m.colours[0].done; }},
+      {{false, 13, "1"}, [](const MatchState& m) { return m.colours[1].done; }},
+      {{true, 25, "71"}, [](const MatchState& m) { return m.colours[0].location[0].x == 71; }},
+      {{true, 26, "+2.5"}, [](const MatchState& m) { return m.colours[0].location[0].y == 2.5f; }},
+      {{true, 27, ".5"}, [](const MatchState& m) { return m.colours[0].location[1].x == 0.5f; }},
       {{true, 56, "7.15e1"},
-       [](const MatchRecord& m) { return m.colours[3].location[3].y == 71.5f; }},
+       [](const MatchState& m) { return m.colours[3].location[3].y == 71.5f; }},
       {{false, 55, "-0.25"},
-       [](const MatchRecord& m) { return m.colours[3].location[3].y == -0.25f; }},
+       [](const MatchState& m) { return m.colours[3].location[3].y == -0.25f; }},
   };
   for (const Case& c : cases) {
     const auto parsed = parseEdited(c.edit);
@@ -434,7 +433,7 @@ TEST(StoreParse, ACutTextIsRefusedExactlyWhenAValueIsMissing) {
           << "file " << k << " cut at " << length;
     }
   }
-  const MatchRecord m = distinctMatch();
+  const MatchState m = distinctMatch();
   for (const bool computer : {true, false}) {
     const std::string text = computer ? formatPlayWithAI(m) : formatMultiAuto(m);
     const std::string_view noFeed = std::string_view(text).substr(0, text.size() - 1);

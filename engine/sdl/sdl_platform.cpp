@@ -190,7 +190,9 @@ std::shared_ptr<Texture> SdlPlatform::loadTexture(const std::string& file) {
   SDL_Texture* handle = textureFromSurface(surface);
   SDL_FreeSurface(surface);
   if (!handle) return nullptr;
-  return std::make_shared<SdlTexture>(context_, handle, w, h, SdlTexture::Source{path});
+  auto made = std::make_shared<SdlTexture>(context_, handle, w, h, SdlTexture::Source{path});
+  if (recorder_) recorder_->textureMade(*made);
+  return made;
 }
 
 // --- text -------------------------------------------------------------------
@@ -250,8 +252,10 @@ std::shared_ptr<Texture> SdlPlatform::makeLabel(const std::string& text, const s
   // Without a font the label is empty rather than missing: the scene still
   // builds and lays out.
   if (!handle) return std::make_shared<SdlTexture>(context_, nullptr, 0, 0, SdlTexture::Source{});
-  return std::make_shared<SdlTexture>(context_, handle, w, h,
-                                      SdlTexture::Source{{}, text, chosen, size});
+  auto made = std::make_shared<SdlTexture>(context_, handle, w, h,
+                                           SdlTexture::Source{{}, text, chosen, size});
+  if (recorder_) recorder_->textureMade(*made);
+  return made;
 }
 
 // --- sound ------------------------------------------------------------------
@@ -277,6 +281,7 @@ Mix_Chunk* SdlPlatform::effect(const std::string& file) {
   if (it != effects_.end()) return it->second;
   Mix_Chunk* chunk = Mix_LoadWAV((options_.assetDir / file).string().c_str());
   if (!chunk) return nullptr;  // not remembered: the file may appear later
+  if (recorder_) recorder_->soundLoaded(options_.assetDir / file, false);
   effects_.emplace(file, chunk);
   return chunk;
 }
@@ -294,6 +299,7 @@ void SdlPlatform::playMusic(const std::string& file, bool loop) {
   Mix_HaltMusic();
   if (music_) Mix_FreeMusic(music_);
   music_ = Mix_LoadMUS((options_.assetDir / file).string().c_str());
+  if (music_ && recorder_) recorder_->soundLoaded(options_.assetDir / file, true);
   if (music_) Mix_PlayMusic(music_, loop ? -1 : 1);
 }
 
@@ -361,6 +367,7 @@ void SdlPlatform::beginFrame(float, float height) {
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
+  if (recorder_) recorder_->cleared(Colour{0, 0, 0, 255});
 }
 
 void SdlPlatform::fillRect(float x, float y, float w, float h, Colour colour) {
@@ -374,6 +381,7 @@ void SdlPlatform::fillRect(float x, float y, float w, float h, Colour colour) {
   SDL_SetRenderDrawBlendMode(r, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(r, colour.r, colour.g, colour.b, colour.a);
   SDL_RenderFillRect(r, &rect);
+  if (recorder_) recorder_->filled({rect.x, rect.y, rect.w, rect.h}, colour);
 }
 
 bool SdlPlatform::refresh(SdlTexture& texture) {
@@ -457,6 +465,11 @@ void SdlPlatform::drawTexture(const Texture& texture, float cx, float cy, float 
   } else {
     SDL_RenderCopy(r, source, nullptr, &dst);
   }
+  if (recorder_) {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(source, &mode);
+    recorder_->copied(tex, {dst.x, dst.y, dst.w, dst.h}, flip, mode != SDL_BLENDMODE_NONE);
+  }
 }
 
 void SdlPlatform::endFrame() {
@@ -464,6 +477,7 @@ void SdlPlatform::endFrame() {
   if (!r) return;
   if (beforePresent_) beforePresent_(r);
   SDL_RenderPresent(r);
+  if (recorder_) recorder_->presented();
 }
 
 void SdlPlatform::restoreDrawingState() {

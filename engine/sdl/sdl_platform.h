@@ -53,6 +53,32 @@ class SdlTexture : public Texture {
   unsigned generation_;
 };
 
+// Told of what the SDL backend loads and draws, in order, with the exact
+// rectangles and blending it hands to SDL: for measuring tools that replay the
+// same work by other means. A platform has none unless one is set, and then
+// pays one pointer test per call.
+class SdlDrawRecorder {
+ public:
+  struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  virtual ~SdlDrawRecorder() = default;
+  // A picture file or a line of text was made into a texture.
+  virtual void textureMade(const SdlTexture&) {}
+  // A sound file was loaded (music: played as music).
+  virtual void soundLoaded(const std::filesystem::path&, bool /*music*/) {}
+  // The frame was cleared to this colour, without blending.
+  virtual void cleared(Colour) {}
+  // SDL_RenderFillRect, blended when the colour is not opaque.
+  virtual void filled(const Rect&, Colour) {}
+  // SDL_RenderCopy(Ex) of the texture (or of its copy stretched to dst's
+  // size) to dst; flip holds SDL_RendererFlip bits; blended is the texture's
+  // blend mode.
+  virtual void copied(const SdlTexture&, const Rect& /*dst*/, int /*flip*/, bool /*blended*/) {}
+  // SDL_RenderPresent.
+  virtual void presented() {}
+};
+
 // The SDL2 backend: draws with an SDL_Renderer, loads pictures with
 // SDL_image, text with SDL_ttf and plays sounds with SDL_mixer.
 class SdlPlatform : public Platform {
@@ -119,6 +145,10 @@ class SdlPlatform : public Platform {
   }
   const std::function<void(SDL_Renderer*)>& beforePresent() const { return beforePresent_; }
 
+  // Reports every load and draw to `recorder` from now on (nullptr: none,
+  // the default). The recorder must outlive the platform or be unset first.
+  void setDrawRecorder(SdlDrawRecorder* recorder) { recorder_ = recorder; }
+
   SDL_Renderer* renderer() const;
   // What textures share with the platform; detach() on it does what
   // detachRenderer() does, even once the platform is gone.
@@ -148,6 +178,7 @@ class SdlPlatform : public Platform {
   std::shared_ptr<sdl_detail::RenderContext> context_;
   float surfaceHeight_ = 0;
   std::function<void(SDL_Renderer*)> beforePresent_;
+  SdlDrawRecorder* recorder_ = nullptr;
   std::uint64_t copiesMade_ = 0;
   std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
   bool ttfReady_ = false;

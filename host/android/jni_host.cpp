@@ -538,7 +538,7 @@ JNIEXPORT jboolean JNICALL Java_org_crossrace_game_CrossraceNative_nativeProbeGa
                                                                                        jclass) {
   const std::lock_guard<std::mutex> lock(crossrace::android::gEngineMutex);
   const crossrace::GameApp* app = crossrace::GameApp::sharedApp();
-  return app && app->getIsGameOverAI() ? JNI_TRUE : JNI_FALSE;
+  return app && app->match(crossrace::Mode::Computer).isGameOver ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jstring JNICALL Java_org_crossrace_game_CrossraceNative_nativeProbeInputLog(JNIEnv* env,

@@ -17,15 +17,15 @@ namespace crossrace::fuzz {
 struct MatchFormat {
   const char* fileName;
   bool withGameOver;
-  std::optional<MatchRecord> (*parse)(std::string_view);
-  std::string (*format)(const MatchRecord&);
+  std::optional<MatchState> (*parse)(std::string_view);
+  std::string (*format)(const MatchState&);
   bool (*read)(const std::filesystem::path&, GameStore&);
-  MatchRecord GameStore::*slot;
+  MatchState GameStore::*slot;
 };
 
 inline void fuzzMatch(const MatchFormat& f, const uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::optional<MatchRecord> parsed = f.parse(input);
+  const std::optional<MatchState> parsed = f.parse(input);
 
   // The file path gives the same answer, and a refused file changes nothing.
   // The pass-and-play reader keeps the store's game-over flag, so the store
@@ -58,7 +58,7 @@ inline void fuzzMatch(const MatchFormat& f, const uint8_t* data, std::size_t siz
   std::size_t lines = 0;
   for (char c : text) lines += c == '\n' ? 1 : 0;
   FUZZ_CHECK(lines == (f.withGameOver ? 56u : 55u));
-  const std::optional<MatchRecord> again = f.parse(text);
+  const std::optional<MatchState> again = f.parse(text);
   FUZZ_CHECK(again.has_value());
   checkMatchNear(*parsed, *again);
   FUZZ_CHECK(f.format(*again) == text);

@@ -59,13 +59,13 @@ inline bool onSixDecimalGrid(float a, float b) {
   return std::fabs(static_cast<double>(a) - static_cast<double>(b)) <= 1e-6;
 }
 
-inline void checkMatchRanges(const MatchRecord& m) {
+inline void checkMatchRanges(const MatchState& m) {
   FUZZ_CHECK(m.numPlayers == 0 || (m.numPlayers >= 2 && m.numPlayers <= 4));
   FUZZ_CHECK(m.currentPlayer >= 1 && m.currentPlayer <= 4);
-  FUZZ_CHECK(m.winner >= 0 && m.winner <= 3);
-  for (const ColourRecord& c : m.colours) {
-    for (int32_t s : c.score) FUZZ_CHECK(s >= 0 && s <= 57);
-    for (const eng::Point& p : c.location) {
+  FUZZ_CHECK(m.finished >= 0 && m.finished <= 3);
+  for (const ColourState& c : m.colours) {
+    for (int32_t s : c.progress) FUZZ_CHECK(s >= 0 && s <= 57);
+    for (const BoardPoint& p : c.location) {
       FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y));
     }
   }
@@ -73,11 +73,11 @@ inline void checkMatchRanges(const MatchRecord& m) {
 
 // What format(parse(x)) may change: only coordinates, and only below the
 // sixth decimal.
-inline void checkMatchNear(const MatchRecord& a, const MatchRecord& b) {
+inline void checkMatchNear(const MatchState& a, const MatchState& b) {
   FUZZ_CHECK(a.numPlayers == b.numPlayers && a.currentPlayer == b.currentPlayer &&
-             a.winner == b.winner && a.isGameOver == b.isGameOver);
+             a.finished == b.finished && a.isGameOver == b.isGameOver);
   for (std::size_t c = 0; c < a.colours.size(); ++c) {
-    FUZZ_CHECK(a.colours[c].score == b.colours[c].score);
+    FUZZ_CHECK(a.colours[c].progress == b.colours[c].progress);
     FUZZ_CHECK(a.colours[c].done == b.colours[c].done);
     for (std::size_t t = 0; t < a.colours[c].location.size(); ++t) {
       FUZZ_CHECK(onSixDecimalGrid(a.colours[c].location[t].x, b.colours[c].location[t].x));

@@ -35,27 +35,27 @@ std::string replaceLine(const std::string& text, int n, const std::string& line)
   return text.substr(0, start) + line + text.substr(text.find('\n', start));
 }
 
-MatchRecord emptyMatch(int players, WindowSize size) {
-  MatchRecord m;
+MatchState emptyMatch(int players, WindowSize size) {
+  MatchState m;
   m.numPlayers = players;
   resetToEmptyMatch(m, size);
   return m;
 }
 
 // Part way through: some tokens out on the track, one colour home.
-MatchRecord midMatch(int players, WindowSize size) {
-  MatchRecord m = emptyMatch(players, size);
+MatchState midMatch(int players, WindowSize size) {
+  MatchState m = emptyMatch(players, size);
   m.currentPlayer = 3;
-  m.winner = 1;
-  m.colours[0].score = {57, 57, 57, 57};
+  m.finished = 1;
+  m.colours[0].progress = {57, 57, 57, 57};
   m.colours[0].done = true;
-  m.colours[1].score = {12, 0, 33, 51};
-  m.colours[2].score = {1, 6, 0, 0};
-  for (ColourRecord& c : m.colours) {
-    for (std::size_t t = 0; t < c.score.size(); ++t) {
-      if (c.score[t] == 0) continue;
-      c.location[t] = {size.width * 0.0625f * static_cast<float>(1 + c.score[t] % 15),
-                       size.height * 0.05f * static_cast<float>(3 + c.score[t] % 11)};
+  m.colours[1].progress = {12, 0, 33, 51};
+  m.colours[2].progress = {1, 6, 0, 0};
+  for (ColourState& c : m.colours) {
+    for (std::size_t t = 0; t < c.progress.size(); ++t) {
+      if (c.progress[t] == 0) continue;
+      c.location[t] = {size.width * 0.0625f * static_cast<float>(1 + c.progress[t] % 15),
+                       size.height * 0.05f * static_cast<float>(3 + c.progress[t] % 11)};
     }
   }
   return m;
@@ -65,10 +65,10 @@ Files matchFiles(bool withGameOver) {
   const auto format = withGameOver ? formatPlayWithAI : formatMultiAuto;
   const WindowSize design{480.0f, 800.0f};
   const WindowSize large{720.0f, 1280.0f};
-  MatchRecord twoPlayer = midMatch(2, design);
+  MatchState twoPlayer = midMatch(2, design);
   twoPlayer.currentPlayer = 2;
-  MatchRecord over = midMatch(4, large);
-  over.winner = 3;
+  MatchState over = midMatch(4, large);
+  over.finished = 3;
   over.isGameOver = withGameOver;
   const std::string mid = format(midMatch(4, design));
   const std::size_t gameOverLine = 3;

@@ -82,23 +82,23 @@ constexpr int32_t kScoreBase = 58;  // scores run 0..57
 // Blue's four scores are the version in base 58 (up to 58^4 - 1, about 11
 // million); everything else is derived from it. Locations are multiples of a
 // quarter below 2^22, which the six-decimal text holds exactly.
-MatchRecord matchVersion(int64_t n, bool withGameOver) {
+MatchState matchVersion(int64_t n, bool withGameOver) {
   static constexpr int32_t kPlayers[] = {2, 3, 4, 0};
-  MatchRecord m;
+  MatchState m;
   m.numPlayers = kPlayers[n % 4];
   m.currentPlayer = static_cast<int32_t>(1 + (n / 4) % 4);
-  m.winner = static_cast<int32_t>((n / 16) % 4);
+  m.finished = static_cast<int32_t>((n / 16) % 4);
   m.isGameOver = withGameOver && (n / 64) % 2 == 1;
   int64_t rest = n;
-  for (int32_t& score : m.colours[0].score) {
+  for (int32_t& score : m.colours[0].progress) {
     score = static_cast<int32_t>(rest % kScoreBase);
     rest /= kScoreBase;
   }
   for (std::size_t c = 0; c < m.colours.size(); ++c) {
-    ColourRecord& colour = m.colours[c];
+    ColourState& colour = m.colours[c];
     if (c > 0) {
-      for (std::size_t t = 0; t < colour.score.size(); ++t) {
-        colour.score[t] =
+      for (std::size_t t = 0; t < colour.progress.size(); ++t) {
+        colour.progress[t] =
             static_cast<int32_t>((n * 7 + static_cast<int64_t>(c * 4 + t)) % kScoreBase);
       }
     }
@@ -112,10 +112,10 @@ MatchRecord matchVersion(int64_t n, bool withGameOver) {
   return m;
 }
 
-int64_t matchVersionOf(const MatchRecord& m) {
+int64_t matchVersionOf(const MatchState& m) {
   int64_t n = 0;
-  for (std::size_t t = m.colours[0].score.size(); t-- > 0;)
-    n = n * kScoreBase + m.colours[0].score[t];
+  for (std::size_t t = m.colours[0].progress.size(); t-- > 0;)
+    n = n * kScoreBase + m.colours[0].progress[t];
   return n;
 }
 

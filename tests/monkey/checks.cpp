@@ -12,10 +12,9 @@
 #include "menus/main_menu.h"
 #include "menus/num_players_scene.h"
 #include "menus/settings_scene.h"
-#include "rules/board_geometry.h"
-#include "rules/texts.h"
 #include "rules/touch_choice.h"
 #include "rules/turns.h"
+#include "tools/sim/match_checks.h"
 
 namespace crossrace::monkey {
 
@@ -29,13 +28,6 @@ bool validPlayer(int player) {
 
 Failure failure(std::string check, const std::ostringstream& detail) {
   return {std::move(check), detail.str()};
-}
-
-std::string point(eng::Point p) {
-  std::ostringstream out;
-  out.precision(9);
-  out << "(" << p.x << ", " << p.y << ")";
-  return out.str();
 }
 
 const char* modeName(Mode mode) {
@@ -169,56 +161,21 @@ std::vector<eng::MenuItem*> usableButtons(eng::Node* root) {
 }
 
 Verdict checkMatch(const MatchLayer& layer) {
-  const MatchState& s = layer.state();
-  const eng::ActionManager& actions = eng::Engine::get().actions();
-  // The board points come from the rules for the window as it is, not from
-  // whatever the layer computed when it was built.
-  const eng::Size win = eng::Engine::get().director().getWinSize();
-  const BoardGeometry geometry(win.width, win.height);
-  int done = 0;
-  for (int player = Blue; player <= Red; ++player) {
-    const ColourState& c = s.colour(player);
-    if (c.done) ++done;
-    for (int t = 1; t <= kTokens; ++t) {
-      const int progress = c.progress[idx(t)];
-      if (progress < 0 || progress > kHomeProgress) {
-        std::ostringstream d;
-        d << colourName(player) << " token " << t << " has progress " << progress << "; "
-          << stateSummary(layer);
-        return failure("progress", d);
-      }
-      const eng::Sprite* sprite = layer.tokenSprite(player, t);
-      if (!sprite) {
+  for (int player = Blue; player <= Red; ++player)
+    for (int t = 1; t <= kTokens; ++t)
+      if (!layer.tokenSprite(player, t)) {
         std::ostringstream d;
         d << colourName(player) << " token " << t << " has no sprite";
         return failure("token", d);
       }
-      if (actions.runningOn(sprite) > 0) continue;  // sliding, or waiting to slide
-      const eng::Point at = sprite->getPosition();
-      if (at == layer.progressPoint(player, t, progress)) continue;
-      // A step counts its square first and slides there after the layer's
-      // short delay; meanwhile the token still stands on the square before.
-      const bool stepping = player == s.currentPlayer && t == c.selectedToken &&
-                            actions.runningOn(&layer) > 0 && progress >= 1 &&
-                            at == layer.progressPoint(player, t, progress - 1);
-      if (stepping) continue;
-      std::ostringstream d;
-      d << colourName(player) << " token " << t << " is idle at " << point(at)
-        << " but its progress " << progress << " is at "
-        << point(layer.progressPoint(player, t, progress)) << "; " << stateSummary(layer);
-      return failure("token position", d);
-    }
-  }
-  if (done != s.finished) {
-    std::ostringstream d;
-    d << done << " colours are done but the finished count is " << s.finished << "; "
-      << stateSummary(layer);
-    return failure("finished count", d);
-  }
-  if (!isKnownStatusText(layer.statusText())) {
-    std::ostringstream d;
-    d << "the status line shows \"" << layer.statusText() << "\"";
-    return failure("status text", d);
+  // The invariants every runner of whole matches checks, on the points the
+  // layer draws its tokens at.
+  std::string status;
+  const sim::MatchSight sight = sim::sightOfLayer(layer, status);
+  if (std::optional<sim::BrokenRule> broken = sim::checkMatch(sight, layer.geometry())) {
+    // The status line's own check names the text; the others the whole match.
+    if (broken->check != "status text") broken->detail += "; " + stateSummary(layer);
+    return Failure{std::move(broken->check), std::move(broken->detail)};
   }
   return std::nullopt;
 }
@@ -364,7 +321,7 @@ Verdict checkReadBack(const fs::path& dir, const GameStore& store) {
 
 Verdict checkSaved(const MatchLayer& layer, const GameStore& store, const fs::path& dir) {
   const bool computer = layer.mode() == Mode::Computer;
-  const MatchRecord& record = computer ? store.ai : store.multiAuto;
+  const MatchState& record = computer ? store.ai : store.multiAuto;
   const auto text = readText(dir / (computer ? kPlayWithAIFileName : kMultiAutoFileName));
   const std::string expected = computer ? formatPlayWithAI(record) : formatMultiAuto(record);
   if (!text || *text != expected) {
@@ -374,14 +331,14 @@ Verdict checkSaved(const MatchLayer& layer, const GameStore& store, const fs::pa
     return failure("save button", d);
   }
   const MatchState& s = layer.state();
-  bool same = record.currentPlayer == s.currentPlayer && record.winner == s.finished &&
+  bool same = record.currentPlayer == s.currentPlayer && record.finished == s.finished &&
               record.numPlayers == s.numPlayers;
   for (int player = Blue; player <= Red; ++player) {
     if (!plays(s.numPlayers, player)) continue;
-    const ColourRecord& saved = record.colours[idx(player)];
+    const ColourState& saved = record.colours[idx(player)];
     const ColourState& c = s.colour(player);
     same = same && saved.done == c.done;
-    for (int t = 1; t <= kTokens; ++t) same = same && saved.score[idx(t)] == c.progress[idx(t)];
+    for (int t = 1; t <= kTokens; ++t) same = same && saved.progress[idx(t)] == c.progress[idx(t)];
   }
   if (!same) {
     std::ostringstream d;

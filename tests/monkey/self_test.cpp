@@ -121,8 +121,8 @@ const Case kCases[] = {
      }},
     {"a match file written with another match", "match saved",
      [](Fixture& f) {
-       MatchRecord other = f.app().matchAI();
-       other.colours[0].score[0] = 9;
+       MatchState other = f.app().matchAI();
+       other.colours[0].progress[0] = 9;
        f.write(kPlayWithAIFileName, formatPlayWithAI(other));
        return checkAll(f.game, f.shadow);
      }},

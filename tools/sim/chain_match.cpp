@@ -8,6 +8,22 @@
 
 namespace crossrace::sim {
 
+namespace {
+
+// eng::toTicks without the library call: the same rounding (half away from
+// zero) done on the truncated value, whose remainder is exact below 2^52.
+eng::Ticks ticksOf(double seconds) {
+  const double x = seconds * eng::kTicksPerSecond;
+  if (!(x < 4.0e15 && x > -4.0e15)) return eng::toTicks(seconds);
+  const auto whole = static_cast<eng::Ticks>(x);
+  const double rest = x - static_cast<double>(whole);
+  if (rest >= 0.5) return whole + 1;
+  if (rest <= -0.5) return whole - 1;
+  return whole;
+}
+
+}  // namespace
+
 ChainMatch::ChainMatch(Mode mode, int players, eng::Size window, LabelledRandom& random,
                        Listener listener)
     : mode_(mode),
@@ -16,18 +32,23 @@ ChainMatch::ChainMatch(Mode mode, int players, eng::Size window, LabelledRandom&
       random_(random),
       listener_(std::move(listener)) {
   state_.numPlayers = players;
-  for (int player = Blue; player <= Red; ++player)
-    for (int t = 1; t <= kTokens; ++t)
-      points_[idx(player)][idx(t)] = toEngine(geo_.progressPoint(player, t, 0));
   queue_.reserve(4);
 }
 
 void ChainMatch::start() {
-  perform(startPlay(state_, mode_));
+  startPlay(reaction_, state_, mode_);
+  perform(reaction_);
 }
 
 eng::Point ChainMatch::tokenPoint(int player, int token) const {
-  return points_[idx(player)][idx(token)];
+  const Target& target = targets_[idx(player)][idx(token)];
+  Effect move{};
+  move.kind = Effect::Kind::MoveToken;
+  move.player = player;
+  move.token = token;
+  move.place = target.place;
+  move.value = target.progress;
+  return toEngine(tokenTarget(geo_, move));
 }
 
 std::optional<eng::Point> ChainMatch::rollButton(int player) const {
@@ -42,7 +63,8 @@ void ChainMatch::tap(eng::Point at) {
     // The button is the picture's size around its centre; the simulated
     // humans press its centre, which is all this runner answers.
     if (at == *rollButton(player)) {
-      perform(rollPressed(state_, mode_));
+      rollPressed(reaction_, state_, mode_);
+      perform(reaction_);
       return;
     }
   }
@@ -52,11 +74,14 @@ void ChainMatch::tap(eng::Point at) {
   for (int t = 1; t <= kTokens; ++t) points[idx(t)] = toBoard(tokenPoint(taker, t));
   const TouchChoice choice =
       chooseByTouch(state_.colour(taker), points, toBoard(at), geo_.touchRadius);
-  perform(touched(state_, mode_, taker, choice));
+  touched(reaction_, state_, mode_, taker, choice);
+  perform(reaction_);
 }
 
 void ChainMatch::accelerometer(double x, double y, double z) {
-  if (shakeSample(state_.input, x, y, z)) perform(rollPressed(state_, mode_));
+  if (!shakeSample(state_.input, x, y, z)) return;
+  rollPressed(reaction_, state_, mode_);
+  perform(reaction_);
 }
 
 double ChainMatch::nextEvent() const {
@@ -65,12 +90,28 @@ double ChainMatch::nextEvent() const {
 }
 
 void ChainMatch::advance(double seconds) {
-  now_ += eng::toTicks(seconds);
+  now_ += ticksOf(seconds);
   while (!queue_.empty() && queue_.front().at <= now_) {
     const Moment due = queue_.front();
     queue_.erase(queue_.begin());
-    if (due.runs) perform(runStage(state_, mode_, due.stage, due.player, *this));
+    if (!due.runs) continue;
+    runStage(reaction_, state_, mode_, due.stage, due.player, *this);
+    perform(reaction_);
   }
+}
+
+// Tokens stand on their targets at once, so none is ever seen moving; a
+// step's token waits on the square before while the chain runs on.
+MatchSight ChainMatch::sight(std::string& /*status*/) const {
+  MatchSight out;
+  out.state = &state_;
+  out.mode = mode_;
+  for (int player = Blue; player <= Red; ++player)
+    for (int t = 1; t <= kTokens; ++t)
+      out.tokens[idx(player)][idx(t)].at = toBoard(tokenPoint(player, t));
+  out.chainRunning = !queue_.empty();
+  out.status = status_;
+  return out;
 }
 
 std::uint32_t ChainMatch::draw(RandomPurpose purpose) {
@@ -92,31 +133,37 @@ void ChainMatch::perform(const Reaction& reaction) {
   for (const Effect& e : reaction) {
     switch (e.kind) {
       case K::ThrowDie:
-        // The frame order only picks the pictures, but it is drawn all the same.
-        drawTumbleOrder([this] { return draw(RandomPurpose::Tumble); });
-        schedule(now_ + eng::toTicks(e.seconds), true, e.next, e.nextPlayer);
+        // The frame order (one value, see drawTumbleOrder) only picks the
+        // pictures, but it is drawn all the same.
+        draw(RandomPurpose::Tumble);
+        schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
         break;
       case K::ShowFace:
       case K::Wait:
-        schedule(now_ + eng::toTicks(e.seconds), true, e.next, e.nextPlayer);
+        schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
         break;
       case K::MoveToken: {
         eng::Ticks at = now_;
         if (e.delay > 0.0) {
-          at += eng::toTicks(e.delay);
+          at += ticksOf(e.delay);
           schedule(at, false, e.next, e.nextPlayer);
         }
-        schedule(at + eng::toTicks(e.seconds), true, e.next, e.nextPlayer);
+        schedule(at + ticksOf(e.seconds), true, e.next, e.nextPlayer);
         // Nobody looks at a token while it moves: it may stand on its
-        // target at once.
-        points_[idx(e.player)][idx(e.token)] = toEngine(tokenTarget(geo_, e));
+        // target at once. Where that is is worked out when somebody looks.
+        targets_[idx(e.player)][idx(e.token)] = {e.place, e.value};
         break;
       }
+      case K::Message:
+        status_ = e.text;
+        break;
       default:
         break;
     }
-    if (listener_)
-      if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
+    // Only what observers are told of becomes an event; messages only when
+    // somebody reads them.
+    if (!listener_ || e.kind > K::Message || (e.kind == K::Message && !messagesHeard_)) continue;
+    if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
   }
 }
 

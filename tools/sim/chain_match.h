@@ -40,6 +40,9 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
 
   // The turn that is due starts, as the match screen starts it when built.
   void start();
+  // Whether the listener hears the status line's messages (it does unless
+  // told otherwise); nothing but a transcript reads them.
+  void hearMessages(bool heard) { messagesHeard_ = heard; }
 
   const MatchState& state() const override { return state_; }
   eng::Point tokenPoint(int player, int token) const override;
@@ -48,6 +51,7 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   void accelerometer(double x, double y, double z) override;
   double nextEvent() const override;
   void advance(double seconds) override;
+  MatchSight sight(std::string& status) const override;
 
  private:
   // One moment the clock stops at; the last one of an effect runs its stage.
@@ -68,7 +72,16 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   LabelledRandom& random_;
   Listener listener_;
   MatchState state_;
-  std::array<std::array<eng::Point, kTokens>, kColours> points_{};
+  Reaction reaction_;  // filled again by every call into the chain
+  bool messagesHeard_ = true;
+  const char* status_ = "";  // the status line: the last message
+  // Where each token was last sent: every token starts in its yard slot
+  // (progress 0 stands there too).
+  struct Target {
+    TokenPlace place = TokenPlace::OnTrack;
+    int progress = 0;
+  };
+  std::array<std::array<Target, kTokens>, kColours> targets_{};
   std::vector<Moment> queue_;  // by time; a handful at most
   eng::Ticks now_ = 0;
 };

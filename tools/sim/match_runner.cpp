@@ -30,6 +30,20 @@ bool isHuman(Mode mode, int player) {
   return mode == Mode::PassAndPlay || player == Blue;
 }
 
+// Tokens 1..4 gathered in order, with no allocation.
+class TokenList {
+ public:
+  void push_back(int token) { tokens_[count_++] = token; }
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  int front() const { return tokens_[0]; }
+  int operator[](std::size_t i) const { return tokens_[i]; }
+
+ private:
+  std::array<int, kTokens> tokens_{};
+  std::size_t count_ = 0;
+};
+
 // The game's own match screen on the headless engine.
 class LayerSurface final : public MatchSurface {
  public:
@@ -48,6 +62,7 @@ class LayerSurface final : public MatchSurface {
   void accelerometer(double x, double y, double z) override { driver_.accelerometer(x, y, z); }
   double nextEvent() const override { return driver_.nextEvent(); }
   void advance(double seconds) override { driver_.advance(seconds); }
+  MatchSight sight(std::string& status) const override { return sightOfLayer(layer_, status); }
 
  private:
   eng::testing::Driver& driver_;
@@ -72,7 +87,7 @@ const char* savedMatchFileName(Mode mode) {
   return mode == Mode::Computer ? kPlayWithAIFileName : kMultiAutoFileName;
 }
 
-std::string savedMatchProblem(Mode mode, const MatchRecord& match) {
+std::string savedMatchProblem(Mode mode, const MatchState& match) {
   if (match.numPlayers == 0) return "it holds no match (0 players)";
   std::array<bool, kColours> done{};
   for (int player = Blue; player <= Red; ++player)
@@ -83,8 +98,8 @@ std::string savedMatchProblem(Mode mode, const MatchRecord& match) {
   return {};
 }
 
-std::optional<MatchRecord> readSavedMatch(Mode mode, const std::filesystem::path& file,
-                                          std::string& error) {
+std::optional<MatchState> readSavedMatch(Mode mode, const std::filesystem::path& file,
+                                         std::string& error) {
   const std::string name = file.string();
   std::error_code ec;
   // The game's reader takes only a regular file; anything else would not
@@ -106,7 +121,7 @@ std::optional<MatchRecord> readSavedMatch(Mode mode, const std::filesystem::path
             " match for --mode " + modeName(mode);
     return std::nullopt;
   }
-  MatchRecord match = mode == Mode::Computer ? store.ai : store.multiAuto;
+  MatchState match = mode == Mode::Computer ? store.ai : store.multiAuto;
   if (const std::string problem = savedMatchProblem(mode, match); !problem.empty()) {
     error = name + ": " + problem;
     return std::nullopt;
@@ -175,7 +190,7 @@ Simulator::Simulator(Config config)
       throw std::runtime_error(name + ": the game refuses it as a saved " +
                                savedMatchFileName(config_.savedMode) + " match for --mode " +
                                modeName(config_.savedMode));
-    const MatchRecord& loaded = computer ? app.matchAI() : app.matchMultiAuto();
+    const MatchState& loaded = computer ? app.matchAI() : app.matchMultiAuto();
     if (loaded != (computer ? scratch.ai : scratch.multiAuto))
       throw std::runtime_error(name + ": the game's start-up did not load it");
     if (const std::string problem = savedMatchProblem(config_.savedMode, loaded); !problem.empty())
@@ -309,6 +324,7 @@ MatchResult Simulator::play(const MatchSetup& setup) {
     }
   }
 
+  if (ended_ && result.error.empty()) checkInvariants(true);
   result.duration = now_;
   result.draws = random_->drawn() - drawsBefore;
   if (script) result.replayLeft = script->pending();
@@ -337,6 +353,7 @@ std::string Simulator::startChain(const MatchSetup& setup) {
                                             [this](const MatchEvent& e) {
                                               if (listening_) onEvent(e);
                                             });
+  chain->hearMessages(config_.recorder != nullptr);
   match_ = chain.get();
   surface_ = std::move(chain);
   listening_ = false;
@@ -348,7 +365,7 @@ std::string Simulator::startChain(const MatchSetup& setup) {
 std::string Simulator::startScene(const MatchSetup& setup) {
   GameApp& app = *GameApp::sharedApp();
   const bool computer = setup.mode == Mode::Computer;
-  MatchRecord& record = computer ? app.matchAI() : app.matchMultiAuto();
+  MatchState& record = computer ? app.matchAI() : app.matchMultiAuto();
   const bool restore = saved_ && setup.mode == config_.savedMode;
   if (restore) {
     // The saved match as a fresh start of the game finds it: the empty
@@ -394,6 +411,9 @@ void Simulator::onEvent(const MatchEvent& e) {
     case K::TurnStart:
       ++r.turns;
       rec.kind = Record::Kind::Turn;
+      // Every turn is checked when a transcript is written; a bare run
+      // checks each match once it has ended.
+      if (config_.recorder) checkInvariants(false);
       break;
     case K::FirstRoll: {
       ++r.rolls;
@@ -462,6 +482,18 @@ void Simulator::flushSteps() {
       was = now[idx(t)];
     }
   }
+}
+
+void Simulator::checkInvariants(bool ended) {
+  std::string status;
+  const MatchSight sight = match_->sight(status);
+  std::optional<BrokenRule> broken = checkMatch(sight, geo_);
+  // A saved match may hold what play never makes (two colours on one
+  // square): only a match played from the empty one is held to that.
+  const bool fromSaved = saved_ && setup_->mode == config_.savedMode;
+  if (!broken && ended) broken = checkEnded(*sight.state, setup_->mode);
+  if (!broken && !ended && !fromSaved) broken = checkTurnStart(*sight.state);
+  if (broken) fail(broken->check + ": " + broken->detail);
 }
 
 bool Simulator::humanMustAct() const {
@@ -552,7 +584,7 @@ void Simulator::choose(int player) {
   for (int t = 1; t <= kTokens; ++t) outcome[idx(t)] = touchAnswer(points[idx(t)]);
   // The tokens a touch can move, and where to touch for each.
   std::array<std::optional<eng::Point>, kTokens> touchAt{};
-  std::vector<int> movable;
+  TokenList movable;
   for (int t = 1; t <= kTokens; ++t) {
     const TouchChoice& c = outcome[idx(t)];
     if (!c.moves() || touchAt[idx(c.token)]) continue;
@@ -596,7 +628,7 @@ void Simulator::choose(int player) {
   } else {
     // Now and then a touch first that must move nothing.
     while (policyRng_.between(0, 3) == 0) {
-      std::vector<int> refusedTokens;
+      TokenList refusedTokens;
       for (int t = 1; t <= kTokens; ++t)
         if (outcome[idx(t)].kind == TouchChoiceKind::Refused) refusedTokens.push_back(t);
       const int refusalsBefore = result_->refused;

@@ -152,11 +152,11 @@ const char* savedMatchFileName(Mode mode);
 // Returns the match, or nullopt with `error` set to one line saying why not:
 // the file cannot be read, the game refuses it, it holds no match (0 players)
 // or a match that is over.
-std::optional<MatchRecord> readSavedMatch(Mode mode, const std::filesystem::path& file,
-                                          std::string& error);
+std::optional<MatchState> readSavedMatch(Mode mode, const std::filesystem::path& file,
+                                         std::string& error);
 
 // Why the game would not resume this match in `mode`, or empty when it would.
-std::string savedMatchProblem(Mode mode, const MatchRecord& match);
+std::string savedMatchProblem(Mode mode, const MatchState& match);
 
 class Simulator {
  public:
@@ -188,7 +188,7 @@ class Simulator {
   MatchResult play(const MatchSetup& setup);
 
   // The saved match as the game's start-up loaded it; nullptr without one.
-  const MatchRecord* savedMatch() const { return saved_ ? &*saved_ : nullptr; }
+  const MatchState* savedMatch() const { return saved_ ? &*saved_ : nullptr; }
 
  private:
   // A record held back while a touch or a scene's set-up runs, with its own
@@ -202,6 +202,9 @@ class Simulator {
   std::string startChain(const MatchSetup& setup);
   void onEvent(const MatchEvent& event);
   void onDraw(std::uint32_t value, DrawPurpose purpose);
+  // The match invariants (match_checks.h): those of any moment, and then
+  // those of a turn that passes or of a match that has ended.
+  void checkInvariants(bool ended);
   bool humanMustAct() const;
   void act();
   void roll(int player);
@@ -219,7 +222,7 @@ class Simulator {
   LabelledRandom* random_ = nullptr;  // owned by the engine, or by ownRandom_ without one
   std::unique_ptr<LabelledRandom> ownRandom_;
   std::unique_ptr<eng::testing::Driver> driver_;
-  std::optional<MatchRecord> saved_;
+  std::optional<MatchState> saved_;
 
   // The match being played.
   const MatchSetup* setup_ = nullptr;

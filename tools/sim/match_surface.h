@@ -10,6 +10,7 @@
 
 #include "engine/point.h"
 #include "rules/match_state.h"
+#include "tools/sim/match_checks.h"
 
 namespace crossrace::sim {
 
@@ -28,6 +29,9 @@ class MatchSurface {
   // moving the clock on by that much, running what falls due.
   virtual double nextEvent() const = 0;
   virtual void advance(double seconds) = 0;
+  // A look at the match for its invariants (see match_checks.h); `status`
+  // may hold the status line the sight points into.
+  virtual MatchSight sight(std::string& status) const = 0;
 };
 
 }  // namespace crossrace::sim

@@ -85,7 +85,7 @@ void Summary::add(const MatchResult& m) {
 std::string settleSavedMatch(Options& options) {
   if (options.fromFile.empty()) return {};
   std::string error;
-  const std::optional<MatchRecord> saved = readSavedMatch(options.mode, options.fromFile, error);
+  const std::optional<MatchState> saved = readSavedMatch(options.mode, options.fromFile, error);
   if (!saved) return error;
   if (options.playersGiven && options.players != saved->numPlayers)
     return "--players " + std::to_string(options.players) + " does not match the " +
