@@ -119,8 +119,9 @@ Animate::Animate(std::vector<std::string> files, double secondsPerFrame)
   for (const auto& file : files) frames_.push_back(Engine::get().textureHandle(file));
 }
 
-Animate::Animate(std::vector<TextureHandle> frames, double secondsPerFrame)
-    : frames_(std::move(frames)), perFrame_(secondsPerFrame < 0 ? 0 : toTicks(secondsPerFrame)) {}
+Animate::Animate(const std::vector<TextureHandle>& frames, double secondsPerFrame)
+    : frames_(frames.begin(), frames.end()),
+      perFrame_(secondsPerFrame < 0 ? 0 : toTicks(secondsPerFrame)) {}
 
 void Animate::start(Node* target, Ticks at) {
   Action::start(target, at);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <new>
@@ -43,6 +45,10 @@ struct PoolAllocator {
   }
 };
 
+// A vector whose storage comes from the pooled blocks.
+template <class T>
+using PooledVector = std::vector<T, PoolAllocator<T>>;
+
 template <class T, class... Args>
 std::shared_ptr<T> makePooled(Args&&... args) {
   return std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<Args>(args)...);
@@ -72,8 +78,19 @@ class NodeHandle {
 // far the clock had run before, nor on how the time was cut into advances.
 using Ticks = std::int64_t;
 constexpr double kTicksPerSecond = 68719476736.0;  // 2^36
+// Rounds half away from zero, as std::llround does; where the whole part
+// fits with room to spare it is done here without the library call (the
+// whole part and the rest of a double are both exact).
 inline Ticks toTicks(double seconds) {
-  return static_cast<Ticks>(std::llround(seconds * kTicksPerSecond));
+  const double x = seconds * kTicksPerSecond;
+  if (x > -4.0e18 && x < 4.0e18) {
+    const auto whole = static_cast<Ticks>(x);
+    const double rest = x - static_cast<double>(whole);
+    if (rest >= 0.5) return whole + 1;
+    if (rest <= -0.5) return whole - 1;
+    return whole;
+  }
+  return static_cast<Ticks>(std::llround(x));
 }
 inline double toSeconds(Ticks ticks) {
   return static_cast<double>(ticks) / kTicksPerSecond;
@@ -203,7 +220,7 @@ class CallFuncOf final : public CallFunc {
 class Animate : public Action {
  public:
   Animate(std::vector<std::string> files, double secondsPerFrame);
-  Animate(std::vector<TextureHandle> frames, double secondsPerFrame);
+  Animate(const std::vector<TextureHandle>& frames, double secondsPerFrame);
   void start(Node* target, Ticks at) override;
   bool advanceTo(Ticks now) override;
   Ticks nextEventAt() const override;
@@ -213,7 +230,7 @@ class Animate : public Action {
  private:
   void showFrame(std::size_t index);
   Ticks total() const { return perFrame_ * static_cast<Ticks>(frames_.size()); }
-  std::vector<TextureHandle> frames_;
+  detail::PooledVector<TextureHandle> frames_;
   Ticks perFrame_;
   std::size_t shown_ = 0;
 };
@@ -222,7 +239,9 @@ class Animate : public Action {
 // ended.
 class Sequence : public Action {
  public:
-  explicit Sequence(std::vector<ActionPtr> steps) : steps_(std::move(steps)) {}
+  explicit Sequence(std::vector<ActionPtr> steps)
+      : steps_(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end())) {}
+  explicit Sequence(std::initializer_list<ActionPtr> steps) : steps_(steps) {}
   void start(Node* target, Ticks at) override;
   bool advanceTo(Ticks now) override;
   Ticks nextEventAt() const override;
@@ -233,7 +252,7 @@ class Sequence : public Action {
   void stop() override;
 
  private:
-  std::vector<ActionPtr> steps_;
+  detail::PooledVector<ActionPtr> steps_;
   std::size_t index_ = 0;
   Ticks endedAt_ = 0;
 };
@@ -249,11 +268,16 @@ inline ActionPtr animate(std::vector<std::string> files, double secondsPerFrame)
   return detail::makePooled<Animate>(std::move(files), secondsPerFrame);
 }
 // The same with pictures the engine has loaded: no look-up by name at all.
-inline ActionPtr animateFrames(std::vector<TextureHandle> frames, double secondsPerFrame) {
-  return detail::makePooled<Animate>(std::move(frames), secondsPerFrame);
+inline ActionPtr animateFrames(const std::vector<TextureHandle>& frames, double secondsPerFrame) {
+  return detail::makePooled<Animate>(frames, secondsPerFrame);
 }
 inline ActionPtr sequence(std::vector<ActionPtr> steps) {
   return detail::makePooled<Sequence>(std::move(steps));
+}
+// The same for a list written out at the call: no allocation beyond pooled
+// blocks.
+inline ActionPtr sequence(std::initializer_list<ActionPtr> steps) {
+  return detail::makePooled<Sequence>(steps);
 }
 ActionPtr callback(Node* owner, std::function<void()> fn);
 ActionPtr callbackWithNode(Node* owner, std::function<void(Node*)> fn);

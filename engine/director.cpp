@@ -1,6 +1,7 @@
 #include "engine/director.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "engine/engine.h"
@@ -350,10 +351,12 @@ bool Director::drawFrame(bool force) {
 }
 
 namespace {
-void collectLayers(Node* node, bool (Layer::*enabled)() const, std::vector<Layer*>& out) {
-  if (!node || !node->isVisible()) return;
-  if (Layer* layer = node->asLayer(); layer && (layer->*enabled)()) out.push_back(layer);
-  for (const auto& child : node->getChildren()) collectLayers(child.get(), enabled, out);
+// Every layer of the tree, shown or not, in the order of the walk that hands
+// out input (a layer before its children).
+void collectLayers(Node* node, std::vector<Layer*>& out) {
+  if (!node) return;
+  if (Layer* layer = node->asLayer()) out.push_back(layer);
+  for (const auto& child : node->getChildren()) collectLayers(child.get(), out);
 }
 
 // Every menu of the tree, shown or not: whether one is shown is asked at the
@@ -377,10 +380,14 @@ const std::vector<Menu*>& Director::menus() {
   return menus_;
 }
 
-std::vector<Layer*> Director::inputLayers(bool (Layer::*enabled)() const) const {
-  std::vector<Layer*> layers;
-  collectLayers(running_.get(), enabled, layers);
-  return layers;
+const std::vector<Layer*>& Director::layers() {
+  if (layersOf_ != running_.get() || layersVersion_ != Node::menuStructureVersion()) {
+    layers_.clear();
+    collectLayers(running_.get(), layers_);
+    layersOf_ = running_.get();
+    layersVersion_ = Node::menuStructureVersion();
+  }
+  return layers_;
 }
 
 void Director::touchBegan(Point view) {
@@ -434,9 +441,28 @@ void Director::backKey() {
   toLayers(&Layer::isKeypadEnabled, [](Layer& layer) { layer.onBackKey(); });
 }
 
-void Director::toLayers(bool (Layer::*enabled)() const, const std::function<void(Layer&)>& fn) {
+template <class Fn>
+void Director::toLayers(bool (Layer::*enabled)() const, Fn fn) {
   auto scene = running_;  // kept alive while handlers run
-  for (Layer* layer : inputLayers(enabled)) {
+  // The layers that take this input as it arrives: shown (itself and every
+  // parent visible) and enabled. A handler may change the tree; the ones
+  // chosen here are the ones served.
+  constexpr std::size_t kInPlace = 8;
+  std::array<Layer*, kInPlace> inPlace{};
+  std::vector<Layer*> more;
+  std::size_t count = 0;
+  for (Layer* layer : layers()) {
+    if (!(layer->*enabled)() || !layer->isShown()) continue;
+    if (count < kInPlace) {
+      inPlace[count] = layer;
+    } else {
+      if (more.empty()) more.assign(inPlace.begin(), inPlace.end());
+      more.push_back(layer);
+    }
+    ++count;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    Layer* layer = count <= kInPlace ? inPlace[i] : more[i];
     auto keep = layer->shared_from_this();
     fn(*layer);
     // A handler that changed the scene ends the delivery.

@@ -134,9 +134,9 @@ class Director {
   std::uint64_t framesDrawn() const { return framesDrawn_; }
 
  private:
-  std::vector<Layer*> inputLayers(bool (Layer::*enabled)() const) const;
   // Hands an input to every enabled layer until one of them changes the scene.
-  void toLayers(bool (Layer::*enabled)() const, const std::function<void(Layer&)>& fn);
+  template <class Fn>
+  void toLayers(bool (Layer::*enabled)() const, Fn fn);
   void releaseRetired();
 
   // While input or time is being handed out, a replaced scene is kept (its
@@ -169,6 +169,12 @@ class Director {
   const Scene* menusOf_ = nullptr;
   std::uint64_t menusVersion_ = 0;
   const std::vector<Menu*>& menus();
+  // Every layer of the running scene in drawing order, shown or not, as of
+  // menuStructureVersion (layers count as structure like menus).
+  std::vector<Layer*> layers_;
+  const Scene* layersOf_ = nullptr;
+  std::uint64_t layersVersion_ = 0;
+  const std::vector<Layer*>& layers();
   std::vector<Observer> observers_;
   std::uint64_t framesDrawn_ = 0;
   int dispatchDepth_ = 0;

@@ -100,23 +100,42 @@ void Node::addChild(const std::shared_ptr<Node>& child, int zOrder) {
   // list never needs sorting (appending is the common case).
   sortChildren();
   if (children_.empty() || children_.back()->zOrder_ <= zOrder) {
+    child->indexInParent_ = children_.size();
     children_.push_back(child);
   } else {
     auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
                                [](int z, const auto& c) { return z < c->zOrder_; });
+    const auto from = static_cast<std::size_t>(at - children_.begin());
     children_.insert(at, child);
+    renumberChildren(from, children_.size());
   }
   Engine::markDirty();
 }
 
-void Node::removeChild(Node* child, bool cleanup) {
+std::size_t Node::childIndex(const Node* child) const {
+  // A node's parent pointer is set exactly while it is among its parent's
+  // children, and its index is kept up to date by every change of the list;
+  // the search behind it is only a safety net.
+  if (!child || child->parent_ != this) return children_.size();
+  const std::size_t hint = child->indexInParent_;
+  if (hint < children_.size() && children_[hint].get() == child) return hint;
   auto it = std::find_if(children_.begin(), children_.end(),
                          [child](const auto& c) { return c.get() == child; });
-  if (it == children_.end()) return;
+  return static_cast<std::size_t>(it - children_.begin());
+}
+
+void Node::renumberChildren(std::size_t from, std::size_t to) const {
+  for (std::size_t i = from; i < to; ++i) children_[i]->indexInParent_ = i;
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+  const std::size_t at = childIndex(child);
+  if (at >= children_.size()) return;
   // Keep the child alive until we are done with it: the vector held the
   // last reference for nodes nobody else keeps.
-  std::shared_ptr<Node> keep = *it;
-  children_.erase(it);
+  std::shared_ptr<Node> keep = std::move(children_[at]);
+  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(at));
+  renumberChildren(at, children_.size());
   keep->parent_ = nullptr;
   noteStructure(*keep);
   if (cleanup) keep->cleanup();
@@ -139,23 +158,30 @@ void Node::removeAllChildren(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
-  auto it = std::find_if(children_.begin(), children_.end(),
-                         [child](const auto& c) { return c.get() == child; });
-  if (it == children_.end()) return;
-  std::shared_ptr<Node> moved = std::move(*it);
-  children_.erase(it);
-  noteStructure(*moved);
-  moved->zOrder_ = zOrder;
-  moved->arrival_ = nextArrival();
+  sortChildren();
+  const std::size_t at = childIndex(child);
+  if (at >= children_.size()) return;
+  Node& moved = *children_[at];
+  noteStructure(moved);
+  moved.zOrder_ = zOrder;
+  moved.arrival_ = nextArrival();
   Engine::markDirty();
-  if (!sorted_) {
-    children_.push_back(std::move(moved));
-    return;
+  // As the newest of its z-order it goes after every other child of that
+  // z-order: the others are in order, so it moves right past those after it
+  // that draw no later, or else left before those ahead of it that draw
+  // later. One rotation moves it there.
+  const auto byZ = [](int z, const auto& c) { return z < c->zOrder_; };
+  const auto here = children_.begin() + static_cast<std::ptrdiff_t>(at);
+  if (at + 1 < children_.size() && children_[at + 1]->zOrder_ <= zOrder) {
+    const auto to = std::upper_bound(here + 1, children_.end(), zOrder, byZ);
+    std::rotate(here, here + 1, to);
+    renumberChildren(at, static_cast<std::size_t>(to - children_.begin()));
+  } else {
+    const auto to = std::upper_bound(children_.begin(), here, zOrder, byZ);
+    if (to == here) return;
+    std::rotate(to, here, here + 1);
+    renumberChildren(static_cast<std::size_t>(to - children_.begin()), at + 1);
   }
-  // As the newest of its z-order it goes after every sibling of that z-order.
-  auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
-                             [](int z, const auto& c) { return z < c->zOrder_; });
-  children_.insert(at, std::move(moved));
 }
 
 void Node::sortChildren() const {
@@ -164,6 +190,7 @@ void Node::sortChildren() const {
     if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
     return a->arrival_ < b->arrival_;
   });
+  renumberChildren(0, children_.size());
   sorted_ = true;
 }
 

@@ -104,8 +104,12 @@ class Node : public std::enable_shared_from_this<Node> {
   friend class ActionManager;
   friend class NodeHandle;
   void sortChildren() const;
+  // Where a child stands in children_, or children_.size() when it is none.
+  std::size_t childIndex(const Node* child) const;
+  void renumberChildren(std::size_t from, std::size_t to) const;
   void noteStructure(const Node& child) {
-    if (!child.children_.empty() || const_cast<Node&>(child).asMenu()) ++menuStructure_;
+    Node& c = const_cast<Node&>(child);
+    if (!child.children_.empty() || c.asMenu() || c.asLayer()) ++menuStructure_;
   }
   static std::uint64_t menuStructure_;
   std::uint32_t handleSlot_ = 0;   // NodeHandle's slot, 0 until one is taken
@@ -117,6 +121,7 @@ class Node : public std::enable_shared_from_this<Node> {
   int zOrder_ = 0;
   unsigned long long arrival_ = 0;
   Node* parent_ = nullptr;
+  mutable std::size_t indexInParent_ = 0;  // place among the parent's children
   mutable std::vector<std::shared_ptr<Node>> children_;
   mutable bool sorted_ = true;
 };

@@ -394,11 +394,13 @@ void MatchLayer::moveToken(const Effect& e) {
   const BoardPoint target = tokenTarget(geo_, e);
   // A pause of its own only when there is one: every element of a sequence
   // is a moment the clock stops at.
-  std::vector<eng::ActionPtr> steps;
-  if (e.delay > 0.0) steps.push_back(eng::delay(e.delay));
-  steps.push_back(eng::moveTo(e.seconds, toEngine(target)));
-  steps.push_back(then(e.next, e.nextPlayer));
-  sprite->runAction(eng::sequence(std::move(steps)));
+  if (e.delay > 0.0) {
+    sprite->runAction(eng::sequence({eng::delay(e.delay), eng::moveTo(e.seconds, toEngine(target)),
+                                     then(e.next, e.nextPlayer)}));
+  } else {
+    sprite->runAction(
+        eng::sequence({eng::moveTo(e.seconds, toEngine(target)), then(e.next, e.nextPlayer)}));
+  }
 }
 
 // ---- in-game menu -----------------------------------------------------------

@@ -15,19 +15,22 @@ constexpr std::array<int, 4> kEntrySquare = {9, 48, 35, 22};
 
 }  // namespace
 
+// trackSquare for every colour 0..4 and progress 0..57, worked out once.
+constinit const std::array<std::array<int, 58>, 5> kTrackSquareTable = [] {
+  std::array<std::array<int, 58>, 5> table{};
+  for (int player = 1; player <= 4; ++player)
+    for (int progress = 1; progress <= 51; ++progress)
+      table[static_cast<std::size_t>(player)][static_cast<std::size_t>(progress)] =
+          (kEntrySquare[static_cast<std::size_t>(player - 1)] - 1 + progress - 1) % 52 + 1;
+  return table;
+}();
+
 int entrySquare(int player) {
   return validPlayer(player) ? kEntrySquare[idx(player)] : 0;
 }
 
-int trackSquare(int player, int progress) {
-  if (!validPlayer(player) || progress < 1 || progress > 51) return 0;
-  return (entrySquare(player) - 1 + progress - 1) % 52 + 1;
-}
-
 bool isEntrySquare(int square) {
-  for (int entry : kEntrySquare)
-    if (entry == square) return true;
-  return false;
+  return square == 9 || square == 22 || square == 35 || square == 48;
 }
 
 float distanceBetweenTwoPoints(BoardPoint a, BoardPoint b) {

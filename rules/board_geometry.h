@@ -15,8 +15,15 @@ namespace crossrace {
 // Blue 9, Yellow 48, Green 35, Red 22. Returns 0 for an unknown player.
 int entrySquare(int player);
 
+// trackSquare's answers for colours 0..4 and progress 0..57 (0 where it
+// answers 0).
+extern const std::array<std::array<int, 58>, 5> kTrackSquareTable;
+
 // Track square 1..52 of a progress 1..51 of a colour; 0 for any other progress.
-int trackSquare(int player, int progress);
+inline int trackSquare(int player, int progress) {
+  if (player < 1 || player > 4 || progress < 1 || progress > 51) return 0;
+  return kTrackSquareTable[static_cast<std::size_t>(player)][static_cast<std::size_t>(progress)];
+}
 
 // Whether a track square is one of the four entry squares.
 bool isEntrySquare(int square);

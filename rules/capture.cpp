@@ -1,6 +1,7 @@
 #include "rules/capture.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "rules/board_geometry.h"
 
@@ -18,15 +19,19 @@ const std::array<int, 3>& captureScanOrder(int mover) {
 
 std::optional<TokenRef> findCut(int mover, const std::array<ColourState, kColours>& colours) {
   if (!validPlayer(mover)) return std::nullopt;
-  // The squares the mover's tokens stand on (0 off the track).
-  std::array<int, kTokens> own{};
+  // The squares the mover's tokens stand on, as bits 1..52; off the track
+  // and on the entry squares (where nobody is cut) nothing.
+  constexpr std::uint64_t kEntries = (std::uint64_t{1} << 9) | (std::uint64_t{1} << 22) |
+                                     (std::uint64_t{1} << 35) | (std::uint64_t{1} << 48);
+  std::uint64_t own = 0;
   for (int t = 1; t <= kTokens; ++t)
-    own[idx(t)] = trackSquare(mover, colours[idx(mover)].progress[idx(t)]);
+    own |= std::uint64_t{1} << trackSquare(mover, colours[idx(mover)].progress[idx(t)]);
+  own &= ~(kEntries | 1u);
+  if (own == 0) return std::nullopt;
   for (int victim : captureScanOrder(mover)) {
     for (int t = 1; t <= kTokens; ++t) {
       const int square = trackSquare(victim, colours[idx(victim)].progress[idx(t)]);
-      if (square == 0 || isEntrySquare(square)) continue;
-      if (std::find(own.begin(), own.end(), square) != own.end()) return TokenRef{victim, t};
+      if ((own >> square) & 1u) return TokenRef{victim, t};
     }
   }
   return std::nullopt;

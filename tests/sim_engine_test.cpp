@@ -37,7 +37,7 @@ struct EngineRun {
   std::string error;
 };
 
-EngineRun runWith(const Setting& setting, EngineKind engine) {
+Options optionsOf(const Setting& setting, EngineKind engine) {
   Options options;
   options.mode = setting.mode;
   options.players = setting.players;
@@ -47,6 +47,11 @@ EngineRun runWith(const Setting& setting, EngineKind engine) {
   options.matches = 40;
   options.seed = 20260101u + static_cast<unsigned>(setting.players);
   options.engine = engine;
+  return options;
+}
+
+EngineRun runWith(const Setting& setting, EngineKind engine) {
+  const Options options = optionsOf(setting, engine);
   std::ostringstream log;
   EngineRun run;
   {
@@ -82,6 +87,17 @@ TEST_P(SimEngineTest, ChainAloneGivesTheFullGamesTranscript) {
     ASSERT_EQ(want[i], got[i]) << "line " << i + 1 << " differs";
   EXPECT_EQ(want.size(), got.size());
   EXPECT_EQ(full.figures, none.figures);
+}
+
+// With nothing recorded the chain runs on a loop of its own; its figures
+// and every count of its matches must be those of the recorded run.
+TEST_P(SimEngineTest, ChainWithNoRecorderGivesTheRecordedRunsFigures) {
+  const EngineRun recorded = runWith(GetParam(), EngineKind::None);
+  const RunOutcome bare = simulate(optionsOf(GetParam(), EngineKind::None), nullptr);
+  ASSERT_EQ(recorded.error, "");
+  ASSERT_EQ(bare.error, "");
+  EXPECT_EQ(recorded.figures, formatSummary(bare.summary));
+  EXPECT_EQ(bare.summary.matches, 40);
 }
 
 const Setting kSettings[] = {

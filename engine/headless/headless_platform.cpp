@@ -29,7 +29,13 @@ std::shared_ptr<Texture> HeadlessPlatform::makeLabel(const std::string& text, co
   // Roughly the metrics of a sans-serif face: half an em per character.
   int width = static_cast<int>(std::ceil(0.5 * pointSize * static_cast<double>(text.size())));
   int height = static_cast<int>(std::ceil(1.2 * pointSize));
-  return std::make_shared<Texture>(width, height);
+  for (const LabelSize& label : labels_)
+    if (label.width == width && label.height == height) return label.texture;
+  auto texture = std::make_shared<Texture>(width, height);
+  // A bounded set: past it, sizes simply get textures of their own.
+  constexpr std::size_t kSizesKept = 64;
+  if (labels_.size() < kSizesKept) labels_.push_back({width, height, texture});
+  return texture;
 }
 
 void HeadlessPlatform::playMusic(const std::string& file, bool loop) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,14 @@ class HeadlessPlatform : public Platform {
     ++count;
   }
   std::filesystem::path assetDir_;
+  // A label's texture is only its size here, and it never changes: labels of
+  // the same size share one (a status line shows message after message).
+  struct LabelSize {
+    int width;
+    int height;
+    std::shared_ptr<Texture> texture;
+  };
+  std::vector<LabelSize> labels_;
 };
 
 }  // namespace eng

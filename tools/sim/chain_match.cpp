@@ -32,7 +32,7 @@ ChainMatch::ChainMatch(Mode mode, int players, eng::Size window, LabelledRandom&
       random_(random),
       listener_(std::move(listener)) {
   state_.numPlayers = players;
-  queue_.reserve(4);
+  queue_.reserve(16);
 }
 
 void ChainMatch::start() {
@@ -85,19 +85,34 @@ void ChainMatch::accelerometer(double x, double y, double z) {
 }
 
 double ChainMatch::nextEvent() const {
-  if (queue_.empty()) return std::numeric_limits<double>::infinity();
-  return eng::toSeconds(queue_.front().at - now_);
+  if (idle()) return std::numeric_limits<double>::infinity();
+  return eng::toSeconds(queue_[head_].at - now_);
 }
 
 void ChainMatch::advance(double seconds) {
   now_ += ticksOf(seconds);
-  while (!queue_.empty() && queue_.front().at <= now_) {
-    const Moment due = queue_.front();
-    queue_.erase(queue_.begin());
+  runDue();
+}
+
+void ChainMatch::runDue() {
+  while (head_ < queue_.size() && queue_[head_].at <= now_) {
+    const Moment due = queue_[head_];
+    if (++head_ == queue_.size()) {
+      queue_.clear();
+      head_ = 0;
+    }
     if (!due.runs) continue;
     runStage(reaction_, state_, mode_, due.stage, due.player, *this);
     perform(reaction_);
   }
+}
+
+// The ticks between now and the next moment are a whole number below 2^53,
+// so they go to seconds and back without a change: advance() would move the
+// clock by exactly as much.
+void ChainMatch::advanceToNext() {
+  if (!idle()) now_ = queue_[head_].at;
+  runDue();
 }
 
 // Tokens stand on their targets at once, so none is ever seen moving; a
@@ -109,7 +124,7 @@ MatchSight ChainMatch::sight(std::string& /*status*/) const {
   for (int player = Blue; player <= Red; ++player)
     for (int t = 1; t <= kTokens; ++t)
       out.tokens[idx(player)][idx(t)].at = toBoard(tokenPoint(player, t));
-  out.chainRunning = !queue_.empty();
+  out.chainRunning = !idle();
   out.status = status_;
   return out;
 }
@@ -122,8 +137,16 @@ std::uint32_t ChainMatch::draw(RandomPurpose purpose) {
 void ChainMatch::schedule(eng::Ticks at, bool runs, Stage stage, int player) {
   const Moment m{at, runs, stage, player};
   // After any moment at the same time: what was scheduled first runs first.
+  if (head_ > 8) {
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
+  }
+  if (idle() || queue_.back().at <= at) {
+    queue_.push_back(m);
+    return;
+  }
   const auto later =
-      std::upper_bound(queue_.begin(), queue_.end(), at,
+      std::upper_bound(queue_.begin() + static_cast<std::ptrdiff_t>(head_), queue_.end(), at,
                        [](eng::Ticks t, const Moment& other) { return t < other.at; });
   queue_.insert(later, m);
 }
@@ -162,7 +185,7 @@ void ChainMatch::perform(const Reaction& reaction) {
     }
     // Only what observers are told of becomes an event; messages only when
     // somebody reads them.
-    if (!listener_ || e.kind > K::Message || (e.kind == K::Message && !messagesHeard_)) continue;
+    if (e.kind > K::Message || (e.kind == K::Message && !messagesHeard_) || !listener_) continue;
     if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
   }
 }

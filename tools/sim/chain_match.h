@@ -51,6 +51,11 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   void accelerometer(double x, double y, double z) override;
   double nextEvent() const override;
   void advance(double seconds) override;
+  // Whether nothing is due (nextEvent() is infinite).
+  bool idle() const { return head_ == queue_.size(); }
+  // The same as advance(nextEvent()) while something is due: the clock goes
+  // to the next moment and what falls due then runs.
+  void advanceToNext();
   MatchSight sight(std::string& status) const override;
 
  private:
@@ -64,6 +69,8 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
 
   std::uint32_t draw(RandomPurpose purpose) override;
   void perform(const Reaction& reaction);
+  // Runs every moment due by now_.
+  void runDue();
   void schedule(eng::Ticks at, bool runs, Stage stage, int player);
 
   Mode mode_;
@@ -82,7 +89,10 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     int progress = 0;
   };
   std::array<std::array<Target, kTokens>, kColours> targets_{};
-  std::vector<Moment> queue_;  // by time; a handful at most
+  // By time from head_ on (what is before it has run); a handful at most.
+  // Emptied whenever the last moment has run, so it never grows.
+  std::vector<Moment> queue_;
+  std::size_t head_ = 0;
   eng::Ticks now_ = 0;
 };
 

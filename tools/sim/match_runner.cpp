@@ -293,6 +293,36 @@ MatchResult Simulator::play(const MatchSetup& setup) {
     release();
   }
 
+  if (chain_ && !config_.recorder)
+    runBareChain(result);
+  else
+    run(result);
+
+  if (ended_ && result.error.empty()) checkInvariants(true);
+  result.duration = now_;
+  result.draws = random_->drawn() - drawsBefore;
+  if (script) result.replayLeft = script->pending();
+  result.ok = result.error.empty() && ended_;
+  if (config_.recorder) {
+    Record r;
+    r.kind = Record::Kind::End;
+    r.result = &result;
+    emit(r);
+  }
+  if (layer_) {
+    layer_->setListener({});
+    layer_->setRandomPurposeListener({});
+  }
+  layer_ = nullptr;
+  match_ = nullptr;
+  chain_ = nullptr;
+  surface_.reset();
+  setup_ = nullptr;
+  result_ = nullptr;
+  return result;
+}
+
+void Simulator::run(MatchResult& result) {
   int actions = 0;
   while (!ended_ && result.error.empty()) {
     const double next = match_->nextEvent();
@@ -323,28 +353,37 @@ MatchResult Simulator::play(const MatchSetup& setup) {
       break;
     }
   }
+}
 
-  if (ended_ && result.error.empty()) checkInvariants(true);
-  result.duration = now_;
-  result.draws = random_->drawn() - drawsBefore;
-  if (script) result.replayLeft = script->pending();
-  result.ok = result.error.empty() && ended_;
-  if (config_.recorder) {
-    Record r;
-    r.kind = Record::Kind::End;
-    r.result = &result;
-    emit(r);
+// The same loop as run() with nothing to record: no steps to read off, and
+// the chain's clock asked directly.
+void Simulator::runBareChain(MatchResult& result) {
+  int actions = 0;
+  while (!ended_ && result.error.empty()) {
+    if (humanMustAct()) {
+      if (!chain_->idle()) {
+        fail("a human was asked while the chain still ran");
+        break;
+      }
+      if (++actions > 40 * config_.maxTurns) {
+        fail("the humans' input starts nothing");
+        break;
+      }
+      act();
+      continue;
+    }
+    if (chain_->idle()) {
+      fail("nothing is due and nobody is asked, but the match has not ended");
+      break;
+    }
+    now_ += chain_->nextEvent();
+    ++result.events;
+    chain_->advanceToNext();
+    if (result.turns > config_.maxTurns || now_ > config_.maxTime) {
+      fail("stuck after " + std::to_string(result.turns) + " turns");
+      break;
+    }
   }
-  if (layer_) {
-    layer_->setListener({});
-    layer_->setRandomPurposeListener({});
-  }
-  layer_ = nullptr;
-  match_ = nullptr;
-  surface_.reset();
-  setup_ = nullptr;
-  result_ = nullptr;
-  return result;
 }
 
 std::string Simulator::startChain(const MatchSetup& setup) {
@@ -355,6 +394,7 @@ std::string Simulator::startChain(const MatchSetup& setup) {
                                             });
   chain->hearMessages(config_.recorder != nullptr);
   match_ = chain.get();
+  chain_ = chain.get();
   surface_ = std::move(chain);
   listening_ = false;
   static_cast<ChainMatch*>(match_)->start();

@@ -51,6 +51,8 @@ struct MatchEvent;
 
 namespace crossrace::sim {
 
+class ChainMatch;
+
 struct MatchSetup {
   long long index = 0;
   Mode mode = Mode::Computer;
@@ -200,6 +202,10 @@ class Simulator {
   // Sets up the match of `setup` one way or the other; empty, or why not.
   std::string startScene(const MatchSetup& setup);
   std::string startChain(const MatchSetup& setup);
+  // The clock's loop of a match; the second only for a chain with no
+  // recorder, which skips what only a transcript needs.
+  void run(MatchResult& result);
+  void runBareChain(MatchResult& result);
   void onEvent(const MatchEvent& event);
   void onDraw(std::uint32_t value, DrawPurpose purpose);
   // The match invariants (match_checks.h): those of any moment, and then
@@ -229,7 +235,8 @@ class Simulator {
   MatchLayer* layer_ = nullptr;  // the match screen, with the full engine
   std::unique_ptr<MatchSurface> surface_;
   MatchSurface* match_ = nullptr;
-  bool listening_ = true;  // false while the chain's match starts, as the screen's is unheard
+  ChainMatch* chain_ = nullptr;  // match_, when it is the chain alone
+  bool listening_ = true;        // false while the chain's match starts, as the screen's is unheard
   MatchResult* result_ = nullptr;
   eng::PortableDraws policyRng_{0};
   double now_ = 0.0;
