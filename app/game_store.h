@@ -50,10 +50,6 @@ inline constexpr const char* kSettingsFileName = "DataS";
 inline constexpr const char* kPlayWithAIFileName = "DataA";
 inline constexpr const char* kMultiAutoFileName = "DataB";
 
-// The name the benchmarks still give the saved match; the store keeps the
-// match model itself.
-using MatchRecord = MatchState;
-
 // Everything "DataS" holds; the initialisers are the start-up defaults.
 struct Settings {
   int32_t currentBoard = 6;

@@ -35,6 +35,10 @@ void movingToken(double seconds, float* x, float* y);
 // How long each die picture shows.
 constexpr double kDieFrameSeconds = 1.0 / 30.0;
 
+// Builds the busy scene for a w x h surface on the engine that exists, with
+// its moving token and tumbling die under way, and runs it.
+void runBusyScene(int w, int h);
+
 // A folder holding every picture the scene needs: the game's assets when
 // they are all there, otherwise placeholders of the same sizes made once in
 // a temporary folder.

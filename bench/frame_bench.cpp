@@ -75,63 +75,7 @@ void engineFrames(benchmark::State& state, bool stretchedCopies) {
   eng::Director& director = engine.director();
   director.setFrameSize(static_cast<float>(w), static_cast<float>(h));
 
-  const auto& design = busyScene();
-  const double sx = w / 480.0, sy = h / 800.0;
-  auto place = [&](const std::shared_ptr<eng::Node>& node, const Placed& p) {
-    node->setPosition({static_cast<float>(p.x * sx), static_cast<float>(p.y * sy)});
-    node->setScaleX(sx);
-    node->setScaleY(sy);
-  };
-  {
-    auto scene = std::make_shared<eng::Scene>();
-    auto layer = std::make_shared<eng::Layer>();
-    scene->addChild(layer);
-    for (const auto& p : design.background) {
-      auto s = eng::Sprite::create(p.file);
-      place(s, p);
-      layer->addChild(s);
-    }
-    std::vector<eng::MenuItem::Handler> none(design.buttons.size());
-    std::vector<std::shared_ptr<eng::MenuItem>> items;
-    for (std::size_t i = 0; i < design.buttons.size(); ++i) {
-      auto item = eng::MenuItem::create(design.buttons[i].file, design.pressed[i], none[i]);
-      place(item, design.buttons[i]);
-      items.push_back(item);
-    }
-    layer->addChild(eng::Menu::create(items), 3);
-    for (std::size_t i = 0; i < design.tokens.size(); ++i) {
-      auto t = eng::Sprite::create(design.tokens[i].file);
-      place(t, design.tokens[i]);
-      layer->addChild(t, 1);
-      if (i == 0) {
-        // To and fro along the bottom row, for as long as the benchmark runs.
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        crossrace::bench::movingToken(0, &x0, &y0);
-        crossrace::bench::movingToken(4, &x1, &y1);
-        std::vector<eng::ActionPtr> steps;
-        for (int k = 0; k < 200; ++k) {
-          steps.push_back(
-              eng::moveTo(4.0, {static_cast<float>(x1 * sx), static_cast<float>(y1 * sy)}));
-          steps.push_back(
-              eng::moveTo(4.0, {static_cast<float>(x0 * sx), static_cast<float>(y0 * sy)}));
-        }
-        t->setPosition({static_cast<float>(x0 * sx), static_cast<float>(y0 * sy)});
-        t->runAction(eng::sequence(std::move(steps)));
-      }
-    }
-    auto die = eng::Sprite::create(design.die.file);
-    place(die, design.die);
-    layer->addChild(die, 2);
-    std::vector<std::string> frames;
-    for (int k = 0; k < 3000; ++k) frames.push_back(design.dieFrames[k % design.dieFrames.size()]);
-    die->runAction(eng::animate(frames, crossrace::bench::kDieFrameSeconds));
-    for (const auto& p : design.labels) {
-      auto label = eng::Label::create(p.text, "Arial", design.labelPoints);
-      place(label, p);
-      layer->addChild(label, 4);
-    }
-    director.runWithScene(scene);
-  }
+  crossrace::bench::runBusyScene(w, h);
 
   for (int i = 0; i < kWarmUpFrames; ++i) {
     director.advance(kFrame);

@@ -23,83 +23,26 @@
 
 #include "app/game_app.h"
 #include "app/game_store.h"
+#include "bench/match_driver.h"
 #include "engine/engine.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/sdl/sdl_window.h"
 #include "host/host_entry.h"
 #include "match/match_layer.h"
-#include "rules/touch_choice.h"
 #include "rules/turns.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using crossrace::GameApp;
 using crossrace::MatchLayer;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 30;
 
-std::size_t idx(int oneBased) {
-  return static_cast<std::size_t>(oneBased - 1);
-}
-
-MatchLayer* runningMatch() {
-  eng::Scene* scene = eng::Engine::get().director().getRunningScene();
-  if (!scene) return nullptr;
-  for (const auto& child : scene->getChildren())
-    if (auto* layer = dynamic_cast<MatchLayer*>(child.get())) return layer;
-  return nullptr;
-}
-
-// A touch at a point of the drawing surface (origin bottom left), given to
-// the director in view units (origin top left) as the window host does.
-void tap(eng::Point p, float height) {
-  eng::Director& director = eng::Engine::get().director();
-  const eng::Point view{p.x, height - p.y};
-  director.touchBegan(view);
-  director.touchEnded(view);
-}
-
-// A new four-colour match against the computer, as the number-of-players
-// screen starts one.
-MatchLayer* newMatch() {
-  GameApp& app = *GameApp::sharedApp();
-  crossrace::MatchRecord& record = app.matchAI();
-  crossrace::resetToEmptyMatch(record, app.store().winSize);
-  record.numPlayers = 4;
-  app.startPlayWithAI();
-  return runningMatch();
-}
-
-// Blue's move when the match waits for it; false when it was asked and
-// nothing it could do helped (the benchmark is then wrong, not slow).
-bool playBlue(MatchLayer& layer, float height) {
-  const crossrace::MatchState& s = layer.state();
-  if (s.currentPlayer != crossrace::Blue) return true;
-  if (s.input.rollEnabled) {
-    eng::MenuItem* item = layer.diceItem(crossrace::Blue);
-    if (!item) return false;
-    const eng::WorldTransform at = item->worldTransform();
-    tap({at.x, at.y}, height);
-    return !layer.state().input.rollEnabled;
-  }
-  const crossrace::ColourState& own = s.colour(crossrace::Blue);
-  if (!own.awaitingTouch) return true;
-  std::array<crossrace::BoardPoint, crossrace::kTokens> points{};
-  for (int t = 1; t <= crossrace::kTokens; ++t)
-    points[idx(t)] = crossrace::toBoard(layer.tokenSprite(crossrace::Blue, t)->getPosition());
-  for (int t = 1; t <= crossrace::kTokens; ++t) {
-    const auto choice = crossrace::chooseByTouch(own, points, points[idx(t)], layer.touchRadius());
-    if (choice.kind == crossrace::TouchChoiceKind::LeaveYard ||
-        choice.kind == crossrace::TouchChoiceKind::SixMove ||
-        choice.kind == crossrace::TouchChoiceKind::Move) {
-      tap(crossrace::toEngine(points[idx(t)]), height);
-      return !layer.state().colour(crossrace::Blue).awaitingTouch;
-    }
-  }
-  return false;
-}
+using crossrace::bench::newMatch;
+using crossrace::bench::playBlue;
+using crossrace::bench::runningMatch;
+using crossrace::bench::tap;
 
 void BM_Match(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));

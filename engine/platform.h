@@ -69,4 +69,12 @@ class Platform {
   virtual void restoreDrawingState() = 0;
 };
 
+// Whether a picture or sound name is a plain file name of the assets
+// folder. Names come from the game's tables, but a backend must never let
+// one climb out of the folder it reads from.
+inline bool plainAssetName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
+}
+
 }  // namespace eng

@@ -30,6 +30,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const {chromium} = require('playwright-core');
+const {sleep, tap, settle, savedMatch, saveMatch} = require('../../tests/web/page_driver.js');
 
 const args = process.argv.slice(2);
 function option(name, fallback) {
@@ -50,10 +51,6 @@ const kWarmUpFrames = 30;  // as the desktop's match benchmark leaves out
 const gameUrl = new URL(`game/?seed=${seed}`, baseUrl).href;
 const bareUrl = new URL('bare/', baseUrl).href;
 const matchUrl = new URL(`game/?seed=${seed}`, isolatedUrl).href;
-
-function sleep(ms) {
-  return new Promise((resolve) => setTimeout(resolve, ms));
-}
 
 // The q-quantile as the desktop's benchmark takes it: the ceil(q n)-th
 // smallest value.
@@ -237,50 +234,6 @@ async function profileStart(browser) {
 
 // --- the match ------------------------------------------------------------------
 
-async function toPage(page, x, y) {
-  const r = await page.evaluate(() => {
-    const c = document.getElementById('canvas').getBoundingClientRect();
-    return {left: c.left, top: c.top, width: c.width, height: c.height};
-  });
-  const s = Math.min(r.width / 480, r.height / 800);
-  const ox = (r.width - 480 * s) / 2, oy = (r.height - 800 * s) / 2;
-  return [r.left + ox + x * s, r.top + oy + y * s];
-}
-async function tap(page, x, y) {
-  const [px, py] = await toPage(page, x, y);
-  await page.touchscreen.tap(px, py);
-}
-async function settle(page, quietMs, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  let quietSince = 0;
-  while (Date.now() < end) {
-    const busy = await page.evaluate(() => window.crossraceProbe.busy());
-    if (busy) {
-      quietSince = 0;
-    } else if (!quietSince) {
-      quietSince = Date.now();
-    } else if (Date.now() - quietSince >= quietMs) {
-      return true;
-    }
-    await sleep(50);
-  }
-  return false;
-}
-async function savedMatch(page) {
-  const text = await page.evaluate(() => window.crossraceProbe.savedFile('DataA'));
-  return text === null ? null : text.trim().split(/\s+/).map(Number);
-}
-async function saveMatch(page) {
-  const before = (await page.evaluate(() => window.crossraceProbe.syncs())).done;
-  await tap(page, 296, 39);  // the row's Save
-  const end = Date.now() + 10000;
-  while (Date.now() < end) {
-    const s = await page.evaluate(() => window.crossraceProbe.syncs());
-    if (s.done > before && !s.running) return true;
-    await sleep(50);
-  }
-  return false;
-}
 
 async function playMatch(browser) {
   const context = await newContext(browser);

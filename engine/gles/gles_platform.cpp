@@ -127,11 +127,6 @@ void blend(bool on) {
 
 }  // namespace
 
-bool plainAssetName(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
-}
-
 std::optional<std::vector<std::uint8_t>> FolderAssetReader::read(const std::string& name) {
   if (!plainAssetName(name)) return std::nullopt;
   const auto path = folder_ / name;

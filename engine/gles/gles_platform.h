@@ -65,9 +65,6 @@ class Services {
   virtual void openUrl(const std::string&) {}
 };
 
-// Only plain names from the assets: nothing may climb out of them.
-bool plainAssetName(const std::string& name);
-
 // Assets read from a folder (a desktop, the tests, a phone host's unpacked
 // copy). Anything but a regular file counts as missing.
 class FolderAssetReader : public AssetReader {

@@ -50,12 +50,6 @@ std::uint64_t nextTextureId() {
   return ++counter;
 }
 
-// Only plain names from the assets folder: nothing may climb out of it.
-bool plainName(const std::string& file) {
-  return !file.empty() && file.find('/') == std::string::npos &&
-         file.find('\\') == std::string::npos && file.find("..") == std::string::npos;
-}
-
 bool allOpaque(const SDL_Surface* argb) {
   const auto* row = static_cast<const std::uint8_t*>(argb->pixels);
   for (int y = 0; y < argb->h; ++y, row += argb->pitch) {
@@ -182,7 +176,7 @@ SDL_Texture* SdlPlatform::textureFromSurface(SDL_Surface* surface) {
 }
 
 std::shared_ptr<Texture> SdlPlatform::loadTexture(const std::string& file) {
-  if (!plainName(file)) return nullptr;
+  if (!plainAssetName(file)) return nullptr;
   auto path = options_.assetDir / file;
   SDL_Surface* surface = IMG_Load(path.string().c_str());
   if (!surface) return nullptr;
@@ -276,7 +270,7 @@ bool SdlPlatform::ensureAudio() {
 }
 
 Mix_Chunk* SdlPlatform::effect(const std::string& file) {
-  if (!plainName(file) || !ensureAudio()) return nullptr;
+  if (!plainAssetName(file) || !ensureAudio()) return nullptr;
   auto it = effects_.find(file);
   if (it != effects_.end()) return it->second;
   Mix_Chunk* chunk = Mix_LoadWAV((options_.assetDir / file).string().c_str());
@@ -295,7 +289,7 @@ void SdlPlatform::playEffect(const std::string& file) {
 }
 
 void SdlPlatform::playMusic(const std::string& file, bool loop) {
-  if (!plainName(file) || !ensureAudio()) return;
+  if (!plainAssetName(file) || !ensureAudio()) return;
   Mix_HaltMusic();
   if (music_) Mix_FreeMusic(music_);
   music_ = Mix_LoadMUS((options_.assetDir / file).string().c_str());

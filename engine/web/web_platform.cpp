@@ -51,12 +51,6 @@ std::uint64_t nextTextureId() {
   return ++counter;
 }
 
-// Only plain names from the assets folder: nothing may climb out of it.
-bool plainName(const std::string& file) {
-  return !file.empty() && file.find('/') == std::string::npos &&
-         file.find('\\') == std::string::npos && file.find("..") == std::string::npos;
-}
-
 int roundToInt(double v) {
   return static_cast<int>(std::lround(v));
 }
@@ -109,7 +103,7 @@ std::size_t WebPlatform::scaledCopies() const {
 }
 
 std::shared_ptr<Texture> WebPlatform::loadTexture(const std::string& file) {
-  if (!plainName(file)) return nullptr;
+  if (!plainAssetName(file)) return nullptr;
   // The size comes from the file's header, so the answer is immediate; the
   // page decodes the picture on its first use and draws it once decoded.
   auto size = readPixelSize(options_.assetDir / file);
@@ -136,15 +130,15 @@ std::shared_ptr<Texture> WebPlatform::makeLabel(const std::string& text, const s
 }
 
 void WebPlatform::preloadEffect(const std::string& file) {
-  if (plainName(file)) crweb_effect_preload(file.c_str());
+  if (plainAssetName(file)) crweb_effect_preload(file.c_str());
 }
 
 void WebPlatform::playEffect(const std::string& file) {
-  if (plainName(file)) crweb_effect(file.c_str());
+  if (plainAssetName(file)) crweb_effect(file.c_str());
 }
 
 void WebPlatform::playMusic(const std::string& file, bool loop) {
-  if (plainName(file)) crweb_music_play(file.c_str(), loop ? 1 : 0);
+  if (plainAssetName(file)) crweb_music_play(file.c_str(), loop ? 1 : 0);
 }
 
 void WebPlatform::stopMusic() {

@@ -16,6 +16,8 @@
 const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
+const {sleep, waitFor, tap, settle, savedMatch, waitForSync, saveMatch, kSaveButton} =
+    require('./page_driver.js');
 
 const args = process.argv.slice(2);
 function option(name, fallback) {
@@ -39,7 +41,7 @@ const at = {
   count: [[101, 351], [240, 351], [379, 351]],
   rowMenu: [69, 39],
   rowNewGame: [183, 39],
-  rowSave: [296, 39],
+  rowSave: kSaveButton,
   rowBoard: [409, 39],
   blueRoll: [85, 605],
   boardThree: [133, 390],
@@ -61,56 +63,6 @@ function check(name, ok, detail) {
     failures.push(name);
     console.log(`FAIL ${name}${detail ? ': ' + detail : ''}`);
   }
-}
-
-function sleep(ms) {
-  return new Promise((resolve) => setTimeout(resolve, ms));
-}
-
-async function waitFor(fn, timeoutMs, stepMs = 100) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await fn();
-    if (value) return value;
-    if (Date.now() > end) return value;
-    await sleep(stepMs);
-  }
-}
-
-// Turns a design position into the page's CSS pixels, through the same fit
-// and bars the page draws with.
-async function toPage(page, x, y) {
-  const r = await page.evaluate(() => {
-    const c = document.getElementById('canvas').getBoundingClientRect();
-    return {left: c.left, top: c.top, width: c.width, height: c.height};
-  });
-  const s = Math.min(r.width / 480, r.height / 800);
-  const ox = (r.width - 480 * s) / 2, oy = (r.height - 800 * s) / 2;
-  return [r.left + ox + x * s, r.top + oy + y * s];
-}
-
-async function tap(page, x, y) {
-  const [px, py] = await toPage(page, x, y);
-  await page.touchscreen.tap(px, py);
-}
-
-// Waits until nothing moves (no running action, no frame due) for a while;
-// the title screen's die never rests, so there the wait simply runs out.
-async function settle(page, quietMs = 400, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  let quietSince = 0;
-  while (Date.now() < end) {
-    const busy = await page.evaluate(() => window.crossraceProbe.busy());
-    if (busy) {
-      quietSince = 0;
-    } else if (!quietSince) {
-      quietSince = Date.now();
-    } else if (Date.now() - quietSince >= quietMs) {
-      return true;
-    }
-    await sleep(50);
-  }
-  return false;
 }
 
 async function started(page) {
@@ -183,26 +135,6 @@ async function compareWithDesktop(page, name, desktopName) {
   const result = await differentShare(file, desktop);
   check(`${name} looks like the desktop's ${desktopName}`, result.share <= kMaxDifferentShare,
         `${(result.share * 100).toFixed(2)}% of ${result.size} pixels differ`);
-}
-
-// The saved match against the computer, one number per line.
-async function savedMatch(page) {
-  const text = await page.evaluate(() => window.crossraceProbe.savedFile('DataA'));
-  return text === null ? null : text.trim().split(/\s+/).map(Number);
-}
-
-async function waitForSync(page, before) {
-  return waitFor(async () => {
-    const s = await page.evaluate(() => window.crossraceProbe.syncs());
-    return s.done > before && !s.running;
-  }, 10000);
-}
-
-// Presses Save and waits until the files are in the browser's storage.
-async function saveMatch(page) {
-  const before = (await page.evaluate(() => window.crossraceProbe.syncs())).done;
-  await tap(page, ...at.rowSave);
-  return waitForSync(page, before);
 }
 
 async function newContext(browser) {

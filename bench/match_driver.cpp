@@ -1,0 +1,63 @@
+#include "bench/match_driver.h"
+
+#include <array>
+
+#include "app/game_app.h"
+#include "app/game_store.h"
+#include "engine/engine.h"
+#include "match/match_layer.h"
+#include "rules/touch_choice.h"
+
+namespace crossrace::bench {
+
+MatchLayer* runningMatch() {
+  eng::Scene* scene = eng::Engine::get().director().getRunningScene();
+  if (!scene) return nullptr;
+  for (const auto& child : scene->getChildren())
+    if (auto* layer = dynamic_cast<MatchLayer*>(child.get())) return layer;
+  return nullptr;
+}
+
+void tap(eng::Point p, float height) {
+  eng::Director& director = eng::Engine::get().director();
+  const eng::Point view{p.x, height - p.y};
+  director.touchBegan(view);
+  director.touchEnded(view);
+}
+
+MatchLayer* newMatch() {
+  GameApp& app = *GameApp::sharedApp();
+  MatchState& match = app.matchAI();
+  resetToEmptyMatch(match, app.store().winSize);
+  match.numPlayers = 4;
+  app.startPlayWithAI();
+  return runningMatch();
+}
+
+bool playBlue(MatchLayer& layer, float height) {
+  const MatchState& s = layer.state();
+  if (s.currentPlayer != Blue) return true;
+  if (s.input.rollEnabled) {
+    eng::MenuItem* item = layer.diceItem(Blue);
+    if (!item) return false;
+    const eng::WorldTransform at = item->worldTransform();
+    tap({at.x, at.y}, height);
+    return !layer.state().input.rollEnabled;
+  }
+  const ColourState& own = s.colour(Blue);
+  if (!own.awaitingTouch) return true;
+  std::array<BoardPoint, kTokens> points{};
+  for (int t = 1; t <= kTokens; ++t)
+    points[idx(t)] = toBoard(layer.tokenSprite(Blue, t)->getPosition());
+  for (int t = 1; t <= kTokens; ++t) {
+    const auto choice = chooseByTouch(own, points, points[idx(t)], layer.touchRadius());
+    if (choice.kind == TouchChoiceKind::LeaveYard || choice.kind == TouchChoiceKind::SixMove ||
+        choice.kind == TouchChoiceKind::Move) {
+      tap(toEngine(points[idx(t)]), height);
+      return !layer.state().colour(Blue).awaitingTouch;
+    }
+  }
+  return false;
+}
+
+}  // namespace crossrace::bench
