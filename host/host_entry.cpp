@@ -8,16 +8,17 @@
 
 namespace crossrace::host {
 
-bool isUsableSurfaceSize(int width, int height) {
-  return width >= 1 && height >= 1 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide;
+bool acceptSurfaceSize(int width, int height) {
+  if (width >= 1 && height >= 1 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide) {
+    return true;
+  }
+  std::fprintf(stderr, "crossrace: refused a drawing surface of %dx%d (each side 1 to %d)\n", width,
+               height, kMaxSurfaceSide);
+  return false;
 }
 
 bool surfaceCreated(int width, int height) {
-  if (!isUsableSurfaceSize(width, height)) {
-    std::fprintf(stderr, "crossrace: refused a drawing surface of %dx%d (each side 1 to %d)\n",
-                 width, height, kMaxSurfaceSide);
-    return false;
-  }
+  if (!acceptSurfaceSize(width, height)) return false;
   eng::Engine& engine = eng::Engine::get();
   eng::Director& director = engine.director();
   if (!director.hasView()) {

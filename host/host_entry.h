@@ -10,7 +10,9 @@ namespace crossrace::host {
 // Anything else is a host's mistake (an unset or overflowed size), and laying
 // the game out on it would turn into nonsense sizes further on.
 inline constexpr int kMaxSurfaceSide = 16384;
-bool isUsableSurfaceSize(int width, int height);
+// True for a usable size; otherwise false, with a line on the standard error
+// stream saying why the surface was refused.
+bool acceptSurfaceSize(int width, int height);
 
 // The drawing surface exists (again). The first call gives the director its
 // view of width x height, makes the one GameApp and runs its start-up; a

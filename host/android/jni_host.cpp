@@ -290,10 +290,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 JNIEXPORT void JNICALL Java_org_crossrace_game_CrossraceNative_nativeInit(JNIEnv* env, jclass,
                                                                           jint width, jint height) {
   guarded(env, 0, [&] {
-    if (!crossrace::host::isUsableSurfaceSize(width, height)) {
-      crossrace::host::surfaceCreated(width, height);  // logs the refusal
-      return 0;
-    }
+    if (!crossrace::host::acceptSurfaceSize(width, height)) return 0;
     const std::lock_guard<std::mutex> lock(crossrace::android::gEngineMutex);
     if (!eng::Engine::exists()) crossrace::android::makeEngine();
     crossrace::host::surfaceCreated(static_cast<int>(width), static_cast<int>(height));
