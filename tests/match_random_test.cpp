@@ -20,6 +20,8 @@
 #include "rules/turns.h"
 #include "tests/support/game_driver.h"
 #include "tools/sim/match_checks.h"
+#include "tools/sim/match_loop.h"
+#include "tools/sim/match_runner.h"
 
 namespace crossrace {
 namespace {
@@ -44,14 +46,11 @@ MatchLayer* startMatch(GameDriver& game, Mode mode, int players) {
   return game.layer<MultiAutoLayer>();
 }
 
-bool isHuman(Mode mode, int player) {
-  return mode == Mode::PassAndPlay || player == Blue;
-}
-
-// Plays one match to its end. Humans roll by the button or a shake and
-// choose by touching through the real touch path, with random misses and
-// refused tokens on the way; random touches and shakes between events must
-// change nothing. Invariants are checked after every event.
+// Plays one match to its end on the shared match loop. Humans roll by the
+// button or a shake and choose by touching through the real touch path, with
+// random misses and refused tokens on the way; random touches and shakes
+// between events must change nothing. Invariants are checked at every turn
+// of the loop.
 class MatchRunner {
  public:
   MatchRunner(GameDriver& game, Mode mode, int players, std::uint64_t seed,
@@ -66,28 +65,79 @@ class MatchRunner {
   void run() {
     layer_ = startMatch(game_, mode_, players_);
     ASSERT_NE(layer_, nullptr);
+    surface_ = sim::surfaceOfLayer(game_, *layer_);
     layer_->setListener([this](const MatchEvent& e) { onEvent(e); });
-    const int copyAt = rng_.between(20, 2000);
+    copyAt_ = rng_.between(20, 2000);
     int events = 0;
-    while (true) {
-      checkInvariants();
-      if (::testing::Test::HasFatalFailure() || failed_) return;
-      if (++events == copyAt) checkCopyRestores();
-      const double next = game_.nextEvent();
-      if (humanMustAct()) {
-        ASSERT_TRUE(std::isinf(next)) << "a human was asked while the chain still ran";
-        act();
-        continue;
-      }
-      if (std::isinf(next)) break;
-      if (noise_) maybeNoise();
-      // Call-backs of this step run at its end.
-      now_ += next;
-      game_.advance(next);
-      ASSERT_LT(rolls_, 4000) << "match does not end";
-    }
+    const sim::LoopLimits limits{.maxTurns = 4000};
+    const sim::LoopEnd end = sim::playMatch(*surface_, mode_, *this, limits, now_, events);
+    if (::testing::Test::HasFatalFailure() || failed_) return;
+    ASSERT_EQ(end, sim::LoopEnd::Quiet) << sim::loopEndText(end, turns_);
     checkEnded();
   }
+
+  // What the match loop asks of this runner.
+  void look() {
+    checkInvariants();
+    if (failed_) return;
+    if (++looks_ == copyAt_) checkCopyRestores();
+  }
+  bool done() const { return failed_ || ::testing::Test::HasFatalFailure(); }
+  void beforeAdvance() {
+    if (noise_) maybeNoise();
+  }
+  void settled() {}
+  // A human is asked: a roll by the button or a shake, or a touch on a
+  // token that may move after a few that must change nothing.
+  void act() {
+    const int p = state().currentPlayer;
+    if (state().input.rollEnabled) {
+      const int before = rolls_;
+      if (rng_.between(0, 3) == 0) {
+        log("shake");
+        surface_->accelerometer(0.2, 2.0, 0.9);
+        surface_->accelerometer(0.1, 0.1, 0.98);
+      } else {
+        const std::optional<eng::Point> at = surface_->rollButton(p);
+        ASSERT_TRUE(at) << "no roll button";
+        log("press roll button");
+        surface_->tap(*at);
+      }
+      // The roll starts at once (its value is drawn when the die lands).
+      EXPECT_FALSE(state().input.rollEnabled);
+      EXPECT_NE(layer_->rollingDie(), nullptr);
+      EXPECT_EQ(rolls_, before);
+      return;
+    }
+    // Choosing: first a few touches that must change nothing visible.
+    while (noise_ && rng_.between(0, 2) == 0) {
+      const eng::Point miss = randomMiss(p);
+      const int progressSum = progressTotal();
+      surface_->tap(miss);
+      if (state().colour(p).awaitingTouch) {
+        EXPECT_EQ(progressSum, progressTotal());
+      } else {
+        return;  // the miss happened to pick a movable token: the move is under way
+      }
+    }
+    std::vector<int> legal;
+    const ColourState& own = state().colour(p);
+    for (int t = 1; t <= kTokens; ++t) {
+      const eng::Point here = surface_->tokenPoint(p, t);
+      std::array<bool, kTokens> under{};
+      for (int u = 1; u <= kTokens; ++u) under[idx(u)] = surface_->tokenPoint(p, u) == here;
+      const TouchChoiceKind kind = chooseByTouch(own, under).kind;
+      if (kind == TouchChoiceKind::LeaveYard || kind == TouchChoiceKind::SixMove ||
+          kind == TouchChoiceKind::Move)
+        legal.push_back(t);
+    }
+    ASSERT_FALSE(legal.empty()) << "a human is asked to choose but no token may move";
+    const int t = legal[rng_.below(legal.size())];
+    surface_->tap(surface_->tokenPoint(p, t));
+    EXPECT_FALSE(state().colour(p).awaitingTouch) << "a legal token was not taken";
+  }
+
+  int turns() const { return turns_; }
 
   int rolls() const { return rolls_; }
   bool copied() const { return copied_; }
@@ -107,6 +157,7 @@ class MatchRunner {
     using K = MatchEvent::Kind;
     switch (e.kind) {
       case K::TurnStart:
+        ++turns_;
         checkNoSharedSquares();
         log(std::string("turn ") + colourName(e.player));
         break;
@@ -137,60 +188,6 @@ class MatchRunner {
     }
   }
 
-  bool humanMustAct() {
-    const int p = state().currentPlayer;
-    if (!isHuman(mode_, p)) return false;
-    return state().input.rollEnabled || state().colour(p).awaitingTouch;
-  }
-
-  void act() {
-    const int p = state().currentPlayer;
-    if (state().input.rollEnabled) {
-      const int before = rolls_;
-      if (rng_.between(0, 3) == 0) {
-        log("shake");
-        game_.accelerometer(0.2, 2.0, 0.9);
-        game_.accelerometer(0.1, 0.1, 0.98);
-      } else {
-        const eng::WorldTransform at = layer_->diceItem(p)->worldTransform();
-        log("press roll button");
-        game_.tap({at.x, at.y});
-      }
-      // The roll starts at once (its value is drawn when the die lands).
-      EXPECT_FALSE(state().input.rollEnabled);
-      EXPECT_NE(layer_->rollingDie(), nullptr);
-      EXPECT_EQ(rolls_, before);
-      return;
-    }
-    // Choosing: first a few touches that must change nothing visible.
-    while (noise_ && rng_.between(0, 2) == 0) {
-      const eng::Point miss = randomMiss(p);
-      const int progressSum = progressTotal();
-      game_.tap(miss);
-      if (state().colour(p).awaitingTouch) {
-        EXPECT_EQ(progressSum, progressTotal());
-      } else {
-        return;  // the miss happened to pick a movable token: the move is under way
-      }
-    }
-    std::vector<int> legal;
-    const ColourState& own = state().colour(p);
-    for (int t = 1; t <= kTokens; ++t) {
-      const eng::Point here = layer_->tokenSprite(p, t)->getPosition();
-      std::array<bool, kTokens> under{};
-      for (int u = 1; u <= kTokens; ++u)
-        under[idx(u)] = layer_->tokenSprite(p, u)->getPosition() == here;
-      const TouchChoiceKind kind = chooseByTouch(own, under).kind;
-      if (kind == TouchChoiceKind::LeaveYard || kind == TouchChoiceKind::SixMove ||
-          kind == TouchChoiceKind::Move)
-        legal.push_back(t);
-    }
-    ASSERT_FALSE(legal.empty()) << "a human is asked to choose but no token may move";
-    const int t = legal[rng_.below(legal.size())];
-    game_.tap(layer_->tokenSprite(p, t)->getPosition());
-    EXPECT_FALSE(state().colour(p).awaitingTouch) << "a legal token was not taken";
-  }
-
   // A touch on nothing, on another colour's token, or on a refused token.
   eng::Point randomMiss(int p) {
     const eng::Size win = layer_->winSize();
@@ -203,10 +200,10 @@ class MatchRunner {
       case 1: {
         int other = rng_.between(1, 4);
         if (other == p) other = other % 4 + 1;
-        return layer_->tokenSprite(other, rng_.between(1, 4))->getPosition();
+        return surface_->tokenPoint(other, rng_.between(1, 4));
       }
       default:
-        return layer_->tokenSprite(p, rng_.between(1, 4))->getPosition();
+        return surface_->tokenPoint(p, rng_.between(1, 4));
     }
   }
 
@@ -216,10 +213,10 @@ class MatchRunner {
     const int before = eventCount_;
     const MatchState copy = state();
     if (rng_.between(0, 1) == 0) {
-      game_.accelerometer(2.5, 0.0, 0.0);
-      game_.accelerometer(0.0, 0.0, 1.0);
+      surface_->accelerometer(2.5, 0.0, 0.0);
+      surface_->accelerometer(0.0, 0.0, 1.0);
     } else {
-      game_.tap(randomMiss(state().currentPlayer));
+      surface_->tap(randomMiss(state().currentPlayer));
     }
     EXPECT_EQ(before, eventCount_) << "input between events started something";
     EXPECT_EQ(copy.colours[0].progress, state().colours[0].progress);
@@ -298,7 +295,11 @@ class MatchRunner {
   std::vector<std::string>* transcript_;
   bool noise_;
   MatchLayer* layer_ = nullptr;
+  std::unique_ptr<sim::MatchSurface> surface_;
   double now_ = 0.0;
+  int copyAt_ = 0;
+  int looks_ = 0;
+  int turns_ = 0;
   int rolls_ = 0;
   int eventCount_ = 0;
   bool failed_ = false;

@@ -15,6 +15,7 @@
 #include "rules/touch_choice.h"
 #include "rules/turns.h"
 #include "tools/sim/match_checks.h"
+#include "tools/sim/match_loop.h"
 
 namespace crossrace::monkey {
 
@@ -102,14 +103,9 @@ const char* colourName(int player) {
   return kNames[validPlayer(player) ? player : 0];
 }
 
-bool isHuman(Mode mode, int player) {
-  return mode == Mode::PassAndPlay || player == Blue;
-}
-
 bool rollAvailable(const MatchLayer& layer) {
   const MatchState& s = layer.state();
-  if (!validPlayer(s.currentPlayer) || !isHuman(layer.mode(), s.currentPlayer)) return false;
-  if (!s.input.rollEnabled) return false;
+  if (!sim::humanAsked(s, layer.mode()) || !s.input.rollEnabled) return false;
   const eng::Menu* menu = layer.diceMenu(s.currentPlayer);
   const eng::MenuItem* item = layer.diceItem(s.currentPlayer);
   return menu && item && menu->isShown() && menu->isEnabled() && item->isVisible() &&
@@ -125,20 +121,16 @@ std::vector<int> legalTokens(const MatchLayer& layer, int player) {
     if (!sprite) return legal;
     points[idx(t)] = toBoard(sprite->getPosition());
   }
-  const ColourState& own = layer.state().colour(player);
-  for (int t = 1; t <= kTokens; ++t) {
-    const TouchChoice choice = chooseByTouch(own, points, points[idx(t)], layer.touchRadius());
-    if (choice.kind == TouchChoiceKind::LeaveYard || choice.kind == TouchChoiceKind::SixMove ||
-        choice.kind == TouchChoiceKind::Move)
-      legal.push_back(t);
-  }
+  const std::array<TouchChoice, kTokens> outcome =
+      sim::touchOutcomes(layer.state().colour(player), points, layer.geometry().touchRadius);
+  for (int t = 1; t <= kTokens; ++t)
+    if (outcome[idx(t)].moves()) legal.push_back(t);
   return legal;
 }
 
 bool touchAvailable(const MatchLayer& layer) {
   const MatchState& s = layer.state();
-  if (!validPlayer(s.currentPlayer) || !isHuman(layer.mode(), s.currentPlayer)) return false;
-  if (!s.colour(s.currentPlayer).awaitingTouch) return false;
+  if (!sim::humanAsked(s, layer.mode()) || !s.colour(s.currentPlayer).awaitingTouch) return false;
   return !legalTokens(layer, s.currentPlayer).empty();
 }
 

@@ -41,7 +41,6 @@ struct Failure {
 using Verdict = std::optional<Failure>;
 
 const char* colourName(int player);
-bool isHuman(Mode mode, int player);
 // The current colour is a human whose roll button is shown and enabled while
 // the layer accepts a roll.
 bool rollAvailable(const MatchLayer& layer);

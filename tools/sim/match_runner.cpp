@@ -14,6 +14,7 @@
 #include "rules/turns.h"
 #include "tools/sim/chain_match.h"
 #include "tools/sim/human_policy.h"
+#include "tools/sim/match_loop.h"
 
 namespace crossrace::sim {
 
@@ -24,10 +25,6 @@ std::uint64_t splitMix64(std::uint64_t x) {
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
   return x ^ (x >> 31);
-}
-
-bool isHuman(Mode mode, int player) {
-  return mode == Mode::PassAndPlay || player == Blue;
 }
 
 // Tokens 1..4 gathered in order, with no allocation.
@@ -70,6 +67,10 @@ class LayerSurface final : public MatchSurface {
 };
 
 }  // namespace
+
+std::unique_ptr<MatchSurface> surfaceOfLayer(eng::testing::Driver& driver, MatchLayer& layer) {
+  return std::make_unique<LayerSurface>(driver, layer);
+}
 
 std::uint64_t matchSeed(std::uint64_t runSeed, long long index) {
   return splitMix64(runSeed + 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(index + 1));
@@ -323,36 +324,22 @@ MatchResult Simulator::play(const MatchSetup& setup) {
 }
 
 void Simulator::run(MatchResult& result) {
-  int actions = 0;
-  while (!ended_ && result.error.empty()) {
-    const double next = match_->nextEvent();
-    if (humanMustAct()) {
-      if (!std::isinf(next)) {
-        fail("a human was asked while the chain still ran");
-        break;
-      }
-      if (++actions > 40 * config_.maxTurns) {
-        fail("the humans' input starts nothing");
-        break;
-      }
-      act();
-      flushSteps();
-      continue;
-    }
-    if (!std::isfinite(next)) {
-      fail("nothing is due and nobody is asked, but the match has not ended");
-      break;
-    }
-    // Call-backs of this step run at its end.
-    now_ += next;
-    ++result.events;
-    match_->advance(next);
-    flushSteps();
-    if (result.turns > config_.maxTurns || now_ > config_.maxTime) {
-      fail("stuck after " + std::to_string(result.turns) + " turns");
-      break;
-    }
-  }
+  // What the loop asks of this runner: the match ends by its events, humans
+  // act by the policy, and steps are read off after every move of the clock.
+  struct Hooks {
+    Simulator& sim;
+    void look() {}
+    bool done() const { return sim.ended_ || !sim.result_->error.empty(); }
+    void act() { sim.act(); }
+    void beforeAdvance() {}
+    void settled() { sim.flushSteps(); }
+    int turns() const { return sim.result_->turns; }
+  } hooks{*this};
+  const LoopLimits limits{.maxTurns = config_.maxTurns,
+                          .maxTime = config_.maxTime,
+                          .maxActions = 40LL * config_.maxTurns};
+  const LoopEnd end = playMatch(*match_, setup_->mode, hooks, limits, now_, result.events);
+  if (end != LoopEnd::Done) fail(loopEndText(end, result.turns));
 }
 
 // The same loop as run() with nothing to record: no steps to read off, and
@@ -437,7 +424,7 @@ std::string Simulator::startScene(const MatchSetup& setup) {
   layer_->setListener([this](const MatchEvent& e) { onEvent(e); });
   layer_->setRandomPurposeListener(
       [this](RandomPurpose purpose) { random_->announce(drawPurpose(purpose)); });
-  surface_ = std::make_unique<LayerSurface>(*driver_, *layer_);
+  surface_ = surfaceOfLayer(*driver_, *layer_);
   match_ = surface_.get();
   return {};
 }
@@ -537,10 +524,7 @@ void Simulator::checkInvariants(bool ended) {
 }
 
 bool Simulator::humanMustAct() const {
-  const MatchState& s = match_->state();
-  const int p = s.currentPlayer;
-  if (!isHuman(setup_->mode, p)) return false;
-  return s.input.rollEnabled || s.colour(p).awaitingTouch;
+  return humanAsked(match_->state(), setup_->mode);
 }
 
 void Simulator::act() {
@@ -619,9 +603,7 @@ void Simulator::choose(int player) {
   const auto touchAnswer = [&](eng::Point at) {
     return chooseByTouch(own, board, toBoard(at), radius);
   };
-  // What a touch on each token's point would do, by the rules of the touch.
-  std::array<TouchChoice, kTokens> outcome{};
-  for (int t = 1; t <= kTokens; ++t) outcome[idx(t)] = touchAnswer(points[idx(t)]);
+  const std::array<TouchChoice, kTokens> outcome = touchOutcomes(own, board, radius);
   // The tokens a touch can move, and where to touch for each.
   std::array<std::optional<eng::Point>, kTokens> touchAt{};
   TokenList movable;

@@ -143,6 +143,10 @@ class Recorder {
   virtual void record(const Record& record) = 0;
 };
 
+// The game's own match screen, running on the headless engine of `driver`,
+// as a surface the runners drive.
+std::unique_ptr<MatchSurface> surfaceOfLayer(eng::testing::Driver& driver, MatchLayer& layer);
+
 // Pictures of the source tree's assets folder, or $CROSSRACE_ASSETS when set.
 std::filesystem::path simAssetDir();
 

@@ -1,0 +1,118 @@
+#pragma once
+
+// The loop of a whole match, shared by every runner that plays matches to
+// their end (the simulator, the random-play test): while a human is asked,
+// the runner's humans act; otherwise the virtual clock jumps to the next
+// timed event and runs what falls due there. The loop knows nothing of what
+// the runner records or checks; it asks the runner at fixed points:
+//
+//   look()           at the top of every turn of the loop, before anything
+//                    moves (the random-play test checks its invariants here);
+//   act()            a human is asked and nothing is due;
+//   beforeAdvance()  the clock is about to move (input that must change
+//                    nothing goes here);
+//   settled()        after every act and every advance (records read off the
+//                    match's state go here);
+//   done()           true once the runner has seen enough: the match has
+//                    ended by its events, or a check failed;
+//   turns()          turns seen so far, for the stuck-match limit.
+//
+// The surface is a template parameter so that a runner of a concrete kind of
+// match pays no virtual call per event.
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "rules/match_state.h"
+#include "rules/touch_choice.h"
+
+namespace crossrace::sim {
+
+// In the computer match only Blue is a human; in pass-and-play every colour.
+constexpr bool isHumanColour(Mode mode, int player) {
+  return mode == Mode::PassAndPlay || player == Blue;
+}
+
+// The colour whose turn it is is a human's, and its roll or touch is asked.
+inline bool humanAsked(const MatchState& state, Mode mode) {
+  const int p = state.currentPlayer;
+  if (!validPlayer(p) || !isHumanColour(mode, p)) return false;
+  return state.input.rollEnabled || state.colour(p).awaitingTouch;
+}
+
+// What a touch on the centre of each token of `own`, drawn at `points`,
+// would do by the rules of the touch: every runner's humans pick their
+// touches from this.
+inline std::array<TouchChoice, kTokens> touchOutcomes(const ColourState& own,
+                                                      const std::array<BoardPoint, kTokens>& points,
+                                                      double radius) {
+  std::array<TouchChoice, kTokens> out{};
+  for (std::size_t t = 0; t < out.size(); ++t)
+    out[t] = chooseByTouch(own, points, points[t], radius);
+  return out;
+}
+
+struct LoopLimits {
+  int maxTurns = 20000;    // a match with more turns is stuck
+  double maxTime = 1.0e6;  // or one that runs longer in virtual seconds
+  // Acts of the humans in one match, at most: more means their input starts
+  // nothing.
+  long long maxActions = 40LL * 20000;
+};
+
+enum class LoopEnd {
+  Done,           // the runner said so
+  Quiet,          // nothing is due and nobody is asked
+  AskedWhileDue,  // a human was asked while a timed stage was still to come
+  InputIdle,      // the humans' input started nothing, again and again
+  Stuck,          // past the limit of turns or of virtual time
+};
+
+// Why a loop that did not end by the runner's word stopped, as one line.
+inline std::string loopEndText(LoopEnd end, int turns) {
+  switch (end) {
+    case LoopEnd::Done:
+      return {};
+    case LoopEnd::Quiet:
+      return "nothing is due and nobody is asked, but the match has not ended";
+    case LoopEnd::AskedWhileDue:
+      return "a human was asked while the chain still ran";
+    case LoopEnd::InputIdle:
+      return "the humans' input starts nothing";
+    case LoopEnd::Stuck:
+      return "stuck after " + std::to_string(turns) + " turns";
+  }
+  return {};
+}
+
+// `now` is the sum of the clock's jumps so far and `events` their count; the
+// loop adds to both as it goes, so the runner reads the time of every record
+// off `now` while the match plays.
+template <class Surface, class Runner>
+LoopEnd playMatch(Surface& match, Mode mode, Runner& runner, const LoopLimits& limits, double& now,
+                  int& events) {
+  long long actions = 0;
+  while (true) {
+    runner.look();
+    if (runner.done()) return LoopEnd::Done;
+    const double next = match.nextEvent();
+    if (humanAsked(match.state(), mode)) {
+      if (!std::isinf(next)) return LoopEnd::AskedWhileDue;
+      if (++actions > limits.maxActions) return LoopEnd::InputIdle;
+      runner.act();
+      runner.settled();
+      continue;
+    }
+    if (!std::isfinite(next)) return LoopEnd::Quiet;
+    runner.beforeAdvance();
+    // Call-backs of this step run at its end.
+    now += next;
+    ++events;
+    match.advance(next);
+    runner.settled();
+    if (runner.turns() > limits.maxTurns || now > limits.maxTime) return LoopEnd::Stuck;
+  }
+}
+
+}  // namespace crossrace::sim
