@@ -311,27 +311,17 @@ void GameApp::exitNumPlayersScene(bool back) {
     showMainMenu();
     return;
   }
-  const int option = store_.fromPlayOption;
+  const std::optional<Mode> mode = choosingPlayersFor();
+  if (!mode) return;
+  store_.fromPlayOption = 0;
   if (back) {
-    if (option == 1 || option == 2) store_.fromPlayOption = 0;
-    if (option == 1) startPlayWithAI();
-    if (option == 2) startMultiAuto();
+    startMatch(*mode);
     return;
   }
   // A number was chosen (and already stored and saved): a new match begins.
-  WindowSize size = store_.winSize;
-  if (option == 1) {
-    store_.fromPlayOption = 0;
-    resetToEmptyMatch(store_.ai, size);
-    savePlayWithAI();
-    startPlayWithAI();
-  } else if (option == 2) {
-    store_.multiAuto.currentPlayer = 1;
-    store_.fromPlayOption = 0;
-    resetToEmptyMatch(store_.multiAuto, size);
-    saveMultiAuto();
-    startMultiAuto();
-  }
+  resetToEmptyMatch(match(*mode), store_.winSize);
+  saveMatch(*mode);
+  startMatch(*mode);
 }
 
 void GameApp::exitChangeBoardScene(int board) {
@@ -341,13 +331,11 @@ void GameApp::exitChangeBoardScene(int board) {
 }
 
 void GameApp::exitChangeBoard() {
-  const int option = store_.fromPlayOption;
+  // The board is chosen from a match's menu; with no note of which, the
+  // pass-and-play match is the one shown.
+  const Mode mode = choosingPlayersFor().value_or(Mode::PassAndPlay);
   store_.fromPlayOption = 0;
-  if (option == 1) {
-    startPlayWithAI();
-  } else {
-    startMultiAuto();
-  }
+  startMatch(mode);
 }
 
 }  // namespace crossrace
