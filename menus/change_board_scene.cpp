@@ -31,16 +31,11 @@ bool ChangeBoardLayer::init() {
   title_ = menus::makeTitle(menus::boardTitle(win_));
   addChild(title_, kTitleZ);
 
-  const std::array<void (ChangeBoardLayer::*)(), 6> operations = {
-      &ChangeBoardLayer::boardApressed, &ChangeBoardLayer::boardBpressed,
-      &ChangeBoardLayer::boardCpressed, &ChangeBoardLayer::boardDpressed,
-      &ChangeBoardLayer::boardEpressed, &ChangeBoardLayer::boardFpressed};
   const auto placements = menus::boardButtons(win_);
   std::vector<std::shared_ptr<eng::MenuItem>> items;
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
-    auto operation = operations[i];
-    buttons_[i] =
-        menus::makeButton(placements[i], [this, operation](eng::Node*) { (this->*operation)(); });
+    const int board = static_cast<int>(i) + 1;
+    buttons_[i] = menus::makeButton(placements[i], [this, board](eng::Node*) { choose(board); });
     items.push_back(buttons_[i]);
   }
   menu_ = menus::makeMenu(std::move(items));
@@ -48,25 +43,6 @@ bool ChangeBoardLayer::init() {
 
   setKeypadEnabled(true);
   return true;
-}
-
-void ChangeBoardLayer::boardApressed() {
-  choose(1);
-}
-void ChangeBoardLayer::boardBpressed() {
-  choose(2);
-}
-void ChangeBoardLayer::boardCpressed() {
-  choose(3);
-}
-void ChangeBoardLayer::boardDpressed() {
-  choose(4);
-}
-void ChangeBoardLayer::boardEpressed() {
-  choose(5);
-}
-void ChangeBoardLayer::boardFpressed() {
-  choose(6);
 }
 
 void ChangeBoardLayer::choose(int board) {

@@ -22,19 +22,13 @@ class ChangeBoardLayer : public eng::Layer {
   // Returns to the match with the board unchanged.
   void onBackKey() override;
 
-  // Choose board 1 .. 6.
-  void boardApressed();
-  void boardBpressed();
-  void boardCpressed();
-  void boardDpressed();
-  void boardEpressed();
-  void boardFpressed();
+  // Makes board 1 .. 6 the board, saves the settings and returns to the
+  // match.
+  void choose(int board);
 
   eng::Label* title() const { return title_.get(); }
 
  private:
-  void choose(int board);
-
   std::shared_ptr<eng::Label> title_;
   std::shared_ptr<eng::Sprite> background_;
   std::array<std::shared_ptr<eng::MenuItem>, 6> buttons_;

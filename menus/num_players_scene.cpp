@@ -1,6 +1,5 @@
 #include "menus/num_players_scene.h"
 
-#include <functional>
 #include <vector>
 
 #include "engine/engine.h"
@@ -35,13 +34,13 @@ bool NumPlayersLayer::init() {
   title_ = menus::makeTitle(menus::numPlayersTitle(mode_, win_));
   addChild(title_, kTitleZ);
 
-  const std::array<std::function<void()>, 3> operations = {
-      [this] { twoChosenMenu(); }, [this] { threeChosenMenu(); }, [this] { fourChosenMenu(); }};
   const auto placements = menus::numPlayersButtons(mode_, win_);
   std::vector<std::shared_ptr<eng::MenuItem>> items;
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    // The buttons stand for two, three and four players.
+    const int players = static_cast<int>(i) + 2;
     buttons_[i] =
-        menus::makeButton(placements[i], [operation = operations[i]](eng::Node*) { operation(); });
+        menus::makeButton(placements[i], [this, players](eng::Node*) { choose(players); });
     items.push_back(buttons_[i]);
   }
   menu_ = menus::makeMenu(std::move(items));
@@ -53,16 +52,6 @@ bool NumPlayersLayer::init() {
 
 void NumPlayersLayer::onBackKey() {
   if (AppServices* app = appServices()) app->navigate({Navigation::To::PlayersBack});
-}
-
-void NumPlayersLayer::twoChosenMenu() {
-  choose(2);
-}
-void NumPlayersLayer::threeChosenMenu() {
-  choose(3);
-}
-void NumPlayersLayer::fourChosenMenu() {
-  choose(4);
 }
 
 void NumPlayersLayer::choose(int players) {

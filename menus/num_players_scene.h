@@ -23,17 +23,14 @@ class NumPlayersLayer : public eng::Layer {
   // Leaves without a new match.
   void onBackKey() override;
 
-  void twoChosenMenu();
-  void threeChosenMenu();
-  void fourChosenMenu();
+  // Starts a new match of 2 .. 4 players of the screen's mode.
+  void choose(int players);
 
   // 1 against the computer, 2 pass-and-play (copied at set-up).
   int mode() const { return mode_; }
   eng::Label* title() const { return title_.get(); }
 
  private:
-  void choose(int players);
-
   std::shared_ptr<eng::Label> title_;
   std::shared_ptr<eng::Sprite> background_;
   std::array<std::shared_ptr<eng::MenuItem>, 3> buttons_;

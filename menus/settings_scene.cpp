@@ -51,15 +51,10 @@ bool SettingsLayer::init() {
 void SettingsLayer::startInitButtons() {
   backButton_ =
       menus::makeButton(menus::settingsBackButton(win_), [this](eng::Node*) { goBackMenu(); });
-  const std::array<void (SettingsLayer::*)(), kRows> operations = {
-      &SettingsLayer::oneChosenMenu, &SettingsLayer::twoChosenMenu, &SettingsLayer::threeChosenMenu,
-      &SettingsLayer::fourChosenMenu, &SettingsLayer::fiveChosenMenu};
-
   std::vector<std::shared_ptr<eng::MenuItem>> items{backButton_};
   for (int row = 1; row <= kRows; ++row) {
-    auto operation = operations[row - 1];
     switches_[row - 1] = menus::makeButton(menus::settingsSwitch(row, settings_[row - 1], win_),
-                                           [this, operation](eng::Node*) { (this->*operation)(); });
+                                           [this, row](eng::Node*) { flip(row); });
     items.push_back(switches_[row - 1]);
   }
   menu_ = menus::makeMenu(std::move(items));
@@ -75,22 +70,6 @@ void SettingsLayer::startDeleteButtons() {
   }
   if (menu_) menu_->setVisible(false);
   menu_.reset();
-}
-
-void SettingsLayer::oneChosenMenu() {
-  flip(1);
-}
-void SettingsLayer::twoChosenMenu() {
-  flip(2);
-}
-void SettingsLayer::threeChosenMenu() {
-  flip(3);
-}
-void SettingsLayer::fourChosenMenu() {
-  flip(4);
-}
-void SettingsLayer::fiveChosenMenu() {
-  flip(5);
 }
 
 void SettingsLayer::flip(int row) {

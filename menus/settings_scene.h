@@ -25,12 +25,8 @@ class SettingsLayer : public eng::Layer {
   // The same as the back button.
   void onBackKey() override;
 
-  // Flip the setting of rows 1 .. 5.
-  void oneChosenMenu();
-  void twoChosenMenu();
-  void threeChosenMenu();
-  void fourChosenMenu();
-  void fiveChosenMenu();
+  // Flips the setting of row 1 .. 5 and saves the settings.
+  void flip(int row);
   // Saves the settings and returns to the title screen.
   void goBackMenu();
 
@@ -47,8 +43,6 @@ class SettingsLayer : public eng::Layer {
   eng::MenuItem* backButton() const { return backButton_.get(); }
 
  private:
-  void flip(int row);
-
   std::shared_ptr<eng::Sprite> background_;
   std::array<std::shared_ptr<eng::Sprite>, kRows> rowPictures_;
   std::shared_ptr<eng::MenuItem> backButton_;

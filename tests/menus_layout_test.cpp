@@ -170,7 +170,7 @@ TEST(MenusLayout, Settings) {
                "switch " + std::to_string(row));
     }
     // A flip rebuilds the buttons in the same places.
-    settings->oneChosenMenu();
+    settings->flip(1);
     expectAt(settings->switchItem(1), switches[win.large][0], 1, "switch 1 after a flip");
     expectAt(settings->backButton(), win.large ? table.back().large : table.back().design, 1,
              "back button after a flip");
