@@ -22,23 +22,14 @@ ChangeBoardLayer::~ChangeBoardLayer() {
 bool ChangeBoardLayer::init() {
   if (!eng::Engine::exists()) return false;
   win_ = eng::Engine::get().director().getWinSize();
-  menus::Scales scales = menus::scalesFor(win_);
-  scaleX_ = scales.x;
-  scaleY_ = scales.y;
 
   background_ = menus::makeSprite(menus::background("backgroundB.jpg", win_));
   addChild(background_, kBackgroundZ);
   title_ = menus::makeTitle(menus::boardTitle(win_));
   addChild(title_, kTitleZ);
 
-  const auto placements = menus::boardButtons(win_);
-  std::vector<std::shared_ptr<eng::MenuItem>> items;
-  for (std::size_t i = 0; i < buttons_.size(); ++i) {
-    const int board = static_cast<int>(i) + 1;
-    buttons_[i] = menus::makeButton(placements[i], [this, board](eng::Node*) { choose(board); });
-    items.push_back(buttons_[i]);
-  }
-  menu_ = menus::makeMenu(std::move(items));
+  menu_ =
+      menus::makeButtonMenu(menus::boardButtons(win_), buttons_, [this](int i) { choose(i + 1); });
   addChild(menu_, kMenuZ);
 
   setKeypadEnabled(true);

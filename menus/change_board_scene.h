@@ -34,8 +34,6 @@ class ChangeBoardLayer : public eng::Layer {
   std::array<std::shared_ptr<eng::MenuItem>, 6> buttons_;
   std::shared_ptr<eng::Menu> menu_;
   eng::Size win_{};
-  double scaleX_ = 1.0;
-  double scaleY_ = 1.0;
 };
 
 class ChangeBoardScene : public eng::LayerScene<ChangeBoardLayer> {

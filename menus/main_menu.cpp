@@ -1,6 +1,5 @@
 #include "menus/main_menu.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,25 +27,18 @@ std::shared_ptr<eng::Scene> MainMenu::scene() {
 bool MainMenu::init() {
   if (!eng::Engine::exists()) return false;
   win_ = eng::Engine::get().director().getWinSize();
-  menus::Scales scales = menus::scalesFor(win_);
-  scaleX_ = scales.x;
-  scaleY_ = scales.y;
+  // The die keeps its square shape: both its scales follow the width.
+  scaleX_ = menus::scalesFor(win_).x;
 
   background_ = menus::makeSprite(menus::background("backgroundA.jpg", win_));
   addChild(background_, kBackgroundZ);
 
-  const std::array<std::function<void()>, 5> operations = {
-      [this] { menuPlayAI(); },   [this] { menuPlayMultiAuto(); }, [this] { menuFreeZel(); },
-      [this] { menuSettings(); }, [this] { menuCloseCallback(); },
-  };
-  const auto placements = menus::mainMenuButtons(win_);
-  std::vector<std::shared_ptr<eng::MenuItem>> items;
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    items_[i] =
-        menus::makeButton(placements[i], [operation = operations[i]](eng::Node*) { operation(); });
-    items.push_back(items_[i]);
-  }
-  menu_ = menus::makeMenu(std::move(items));
+  const std::array<void (MainMenu::*)(), menus::kMainMenuButtons> operations = {
+      &MainMenu::menuPlayAI, &MainMenu::menuPlayMultiAuto, &MainMenu::menuFreeZel,
+      &MainMenu::menuSettings, &MainMenu::menuCloseCallback};
+  menu_ = menus::makeButtonMenu(menus::mainMenuButtons(win_), items_, [this, operations](int i) {
+    (this->*operations[static_cast<std::size_t>(i)])();
+  });
   addChild(menu_, kMenuZ);
 
   setKeypadEnabled(true);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "engine/node.h"
+#include "menus/menu_layout.h"
 
 namespace crossrace {
 
@@ -46,10 +47,9 @@ class MainMenu : public eng::Layer {
   std::shared_ptr<eng::Sprite> rollingDie_;
   std::shared_ptr<eng::Sprite> dieFace_;
   std::shared_ptr<eng::Menu> menu_;
-  std::array<std::shared_ptr<eng::MenuItem>, 5> items_;
+  std::array<std::shared_ptr<eng::MenuItem>, menus::kMainMenuButtons> items_;
   eng::Size win_{};
   double scaleX_ = 1.0;
-  double scaleY_ = 1.0;
 };
 
 }  // namespace crossrace

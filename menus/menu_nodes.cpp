@@ -1,5 +1,6 @@
 #include "menus/menu_nodes.h"
 
+#include <cassert>
 #include <utility>
 
 namespace crossrace::menus {
@@ -35,6 +36,19 @@ std::shared_ptr<eng::Menu> makeMenu(std::vector<std::shared_ptr<eng::MenuItem>> 
   auto menu = eng::Menu::create(std::move(items));
   menu->setPosition({0.0f, 0.0f});
   return menu;
+}
+
+std::shared_ptr<eng::Menu> makeButtonMenu(std::span<const ButtonPlacement> placements,
+                                          std::span<std::shared_ptr<eng::MenuItem>> buttons,
+                                          const std::function<void(int)>& onPress) {
+  assert(placements.size() == buttons.size());
+  std::vector<std::shared_ptr<eng::MenuItem>> items;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const int index = static_cast<int>(i);
+    buttons[i] = makeButton(placements[i], [onPress, index](eng::Node*) { onPress(index); });
+    items.push_back(buttons[i]);
+  }
+  return makeMenu(std::move(items));
 }
 
 }  // namespace crossrace::menus

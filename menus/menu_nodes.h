@@ -3,7 +3,9 @@
 // Turns the screens' placements into engine nodes, the same way on every
 // screen: position, then the two scales.
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/node.h"
@@ -19,5 +21,10 @@ std::shared_ptr<eng::MenuItem> makeButton(const ButtonPlacement& placement,
 // The buttons' menu, placed at the origin so the buttons' positions are
 // window positions.
 std::shared_ptr<eng::Menu> makeMenu(std::vector<std::shared_ptr<eng::MenuItem>> items);
+// A screen's row of buttons in one such menu: button i at placements[i],
+// kept in buttons[i] (the spans are as long), calls onPress(i) when touched.
+std::shared_ptr<eng::Menu> makeButtonMenu(std::span<const ButtonPlacement> placements,
+                                          std::span<std::shared_ptr<eng::MenuItem>> buttons,
+                                          const std::function<void(int)>& onPress);
 
 }  // namespace crossrace::menus

@@ -25,25 +25,15 @@ bool NumPlayersLayer::init() {
   const std::optional<Mode> choosing = app->choosingPlayersFor();
   mode_ = !choosing ? 0 : *choosing == Mode::Computer ? 1 : 2;
   win_ = eng::Engine::get().director().getWinSize();
-  menus::Scales scales = menus::scalesFor(win_);
-  scaleX_ = scales.x;
-  scaleY_ = scales.y;
 
   background_ = menus::makeSprite(menus::background("backgroundB.jpg", win_));
   addChild(background_, kBackgroundZ);
   title_ = menus::makeTitle(menus::numPlayersTitle(mode_, win_));
   addChild(title_, kTitleZ);
 
-  const auto placements = menus::numPlayersButtons(mode_, win_);
-  std::vector<std::shared_ptr<eng::MenuItem>> items;
-  for (std::size_t i = 0; i < buttons_.size(); ++i) {
-    // The buttons stand for two, three and four players.
-    const int players = static_cast<int>(i) + 2;
-    buttons_[i] =
-        menus::makeButton(placements[i], [this, players](eng::Node*) { choose(players); });
-    items.push_back(buttons_[i]);
-  }
-  menu_ = menus::makeMenu(std::move(items));
+  // The buttons stand for two, three and four players.
+  menu_ = menus::makeButtonMenu(menus::numPlayersButtons(mode_, win_), buttons_,
+                                [this](int i) { choose(i + 2); });
   addChild(menu_, kMenuZ);
 
   setKeypadEnabled(true);

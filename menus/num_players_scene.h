@@ -36,8 +36,6 @@ class NumPlayersLayer : public eng::Layer {
   std::array<std::shared_ptr<eng::MenuItem>, 3> buttons_;
   std::shared_ptr<eng::Menu> menu_;
   eng::Size win_{};
-  double scaleX_ = 1.0;
-  double scaleY_ = 1.0;
   int mode_ = 0;
 };
 

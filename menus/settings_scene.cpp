@@ -29,9 +29,6 @@ bool SettingsLayer::init() {
   AppServices* app = appServices();
   if (!app) return false;
   win_ = eng::Engine::get().director().getWinSize();
-  menus::Scales scales = menus::scalesFor(win_);
-  scaleX_ = scales.x;
-  scaleY_ = scales.y;
 
   background_ = menus::makeSprite(menus::background("backgroundSettings.jpg", win_));
   addChild(background_, kBackgroundZ);

@@ -49,8 +49,6 @@ class SettingsLayer : public eng::Layer {
   std::array<std::shared_ptr<eng::MenuItem>, kRows> switches_;
   std::shared_ptr<eng::Menu> menu_;
   eng::Size win_{};
-  double scaleX_ = 1.0;
-  double scaleY_ = 1.0;
   // Vibrate, music, die sound, step sound, cut sound.
   std::array<bool, kRows> settings_{};
 };
