@@ -22,14 +22,7 @@ Effect& Reaction::add() {
 
 namespace {
 
-// The chain's effects kept, in order, for the screen to play.
-struct ReactionSink {
-  Reaction& reaction;
-  Effect& add() { return reaction.add(); }
-  void done(const Effect&) {}
-};
-
-chain::Chain<ReactionSink> chainInto(ReactionSink& sink, MatchState& state, Mode mode) {
+chain::Chain<chain::Kept> chainInto(chain::Kept& sink, MatchState& state, Mode mode) {
   sink.reaction.clear();
   return {state, mode, sink};
 }
@@ -37,12 +30,12 @@ chain::Chain<ReactionSink> chainInto(ReactionSink& sink, MatchState& state, Mode
 }  // namespace
 
 void startPlay(Reaction& out, MatchState& state, Mode mode) {
-  ReactionSink sink{out};
+  chain::Kept sink{out};
   chainInto(sink, state, mode).start();
 }
 
 void rollPressed(Reaction& out, MatchState& state, Mode mode) {
-  ReactionSink sink{out};
+  chain::Kept sink{out};
   chainInto(sink, state, mode).rollPressed();
 }
 
@@ -55,13 +48,13 @@ int touchTaker(const MatchState& state, Mode mode) {
 }
 
 void touched(Reaction& out, MatchState& state, Mode mode, int player, const TouchChoice& choice) {
-  ReactionSink sink{out};
+  chain::Kept sink{out};
   chainInto(sink, state, mode).touched(player, choice);
 }
 
 void runStage(Reaction& out, MatchState& state, Mode mode, Stage stage, int player,
               ChainRandom& random) {
-  ReactionSink sink{out};
+  chain::Kept sink{out};
   chainInto(sink, state, mode).run(stage, player, random);
 }
 

@@ -35,6 +35,13 @@ inline int playingColour(int numPlayers, int player) {
   return player;
 }
 
+// The effects kept, in order, in a reaction (emptied by the caller first).
+struct Kept {
+  Reaction& reaction;
+  Effect& add() { return reaction.add(); }
+  void done(const Effect&) {}
+};
+
 // One reaction under way: the match, its mode and where its effects go.
 // `Out` gives a slot with add() and takes it back, filled, with done(): a
 // reaction keeps the effects for the screen to play, the simulator's

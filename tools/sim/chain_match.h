@@ -43,6 +43,13 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // Whether the listener hears the status line's messages (it does unless
   // told otherwise); nothing but a transcript reads them.
   void hearMessages(bool heard) { messagesHeard_ = heard; }
+  // Whether each reaction of the chain is kept whole and played once the
+  // chain has answered, as the match screen plays it (the default: a
+  // transcript's checks look at the match between effects and see it as
+  // the whole reaction left it), or each effect acted on as the chain makes
+  // it, with no reaction kept. The listener hears the same events either
+  // way; what it reads of the match at a roll or a finish is the same.
+  void keepReactions(bool keep) { keepReactions_ = keep; }
 
   const MatchState& state() const override { return state_; }
   eng::Point tokenPoint(int player, int token) const override;
@@ -58,6 +65,15 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   void advanceToNext();
   MatchSight sight(std::string& status) const override;
 
+  // What a touch at the centre of the roll button does while it shows, and
+  // what a touch that the touch rules answer with `choice` does, without
+  // working out where the touch is: for a caller that has worked that out
+  // from the match already.
+  void pressRoll();
+  void touchAnswered(const TouchChoice& choice);
+  // Where each token of `player` stands, as tokenPoint() gives it.
+  std::array<BoardPoint, kTokens> boardPoints(int player) const;
+
  private:
   // One moment the clock stops at; the last one of an effect runs its stage.
   struct Moment {
@@ -67,8 +83,20 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     int player;
   };
 
+  // Effects acted on as the chain makes them: each in the one slot.
+  struct AtOnce {
+    ChainMatch& match;
+    Effect& add() { return match.slot_; }
+    void done(const Effect& e) { match.take(e); }
+  };
+
   std::uint32_t draw(RandomPurpose purpose) override;
+  // Runs one entry of the chain (`enter(chain)`) into reaction_ and plays
+  // it, or into AtOnce.
+  template <class Enter>
+  void react(Enter enter);
   void perform(const Reaction& reaction);
+  void take(const Effect& e);
   // Runs every moment due by now_.
   void runDue();
   void schedule(eng::Ticks at, bool runs, Stage stage, int player);
@@ -80,7 +108,9 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   Listener listener_;
   MatchState state_;
   Reaction reaction_;  // filled again by every call into the chain
+  Effect slot_{};
   bool messagesHeard_ = true;
+  bool keepReactions_ = true;
   const char* status_ = "";  // the status line: the last message
   // Where each token was last sent: every token starts in its yard slot
   // (progress 0 stands there too).
@@ -89,6 +119,12 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     int progress = 0;
   };
   std::array<std::array<Target, kTokens>, kColours> targets_{};
+  // The point of each target, worked out the first time somebody looks.
+  struct Seen {
+    bool known = false;
+    eng::Point at{};
+  };
+  mutable std::array<std::array<Seen, kTokens>, kColours> seen_{};
   // By time from head_ on (what is before it has run); a handful at most.
   // Emptied whenever the last moment has run, so it never grows.
   std::vector<Moment> queue_;
