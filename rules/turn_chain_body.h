@@ -157,12 +157,12 @@ void Chain<Out>::landRoll(int player, bool second, ChainRandom& random) {
                               : inYard ? RandomPurpose::FirstRollYardRule
                                        : RandomPurpose::FirstRollFace;
   const RandomPurpose then = second ? RandomPurpose::SecondRoll : RandomPurpose::FirstRollFace;
-  const RandomDraw draw = [&random, first, then, drawn = false]() mutable {
+  auto draw = [&random, first, then, drawn = false]() mutable {
     const RandomPurpose purpose = drawn ? then : first;
     drawn = true;
     return random.draw(purpose);
   };
-  s.diceValue = second ? drawSecondRoll(draw) : drawFirstRoll(inYard, draw);
+  s.diceValue = second ? drawSecondRollWith(draw) : drawFirstRollWith(inYard, draw);
   note(second ? K::SecondRoll : K::FirstRoll, player, s.diceValue);
   Effect& face = timed(K::ShowFace, t().faceReturn,
                        second ? Stage::EvaluateSecond : Stage::EvaluateFirst, player);

@@ -87,7 +87,11 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   struct AtOnce {
     ChainMatch& match;
     Effect& add() { return match.slot_; }
-    void done(const Effect& e) { match.take(e); }
+    // What nobody here acts on (sounds, raising, the buttons) is dropped
+    // where the chain makes it.
+    void done(const Effect& e) {
+      if (e.kind <= Effect::Kind::Message || e.timed()) match.take(e);
+    }
   };
 
   std::uint32_t draw(RandomPurpose purpose) override;
