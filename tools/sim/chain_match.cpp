@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "match/match_layer.h"
 #include "rules/dice.h"
@@ -33,7 +34,66 @@ ChainMatch::ChainMatch(Mode mode, int players, eng::Size window, LabelledRandom&
       random_(random),
       listener_(std::move(listener)) {
   state_.numPlayers = players;
-  queue_.reserve(16);
+}
+
+void ChainMatch::schedule(eng::Ticks at, bool runs, Stage stage, int player) {
+  if (tail_ == kMoments) {
+    std::copy(queue_.begin() + static_cast<std::ptrdiff_t>(head_), queue_.end(), queue_.begin());
+    tail_ -= head_;
+    head_ = 0;
+    if (tail_ == kMoments)
+      throw std::logic_error("more timed moments outstanding than the chain makes");
+  }
+  // After any moment at the same time: what was scheduled first runs first.
+  std::size_t i = tail_++;
+  for (; i > head_ && queue_[i - 1].at > at; --i) queue_[i] = queue_[i - 1];
+  queue_[i] = {at, runs, stage, player};
+}
+
+void ChainMatch::perform(const Reaction& reaction) {
+  for (const Effect& e : reaction) take(e);
+}
+
+void ChainMatch::take(const Effect& e) {
+  using K = Effect::Kind;
+  switch (e.kind) {
+    case K::ThrowDie:
+      // The frame order (one value, see drawTumbleOrder) only picks the
+      // pictures, but it is drawn all the same.
+      draw(RandomPurpose::Tumble);
+      schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+      break;
+    case K::ShowFace:
+    case K::Wait:
+      schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+      break;
+    case K::MoveToken: {
+      eng::Ticks at = now_;
+      if (e.delay > 0.0) {
+        at += ticksOf(e.delay);
+        schedule(at, false, e.next, e.nextPlayer);
+      }
+      schedule(at + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+      // Nobody looks at a token while it moves: it may stand on its
+      // target at once. Where that is is worked out when somebody looks.
+      targets_[idx(e.player)][idx(e.token)] = {e.place, e.value};
+      seen_[idx(e.player)][idx(e.token)].known = false;
+      break;
+    }
+    case K::Message:
+      status_ = e.text;
+      break;
+    default:
+      break;
+  }
+  // Only what observers are told of becomes an event; messages only when
+  // somebody reads them.
+  if (e.kind > K::Message || (e.kind == K::Message && !messagesHeard_) || !listener_) return;
+  if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
+}
+
+void ChainMatch::AtOnce::done(const Effect& e) {
+  if (e.kind <= Effect::Kind::Message || e.timed()) match.take(e);
 }
 
 template <class Enter>
@@ -123,11 +183,11 @@ void ChainMatch::advance(double seconds) {
 }
 
 void ChainMatch::runDue() {
-  while (head_ < queue_.size() && queue_[head_].at <= now_) {
+  while (head_ < tail_ && queue_[head_].at <= now_) {
     const Moment due = queue_[head_];
-    if (++head_ == queue_.size()) {
-      queue_.clear();
+    if (++head_ == tail_) {
       head_ = 0;
+      tail_ = 0;
     }
     if (!due.runs) continue;
     react([this, &due](auto& chain) { chain.run(due.stage, due.player, *this); });
@@ -160,65 +220,6 @@ MatchSight ChainMatch::sight(std::string& /*status*/) const {
 std::uint32_t ChainMatch::draw(RandomPurpose purpose) {
   random_.announce(drawPurpose(purpose));
   return random_.next();
-}
-
-void ChainMatch::schedule(eng::Ticks at, bool runs, Stage stage, int player) {
-  const Moment m{at, runs, stage, player};
-  // After any moment at the same time: what was scheduled first runs first.
-  if (head_ > 8) {
-    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head_));
-    head_ = 0;
-  }
-  if (idle() || queue_.back().at <= at) {
-    queue_.push_back(m);
-    return;
-  }
-  const auto later =
-      std::upper_bound(queue_.begin() + static_cast<std::ptrdiff_t>(head_), queue_.end(), at,
-                       [](eng::Ticks t, const Moment& other) { return t < other.at; });
-  queue_.insert(later, m);
-}
-
-void ChainMatch::perform(const Reaction& reaction) {
-  for (const Effect& e : reaction) take(e);
-}
-
-void ChainMatch::take(const Effect& e) {
-  using K = Effect::Kind;
-  switch (e.kind) {
-    case K::ThrowDie:
-      // The frame order (one value, see drawTumbleOrder) only picks the
-      // pictures, but it is drawn all the same.
-      draw(RandomPurpose::Tumble);
-      schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
-      break;
-    case K::ShowFace:
-    case K::Wait:
-      schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
-      break;
-    case K::MoveToken: {
-      eng::Ticks at = now_;
-      if (e.delay > 0.0) {
-        at += ticksOf(e.delay);
-        schedule(at, false, e.next, e.nextPlayer);
-      }
-      schedule(at + ticksOf(e.seconds), true, e.next, e.nextPlayer);
-      // Nobody looks at a token while it moves: it may stand on its
-      // target at once. Where that is is worked out when somebody looks.
-      targets_[idx(e.player)][idx(e.token)] = {e.place, e.value};
-      seen_[idx(e.player)][idx(e.token)].known = false;
-      break;
-    }
-    case K::Message:
-      status_ = e.text;
-      break;
-    default:
-      break;
-  }
-  // Only what observers are told of becomes an event; messages only when
-  // somebody reads them.
-  if (e.kind > K::Message || (e.kind == K::Message && !messagesHeard_) || !listener_) return;
-  if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
 }
 
 }  // namespace crossrace::sim

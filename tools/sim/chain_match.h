@@ -14,7 +14,6 @@
 
 #include <array>
 #include <functional>
-#include <vector>
 
 #include "engine/action.h"
 #include "engine/node.h"
@@ -59,7 +58,7 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   double nextEvent() const override;
   void advance(double seconds) override;
   // Whether nothing is due (nextEvent() is infinite).
-  bool idle() const { return head_ == queue_.size(); }
+  bool idle() const { return head_ == tail_; }
   // The same as advance(nextEvent()) while something is due: the clock goes
   // to the next moment and what falls due then runs.
   void advanceToNext();
@@ -89,9 +88,7 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     Effect& add() { return match.slot_; }
     // What nobody here acts on (sounds, raising, the buttons) is dropped
     // where the chain makes it.
-    void done(const Effect& e) {
-      if (e.kind <= Effect::Kind::Message || e.timed()) match.take(e);
-    }
+    [[gnu::always_inline]] inline void done(const Effect& e);
   };
 
   std::uint32_t draw(RandomPurpose purpose) override;
@@ -100,10 +97,12 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   template <class Enter>
   void react(Enter enter);
   void perform(const Reaction& reaction);
-  void take(const Effect& e);
+  // What one effect does here; inline, so that where the chain makes an
+  // effect of a known kind only that kind's work is left.
+  [[gnu::always_inline]] inline void take(const Effect& e);
   // Runs every moment due by now_.
   void runDue();
-  void schedule(eng::Ticks at, bool runs, Stage stage, int player);
+  [[gnu::always_inline]] inline void schedule(eng::Ticks at, bool runs, Stage stage, int player);
 
   Mode mode_;
   eng::Size window_;
@@ -129,10 +128,14 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     eng::Point at{};
   };
   mutable std::array<std::array<Seen, kTokens>, kColours> seen_{};
-  // By time from head_ on (what is before it has run); a handful at most.
-  // Emptied whenever the last moment has run, so it never grows.
-  std::vector<Moment> queue_;
+  // By time from head_ to tail_ (what is before head_ has run). Only one
+  // continuation is ever outstanding, two moments at most (a token's pause
+  // and its move); the queue starts again from the front whenever the last
+  // moment has run, so a few slots always do.
+  static constexpr std::size_t kMoments = 8;
+  std::array<Moment, kMoments> queue_{};
   std::size_t head_ = 0;
+  std::size_t tail_ = 0;
   eng::Ticks now_ = 0;
 };
 
