@@ -84,8 +84,13 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
 
   // Effects acted on as the chain makes them: each in the one slot.
   struct AtOnce {
+    explicit AtOnce(ChainMatch& m) : match(m) {}
     ChainMatch& match;
-    Effect& add() { return match.slot_; }
+    // Here, not in the match, so that what is written for an effect nobody
+    // reads need not be written at all; never cleared, as every field an
+    // effect's kind names is written for it.
+    Effect slot;
+    Effect& add() { return slot; }
     // What nobody here acts on (sounds, raising, the buttons) is dropped
     // where the chain makes it.
     [[gnu::always_inline]] inline void done(const Effect& e);
@@ -111,7 +116,6 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   Listener listener_;
   MatchState state_;
   Reaction reaction_;  // filled again by every call into the chain
-  Effect slot_{};
   bool messagesHeard_ = true;
   bool keepReactions_ = true;
   const char* status_ = "";  // the status line: the last message
