@@ -172,11 +172,6 @@ void ChainMatch::accelerometer(double x, double y, double z) {
   pressRoll();
 }
 
-double ChainMatch::nextEvent() const {
-  if (idle()) return std::numeric_limits<double>::infinity();
-  return eng::toSeconds(queue_[head_].at - now_);
-}
-
 void ChainMatch::advance(double seconds) {
   now_ += ticksOf(seconds);
   runDue();
@@ -192,14 +187,6 @@ void ChainMatch::runDue() {
     if (!due.runs) continue;
     react([this, &due](auto& chain) { chain.run(due.stage, due.player, *this); });
   }
-}
-
-// The ticks between now and the next moment are a whole number below 2^53,
-// so they go to seconds and back without a change: advance() would move the
-// clock by exactly as much.
-void ChainMatch::advanceToNext() {
-  if (!idle()) now_ = queue_[head_].at;
-  runDue();
 }
 
 // Tokens stand on their targets at once, so none is ever seen moving; a

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 
 #include "engine/action.h"
 #include "engine/node.h"
@@ -55,13 +56,23 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   std::optional<eng::Point> rollButton(int player) const override;
   void tap(eng::Point at) override;
   void accelerometer(double x, double y, double z) override;
-  double nextEvent() const override;
+  // Inline, as the engine-free runner asks at every stop of the clock.
+  double nextEvent() const override {
+    if (idle()) return std::numeric_limits<double>::infinity();
+    return eng::toSeconds(queue_[head_].at - now_);
+  }
   void advance(double seconds) override;
   // Whether nothing is due (nextEvent() is infinite).
   bool idle() const { return head_ == tail_; }
   // The same as advance(nextEvent()) while something is due: the clock goes
-  // to the next moment and what falls due then runs.
-  void advanceToNext();
+  // to the next moment and what falls due then runs. The ticks between now
+  // and the next moment are a whole number below 2^53, so they go to
+  // seconds and back without a change: advance() would move the clock by
+  // exactly as much.
+  void advanceToNext() {
+    if (!idle()) now_ = queue_[head_].at;
+    runDue();
+  }
   MatchSight sight(std::string& status) const override;
 
   // What a touch at the centre of the roll button does while it shows, and
