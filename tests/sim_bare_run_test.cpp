@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/sim/match_runner.h"
@@ -15,15 +16,16 @@
 namespace crossrace::sim {
 namespace {
 
-struct Setting {
-  Mode mode;
-  int players;
-  Policy policy;
+struct Window {
   float width;
   float height;
 };
 
-class Discard final : public Recorder {
+// Mode, player count, policy and window.
+using Setting = std::tuple<Mode, int, Policy, Window>;
+
+// A transcript that only counts its lines.
+class LineCount final : public Recorder {
  public:
   void record(const Record&) override { ++records; }
   long long records = 0;
@@ -32,19 +34,20 @@ class Discard final : public Recorder {
 constexpr int kMatches = 30;
 
 std::vector<MatchResult> playAll(const Setting& setting, Recorder* recorder) {
-  Simulator sim({.width = setting.width,
-                 .height = setting.height,
+  const auto [mode, players, policy, window] = setting;
+  Simulator sim({.width = window.width,
+                 .height = window.height,
                  .startSeed = 5,
                  .recorder = recorder,
                  .engine = EngineKind::None});
   std::vector<MatchResult> results;
-  const std::uint64_t runSeed = 7000u + static_cast<unsigned>(setting.players) * 31u +
-                                (setting.mode == Mode::Computer ? 0u : 1000u);
+  const std::uint64_t runSeed =
+      7000u + static_cast<unsigned>(players) * 31u + (mode == Mode::Computer ? 0u : 1000u);
   for (int i = 0; i < kMatches; ++i)
     results.push_back(sim.play({.index = i,
-                                .mode = setting.mode,
-                                .players = setting.players,
-                                .policy = setting.policy,
+                                .mode = mode,
+                                .players = players,
+                                .policy = policy,
                                 .gameSeed = matchSeed(runSeed, i),
                                 .policySeed = policySeed(runSeed, i)}));
   return results;
@@ -77,17 +80,17 @@ void expectSame(const MatchResult& want, const MatchResult& got, int match) {
 }
 
 std::string settingName(const ::testing::TestParamInfo<Setting>& info) {
-  const Setting& s = info.param;
-  return std::string(s.mode == Mode::Computer ? "Ai" : "Pass") + std::to_string(s.players) +
-         (s.policy == Policy::Computer ? "Computer" : "Random") +
-         std::to_string(static_cast<int>(s.width)) + "x" +
-         std::to_string(static_cast<int>(s.height));
+  const auto [mode, players, policy, window] = info.param;
+  return std::string(mode == Mode::Computer ? "Ai" : "Pass") + std::to_string(players) +
+         (policy == Policy::Computer ? "Computer" : "Random") +
+         std::to_string(static_cast<int>(window.width)) + "x" +
+         std::to_string(static_cast<int>(window.height));
 }
 
 class SimBareRunTest : public ::testing::TestWithParam<Setting> {};
 
 TEST_P(SimBareRunTest, EveryMatchAsTheRecordedRunGivesIt) {
-  Discard transcript;
+  LineCount transcript;
   const std::vector<MatchResult> recorded = playAll(GetParam(), &transcript);
   const std::vector<MatchResult> bare = playAll(GetParam(), nullptr);
   ASSERT_GT(transcript.records, 1000) << "the recorded run recorded almost nothing";
@@ -98,25 +101,12 @@ TEST_P(SimBareRunTest, EveryMatchAsTheRecordedRunGivesIt) {
   }
 }
 
-const Setting kSettings[] = {
-    {Mode::Computer, 2, Policy::Computer, 480, 800},
-    {Mode::Computer, 3, Policy::Computer, 480, 800},
-    {Mode::Computer, 4, Policy::Computer, 480, 800},
-    {Mode::Computer, 2, Policy::Random, 480, 800},
-    {Mode::Computer, 3, Policy::Random, 480, 800},
-    {Mode::Computer, 4, Policy::Random, 480, 800},
-    {Mode::PassAndPlay, 2, Policy::Computer, 480, 800},
-    {Mode::PassAndPlay, 3, Policy::Computer, 480, 800},
-    {Mode::PassAndPlay, 4, Policy::Computer, 480, 800},
-    {Mode::PassAndPlay, 2, Policy::Random, 480, 800},
-    {Mode::PassAndPlay, 3, Policy::Random, 480, 800},
-    {Mode::PassAndPlay, 4, Policy::Random, 480, 800},
-    {Mode::Computer, 4, Policy::Computer, 800, 480},
-    {Mode::PassAndPlay, 3, Policy::Computer, 800, 480},
-    {Mode::PassAndPlay, 4, Policy::Random, 800, 480},
-};
-
-INSTANTIATE_TEST_SUITE_P(EverySetting, SimBareRunTest, ::testing::ValuesIn(kSettings), settingName);
+INSTANTIATE_TEST_SUITE_P(EverySetting, SimBareRunTest,
+                         ::testing::Combine(::testing::Values(Mode::Computer, Mode::PassAndPlay),
+                                            ::testing::Values(2, 3, 4),
+                                            ::testing::Values(Policy::Computer, Policy::Random),
+                                            ::testing::Values(Window{480, 800}, Window{800, 480})),
+                         settingName);
 
 // In the wide window the rule's token is now and then hidden under a lower
 // one: the rule's touch must then leave the choice to the full path, which
@@ -124,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(EverySetting, SimBareRunTest, ::testing::ValuesIn(kSett
 // above would not look at that case at all.
 TEST(SimBareRunWideTest, WideWindowReachesTheHiddenTokenCase) {
   const std::vector<MatchResult> bare =
-      playAll({Mode::PassAndPlay, 3, Policy::Computer, 800, 480}, nullptr);
+      playAll({Mode::PassAndPlay, 3, Policy::Computer, Window{800, 480}}, nullptr);
   int fallbacks = 0;
   for (const MatchResult& r : bare) fallbacks += r.fallbacks;
   EXPECT_GT(fallbacks, 0);
