@@ -75,19 +75,20 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
   // that cannot aim at anybody (in the yard, past the track, or landing on
   // an entry square).
   std::array<int, kTokens> aim{};
-  bool anyAim = false;
+  std::uint64_t aimed = 0;  // the landing squares, as bits
   for (int token = 1; token <= kTokens; ++token) {
     const int p = own.progress[idx(token)];
     const int landing = landingProgress(own, p);
     if (p >= 1 && landing <= kLastTrackProgress && !onForeignEntry(landing)) {
       aim[idx(token)] = landing;
-      anyAim = true;
+      aimed |= std::uint64_t{1} << landing;
     }
   }
   for (const CutSearch& search : cutSearches(player)) {
-    if (!anyAim) break;
+    if (aimed == 0) break;
+    // Only an opponent standing on a landing square has candidates.
     const std::uint64_t squares = opponentSquares(colours[idx(search.opponent)], search.k);
-    if (squares == 0) continue;
+    if ((squares & aimed) == 0) continue;
     std::array<int, kTokens> candidates{};
     std::size_t found = 0;
     for (int token = 1; token <= kTokens; ++token) {

@@ -4,10 +4,6 @@ namespace crossrace {
 
 namespace {
 
-int reduce(std::uint32_t value, std::uint32_t modulus) {
-  return static_cast<int>(value % modulus) + 1;
-}
-
 constexpr std::array<std::array<const char*, 6>, 3> kTumble = {{
     {"ca.png", "cb.png", "cc.png", "cd.png", "ce.png", "cf.png"},
     {"cf.png", "ce.png", "cd.png", "cc.png", "cb.png", "ca.png"},
@@ -27,16 +23,15 @@ constexpr std::array<DieFractions, 4> kDie = {{
 }  // namespace
 
 int drawFirstRoll(bool allTokensInYard, const RandomDraw& rnd) {
-  if (allTokensInYard && reduce(rnd(), 10) <= 7) return 6;
-  return reduce(rnd(), 6);
+  return drawFirstRollWith(allTokensInYard, rnd);
 }
 
 int drawSecondRoll(const RandomDraw& rnd) {
-  return reduce(rnd(), 3);
+  return drawSecondRollWith(rnd);
 }
 
 int drawTumbleOrder(const RandomDraw& rnd) {
-  return reduce(rnd(), 3);
+  return reduceDraw(rnd(), 3);
 }
 
 const std::array<const char*, 6>& tumbleFrames(int order) {

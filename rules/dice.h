@@ -19,9 +19,15 @@ using RandomDraw = std::function<std::uint32_t()>;
 // draw mod 10 of 0..6 gives a six outright (7 in 10), otherwise a second draw
 // mod 6 decides; so a six comes three times in four. Otherwise one draw mod 6.
 int drawFirstRoll(bool allTokensInYard, const RandomDraw& rnd);
+// The same with any callable, for a caller that draws often and keeps the
+// call inline.
+template <class Draw>
+int drawFirstRollWith(bool allTokensInYard, Draw&& rnd);
 
 // Second roll after a six: always 1, 2 or 3.
 int drawSecondRoll(const RandomDraw& rnd);
+template <class Draw>
+int drawSecondRollWith(Draw&& rnd);
 
 // Which of the three frame orders the tumbling die uses: 1..3.
 int drawTumbleOrder(const RandomDraw& rnd);
@@ -55,5 +61,21 @@ DiePlace diePlace(int player, float w, float h);
 // returns true when the sample starts a roll (shakeArmed is then cleared): one
 // sample beyond the threshold after a calm one, while rollEnabled is set.
 bool shakeSample(RollInput& input, double x, double y, double z);
+
+// Each draw reduced with the unsigned remainder to 1..modulus.
+constexpr int reduceDraw(std::uint32_t value, std::uint32_t modulus) {
+  return static_cast<int>(value % modulus) + 1;
+}
+
+template <class Draw>
+int drawFirstRollWith(bool allTokensInYard, Draw&& rnd) {
+  if (allTokensInYard && reduceDraw(rnd(), 10) <= 7) return 6;
+  return reduceDraw(rnd(), 6);
+}
+
+template <class Draw>
+int drawSecondRollWith(Draw&& rnd) {
+  return reduceDraw(rnd(), 3);
+}
 
 }  // namespace crossrace

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 #include "match/match_layer.h"
 #include "rules/dice.h"
+#include "rules/turn_chain_body.h"
 
 namespace crossrace::sim {
 
@@ -32,15 +34,90 @@ ChainMatch::ChainMatch(Mode mode, int players, eng::Size window, LabelledRandom&
       random_(random),
       listener_(std::move(listener)) {
   state_.numPlayers = players;
-  queue_.reserve(16);
+}
+
+void ChainMatch::schedule(eng::Ticks at, bool runs, Stage stage, int player) {
+  if (tail_ == kMoments) {
+    std::copy(queue_.begin() + static_cast<std::ptrdiff_t>(head_), queue_.end(), queue_.begin());
+    tail_ -= head_;
+    head_ = 0;
+    if (tail_ == kMoments)
+      throw std::logic_error("more timed moments outstanding than the chain makes");
+  }
+  // After any moment at the same time: what was scheduled first runs first.
+  std::size_t i = tail_++;
+  for (; i > head_ && queue_[i - 1].at > at; --i) queue_[i] = queue_[i - 1];
+  queue_[i] = {at, runs, stage, player};
+}
+
+void ChainMatch::perform(const Reaction& reaction) {
+  for (const Effect& e : reaction) take(e);
+}
+
+void ChainMatch::take(const Effect& e) {
+  using K = Effect::Kind;
+  switch (e.kind) {
+    case K::ThrowDie:
+      // The frame order (one value, see drawTumbleOrder) only picks the
+      // pictures, but it is drawn all the same.
+      draw(RandomPurpose::Tumble);
+      schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+      break;
+    case K::ShowFace:
+    case K::Wait:
+      schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+      break;
+    case K::MoveToken: {
+      eng::Ticks at = now_;
+      if (e.delay > 0.0) {
+        at += ticksOf(e.delay);
+        schedule(at, false, e.next, e.nextPlayer);
+      }
+      schedule(at + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+      // Nobody looks at a token while it moves: it may stand on its
+      // target at once. Where that is is worked out when somebody looks.
+      targets_[idx(e.player)][idx(e.token)] = {e.place, e.value};
+      seen_[idx(e.player)][idx(e.token)].known = false;
+      break;
+    }
+    case K::Message:
+      status_ = e.text;
+      break;
+    default:
+      break;
+  }
+  // Only what observers are told of becomes an event; messages only when
+  // somebody reads them.
+  if (e.kind > K::Message || (e.kind == K::Message && !messagesHeard_) || !listener_) return;
+  if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
+}
+
+void ChainMatch::AtOnce::done(const Effect& e) {
+  if (e.kind <= Effect::Kind::Message || e.timed()) match.take(e);
+}
+
+template <class Enter>
+void ChainMatch::react(Enter enter) {
+  if (keepReactions_) {
+    reaction_.clear();
+    chain::Kept sink{reaction_};
+    chain::Chain<chain::Kept> into{state_, mode_, sink};
+    enter(into);
+    perform(reaction_);
+    return;
+  }
+  AtOnce sink{*this};
+  chain::Chain<AtOnce> into{state_, mode_, sink};
+  enter(into);
 }
 
 void ChainMatch::start() {
-  startPlay(reaction_, state_, mode_);
-  perform(reaction_);
+  react([](auto& chain) { chain.start(); });
 }
 
 eng::Point ChainMatch::tokenPoint(int player, int token) const {
+  Seen& seen = seen_[idx(player)][idx(token)];
+  if (seen.known) return seen.at;
   const Target& target = targets_[idx(player)][idx(token)];
   Effect move{};
   move.kind = Effect::Kind::MoveToken;
@@ -48,7 +125,14 @@ eng::Point ChainMatch::tokenPoint(int player, int token) const {
   move.token = token;
   move.place = target.place;
   move.value = target.progress;
-  return toEngine(tokenTarget(geo_, move));
+  seen = {true, toEngine(tokenTarget(geo_, move))};
+  return seen.at;
+}
+
+std::array<BoardPoint, kTokens> ChainMatch::boardPoints(int player) const {
+  std::array<BoardPoint, kTokens> points{};
+  for (int t = 1; t <= kTokens; ++t) points[idx(t)] = toBoard(tokenPoint(player, t));
+  return points;
 }
 
 std::optional<eng::Point> ChainMatch::rollButton(int player) const {
@@ -63,30 +147,29 @@ void ChainMatch::tap(eng::Point at) {
     // The button is the picture's size around its centre; the simulated
     // humans press its centre, which is all this runner answers.
     if (at == *rollButton(player)) {
-      rollPressed(reaction_, state_, mode_);
-      perform(reaction_);
+      pressRoll();
       return;
     }
   }
   const int taker = touchTaker(state_, mode_);
   if (taker == 0) return;
-  std::array<BoardPoint, kTokens> points{};
-  for (int t = 1; t <= kTokens; ++t) points[idx(t)] = toBoard(tokenPoint(taker, t));
-  const TouchChoice choice =
-      chooseByTouch(state_.colour(taker), points, toBoard(at), geo_.touchRadius);
-  touched(reaction_, state_, mode_, taker, choice);
-  perform(reaction_);
+  touchAnswered(
+      chooseByTouch(state_.colour(taker), boardPoints(taker), toBoard(at), geo_.touchRadius));
+}
+
+void ChainMatch::pressRoll() {
+  react([](auto& chain) { chain.rollPressed(); });
+}
+
+void ChainMatch::touchAnswered(const TouchChoice& choice) {
+  const int taker = touchTaker(state_, mode_);
+  if (taker == 0) return;
+  react([taker, &choice](auto& chain) { chain.touched(taker, choice); });
 }
 
 void ChainMatch::accelerometer(double x, double y, double z) {
   if (!shakeSample(state_.input, x, y, z)) return;
-  rollPressed(reaction_, state_, mode_);
-  perform(reaction_);
-}
-
-double ChainMatch::nextEvent() const {
-  if (idle()) return std::numeric_limits<double>::infinity();
-  return eng::toSeconds(queue_[head_].at - now_);
+  pressRoll();
 }
 
 void ChainMatch::advance(double seconds) {
@@ -95,24 +178,15 @@ void ChainMatch::advance(double seconds) {
 }
 
 void ChainMatch::runDue() {
-  while (head_ < queue_.size() && queue_[head_].at <= now_) {
+  while (head_ < tail_ && queue_[head_].at <= now_) {
     const Moment due = queue_[head_];
-    if (++head_ == queue_.size()) {
-      queue_.clear();
+    if (++head_ == tail_) {
       head_ = 0;
+      tail_ = 0;
     }
     if (!due.runs) continue;
-    runStage(reaction_, state_, mode_, due.stage, due.player, *this);
-    perform(reaction_);
+    react([this, &due](auto& chain) { chain.run(due.stage, due.player, *this); });
   }
-}
-
-// The ticks between now and the next moment are a whole number below 2^53,
-// so they go to seconds and back without a change: advance() would move the
-// clock by exactly as much.
-void ChainMatch::advanceToNext() {
-  if (!idle()) now_ = queue_[head_].at;
-  runDue();
 }
 
 // Tokens stand on their targets at once, so none is ever seen moving; a
@@ -121,9 +195,10 @@ MatchSight ChainMatch::sight(std::string& /*status*/) const {
   MatchSight out;
   out.state = &state_;
   out.mode = mode_;
-  for (int player = Blue; player <= Red; ++player)
-    for (int t = 1; t <= kTokens; ++t)
-      out.tokens[idx(player)][idx(t)].at = toBoard(tokenPoint(player, t));
+  for (int player = Blue; player <= Red; ++player) {
+    const std::array<BoardPoint, kTokens> points = boardPoints(player);
+    for (int t = 1; t <= kTokens; ++t) out.tokens[idx(player)][idx(t)].at = points[idx(t)];
+  }
   out.chainRunning = !idle();
   out.status = status_;
   return out;
@@ -132,62 +207,6 @@ MatchSight ChainMatch::sight(std::string& /*status*/) const {
 std::uint32_t ChainMatch::draw(RandomPurpose purpose) {
   random_.announce(drawPurpose(purpose));
   return random_.next();
-}
-
-void ChainMatch::schedule(eng::Ticks at, bool runs, Stage stage, int player) {
-  const Moment m{at, runs, stage, player};
-  // After any moment at the same time: what was scheduled first runs first.
-  if (head_ > 8) {
-    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head_));
-    head_ = 0;
-  }
-  if (idle() || queue_.back().at <= at) {
-    queue_.push_back(m);
-    return;
-  }
-  const auto later =
-      std::upper_bound(queue_.begin() + static_cast<std::ptrdiff_t>(head_), queue_.end(), at,
-                       [](eng::Ticks t, const Moment& other) { return t < other.at; });
-  queue_.insert(later, m);
-}
-
-void ChainMatch::perform(const Reaction& reaction) {
-  using K = Effect::Kind;
-  for (const Effect& e : reaction) {
-    switch (e.kind) {
-      case K::ThrowDie:
-        // The frame order (one value, see drawTumbleOrder) only picks the
-        // pictures, but it is drawn all the same.
-        draw(RandomPurpose::Tumble);
-        schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
-        break;
-      case K::ShowFace:
-      case K::Wait:
-        schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
-        break;
-      case K::MoveToken: {
-        eng::Ticks at = now_;
-        if (e.delay > 0.0) {
-          at += ticksOf(e.delay);
-          schedule(at, false, e.next, e.nextPlayer);
-        }
-        schedule(at + ticksOf(e.seconds), true, e.next, e.nextPlayer);
-        // Nobody looks at a token while it moves: it may stand on its
-        // target at once. Where that is is worked out when somebody looks.
-        targets_[idx(e.player)][idx(e.token)] = {e.place, e.value};
-        break;
-      }
-      case K::Message:
-        status_ = e.text;
-        break;
-      default:
-        break;
-    }
-    // Only what observers are told of becomes an event; messages only when
-    // somebody reads them.
-    if (e.kind > K::Message || (e.kind == K::Message && !messagesHeard_) || !listener_) continue;
-    if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
-  }
 }
 
 }  // namespace crossrace::sim

@@ -14,7 +14,7 @@
 
 #include <array>
 #include <functional>
-#include <vector>
+#include <limits>
 
 #include "engine/action.h"
 #include "engine/node.h"
@@ -43,20 +43,46 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // Whether the listener hears the status line's messages (it does unless
   // told otherwise); nothing but a transcript reads them.
   void hearMessages(bool heard) { messagesHeard_ = heard; }
+  // Whether each reaction of the chain is kept whole and played once the
+  // chain has answered, as the match screen plays it (the default: a
+  // transcript's checks look at the match between effects and see it as
+  // the whole reaction left it), or each effect acted on as the chain makes
+  // it, with no reaction kept. The listener hears the same events either
+  // way; what it reads of the match at a roll or a finish is the same.
+  void keepReactions(bool keep) { keepReactions_ = keep; }
 
   const MatchState& state() const override { return state_; }
   eng::Point tokenPoint(int player, int token) const override;
   std::optional<eng::Point> rollButton(int player) const override;
   void tap(eng::Point at) override;
   void accelerometer(double x, double y, double z) override;
-  double nextEvent() const override;
+  // Inline, as the engine-free runner asks at every stop of the clock.
+  double nextEvent() const override {
+    if (idle()) return std::numeric_limits<double>::infinity();
+    return eng::toSeconds(queue_[head_].at - now_);
+  }
   void advance(double seconds) override;
   // Whether nothing is due (nextEvent() is infinite).
-  bool idle() const { return head_ == queue_.size(); }
+  bool idle() const { return head_ == tail_; }
   // The same as advance(nextEvent()) while something is due: the clock goes
-  // to the next moment and what falls due then runs.
-  void advanceToNext();
+  // to the next moment and what falls due then runs. The ticks between now
+  // and the next moment are a whole number below 2^53, so they go to
+  // seconds and back without a change: advance() would move the clock by
+  // exactly as much.
+  void advanceToNext() {
+    if (!idle()) now_ = queue_[head_].at;
+    runDue();
+  }
   MatchSight sight(std::string& status) const override;
+
+  // What a touch at the centre of the roll button does while it shows, and
+  // what a touch that the touch rules answer with `choice` does, without
+  // working out where the touch is: for a caller that has worked that out
+  // from the match already.
+  void pressRoll();
+  void touchAnswered(const TouchChoice& choice);
+  // Where each token of `player` stands, as tokenPoint() gives it.
+  std::array<BoardPoint, kTokens> boardPoints(int player) const;
 
  private:
   // One moment the clock stops at; the last one of an effect runs its stage.
@@ -67,11 +93,32 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     int player;
   };
 
+  // Effects acted on as the chain makes them: each in the one slot.
+  struct AtOnce {
+    explicit AtOnce(ChainMatch& m) : match(m) {}
+    ChainMatch& match;
+    // Here, not in the match, so that what is written for an effect nobody
+    // reads need not be written at all; never cleared, as every field an
+    // effect's kind names is written for it.
+    Effect slot;
+    Effect& add() { return slot; }
+    // What nobody here acts on (sounds, raising, the buttons) is dropped
+    // where the chain makes it.
+    [[gnu::always_inline]] inline void done(const Effect& e);
+  };
+
   std::uint32_t draw(RandomPurpose purpose) override;
+  // Runs one entry of the chain (`enter(chain)`) into reaction_ and plays
+  // it, or into AtOnce.
+  template <class Enter>
+  void react(Enter enter);
   void perform(const Reaction& reaction);
+  // What one effect does here; inline, so that where the chain makes an
+  // effect of a known kind only that kind's work is left.
+  [[gnu::always_inline]] inline void take(const Effect& e);
   // Runs every moment due by now_.
   void runDue();
-  void schedule(eng::Ticks at, bool runs, Stage stage, int player);
+  [[gnu::always_inline]] inline void schedule(eng::Ticks at, bool runs, Stage stage, int player);
 
   Mode mode_;
   eng::Size window_;
@@ -81,6 +128,7 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   MatchState state_;
   Reaction reaction_;  // filled again by every call into the chain
   bool messagesHeard_ = true;
+  bool keepReactions_ = true;
   const char* status_ = "";  // the status line: the last message
   // Where each token was last sent: every token starts in its yard slot
   // (progress 0 stands there too).
@@ -89,10 +137,20 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     int progress = 0;
   };
   std::array<std::array<Target, kTokens>, kColours> targets_{};
-  // By time from head_ on (what is before it has run); a handful at most.
-  // Emptied whenever the last moment has run, so it never grows.
-  std::vector<Moment> queue_;
+  // The point of each target, worked out the first time somebody looks.
+  struct Seen {
+    bool known = false;
+    eng::Point at{};
+  };
+  mutable std::array<std::array<Seen, kTokens>, kColours> seen_{};
+  // By time from head_ to tail_ (what is before head_ has run). Only one
+  // continuation is ever outstanding, two moments at most (a token's pause
+  // and its move); the queue starts again from the front whenever the last
+  // moment has run, so a few slots always do.
+  static constexpr std::size_t kMoments = 8;
+  std::array<Moment, kMoments> queue_{};
   std::size_t head_ = 0;
+  std::size_t tail_ = 0;
   eng::Ticks now_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "tools/sim/chain_match.h"
 #include "tools/sim/human_policy.h"
 #include "tools/sim/match_loop.h"
+#include "tools/sim/rule_touch.h"
 
 namespace crossrace::sim {
 
@@ -356,7 +357,28 @@ void Simulator::runBareChain(MatchResult& result) {
         fail("the humans' input starts nothing");
         break;
       }
-      act();
+      // A human who plays by the rule presses the roll button's centre and
+      // touches its token's own point: that is decided from the match here,
+      // and only what needs the whole touch path goes through act().
+      if (setup_->policy != Policy::Computer) {
+        act();
+        continue;
+      }
+      const MatchState& s = chain_->state();
+      const int p = s.currentPlayer;
+      if (s.input.rollEnabled) {
+        chain_->pressRoll();
+        if (s.input.rollEnabled) fail("the roll button did not roll");
+        continue;
+      }
+      const std::optional<TouchChoice> choice =
+          ruleTouch(s, p, chain_->boardPoints(p), geo_.touchRadius);
+      if (!choice) {
+        act();
+        continue;
+      }
+      chain_->touchAnswered(*choice);
+      if (s.colour(p).awaitingTouch) fail("a movable token was not taken");
       continue;
     }
     if (chain_->idle()) {
@@ -380,6 +402,8 @@ std::string Simulator::startChain(const MatchSetup& setup) {
                                               if (listening_) onEvent(e);
                                             });
   chain->hearMessages(config_.recorder != nullptr);
+  // A transcript checks the match between effects; a bare run only counts.
+  chain->keepReactions(config_.recorder != nullptr);
   match_ = chain.get();
   chain_ = chain.get();
   surface_ = std::move(chain);

@@ -1,0 +1,389 @@
+#pragma once
+
+// The body of the turn chain (see turn_chain.h), written once over where its
+// effects go. turn_chain.cpp runs it into a Reaction for the match screens;
+// a caller that acts on each effect as it comes (the simulator's
+// engine-free runner) runs it into its own sink and keeps no effect at all.
+// Nothing here but the chain's rules: the entry points of turn_chain.h are
+// these with a Reaction behind them.
+
+#include <algorithm>
+#include <cassert>
+#include <optional>
+
+#include "rules/capture.h"
+#include "rules/computer_player.h"
+#include "rules/dice.h"
+#include "rules/texts.h"
+#include "rules/timings.h"
+#include "rules/turn_chain.h"
+#include "rules/turns.h"
+
+namespace crossrace::chain {
+
+using K = Effect::Kind;
+
+inline bool computerColour(Mode mode, int player) {
+  return mode == Mode::Computer && player != Blue;
+}
+
+// A damaged file may name a current player that does not take part; the
+// turn then goes to the colour whose prompt the restore shows for it.
+inline int playingColour(int numPlayers, int player) {
+  if (plays(numPlayers, player)) return player;
+  if (numPlayers == 2 || numPlayers == 3) return Green;
+  return player;
+}
+
+// The effects kept, in order, in a reaction (emptied by the caller first).
+struct Kept {
+  Reaction& reaction;
+  Effect& add() { return reaction.add(); }
+  void done(const Effect&) {}
+};
+
+// One reaction under way: the match, its mode and where its effects go.
+// `Out` gives a slot with add() and takes it back, filled, with done(): a
+// reaction keeps the effects for the screen to play, the simulator's
+// engine-free runner acts on each at once. Every field an effect's kind
+// names is written here, so a slot need not be cleared first.
+template <class Out>
+struct Chain {
+  MatchState& s;
+  Mode mode;
+  Out& out;
+
+  const Timings& t() const { return timings(mode); }
+
+  void note(K kind, int player, int value = 0, int token = 0) {
+    Effect& e = out.add();
+    e.kind = kind;
+    e.player = player;
+    e.value = value;
+    e.token = token;
+    out.done(e);
+  }
+  void message(const char* text) {
+    Effect& e = out.add();
+    e.kind = K::Message;
+    e.text = text ? text : "";
+    out.done(e);
+  }
+  void sound(Sound which) {
+    Effect& e = out.add();
+    e.kind = K::PlaySound;
+    e.sound = which;
+    out.done(e);
+  }
+  // A timed effect of `kind`, written in place; the caller fills in the
+  // rest and hands it back with out.done().
+  Effect& timed(K kind, double seconds, Stage next, int player) {
+    Effect& e = out.add();
+    e.kind = kind;
+    e.seconds = seconds;
+    e.next = next;
+    e.nextPlayer = player;
+    return e;
+  }
+  void wait(double seconds, Stage next, int player) {
+    out.done(timed(K::Wait, seconds, next, player));
+  }
+  void throwDie(int player, Stage landing) {
+    Effect& e = timed(K::ThrowDie, t().dieThrow, landing, player);
+    e.player = player;
+    e.frame = t().dieFrame;
+    out.done(e);
+  }
+  void moveToken(int colour, int token, TokenPlace place, int progress, double delay,
+                 double seconds, Stage next, int player) {
+    Effect& e = timed(K::MoveToken, seconds, next, player);
+    e.player = colour;
+    e.token = token;
+    e.place = place;
+    e.value = progress;
+    e.delay = delay;
+    out.done(e);
+  }
+
+  void promptTurn(int player);
+  void rollPressed();
+  void landRoll(int player, bool second, ChainRandom& random);
+  void evaluateFirstRoll(int player);
+  void evaluateSecondRoll(int player);
+  void chooseOrPlay(int player);
+  void computerMove(int player);
+  void startMove(int player, Move move);
+  void step(int player, bool six);
+  void slide(int player, bool six);
+  void captureCheck(int player);
+  void finish(int player);
+  void nextTurn();
+
+  // The entry points, one per thing that happened (see turn_chain.h).
+  void start();
+  void touched(int player, const TouchChoice& choice);
+  void run(Stage stage, int player, ChainRandom& random);
+};
+
+template <class Out>
+void Chain<Out>::promptTurn(int player) {
+  note(K::PromptRoll, player);
+  s.input.rollEnabled = true;
+  message(turnText(mode, player));
+}
+
+template <class Out>
+void Chain<Out>::rollPressed() {
+  const int player = s.currentPlayer;
+  // A computer colour rolls by itself and leaves the human's gate alone.
+  if (!computerColour(mode, player)) {
+    s.input.rollEnabled = false;
+    note(K::HideRoll, player);
+  }
+  if (validPlayer(player)) note(K::RaiseColour, player);
+  message(firstRollText(mode, player));
+  note(K::RemoveFace, 0);
+  sound(Sound::DiceRoll);
+  throwDie(player, Stage::LandFirst);
+}
+
+// The value is drawn before the face exists: the face shows it. With every
+// token in the yard the six rule's draw comes first.
+template <class Out>
+void Chain<Out>::landRoll(int player, bool second, ChainRandom& random) {
+  note(K::RemoveDie, 0);
+  const bool inYard = !second && allInYard(s.colour(player).progress);
+  const RandomPurpose first = second   ? RandomPurpose::SecondRoll
+                              : inYard ? RandomPurpose::FirstRollYardRule
+                                       : RandomPurpose::FirstRollFace;
+  const RandomPurpose then = second ? RandomPurpose::SecondRoll : RandomPurpose::FirstRollFace;
+  auto draw = [&random, first, then, drawn = false]() mutable {
+    const RandomPurpose purpose = drawn ? then : first;
+    drawn = true;
+    return random.draw(purpose);
+  };
+  s.diceValue = second ? drawSecondRollWith(draw) : drawFirstRollWith(inYard, draw);
+  note(second ? K::SecondRoll : K::FirstRoll, player, s.diceValue);
+  Effect& face = timed(K::ShowFace, t().faceReturn,
+                       second ? Stage::EvaluateSecond : Stage::EvaluateFirst, player);
+  face.player = player;
+  face.value = s.diceValue;
+  out.done(face);
+}
+
+template <class Out>
+void Chain<Out>::evaluateFirstRoll(int player) {
+  switch (settleFirstRoll(s, player).verdict) {
+    case FirstRollVerdict::SecondRoll:
+      note(K::RemoveFace, 0);
+      message(secondRollText(mode, player));
+      sound(Sound::DiceRoll);
+      throwDie(player, Stage::LandSecond);
+      return;
+    case FirstRollVerdict::AllInYard:
+    case FirstRollVerdict::AllBlocked:
+      message(cannotMoveText(mode, player));
+      wait(cannotMoveFirstRollDelay(mode, player), Stage::NextTurn, player);
+      return;
+    case FirstRollVerdict::Choose:
+      chooseOrPlay(player);
+      return;
+  }
+}
+
+template <class Out>
+void Chain<Out>::evaluateSecondRoll(int player) {
+  if (settleSecondRoll(s, player)) {
+    chooseOrPlay(player);
+    return;
+  }
+  message(cannotMoveText(mode, player));
+  wait(t().cannotMoveSecond, Stage::NextTurn, player);
+}
+
+// The colour has something to play: a computer colour decides at once, a
+// human is asked to touch a token.
+template <class Out>
+void Chain<Out>::chooseOrPlay(int player) {
+  if (computerColour(mode, player)) {
+    s.colour(player).awaitingTouch = false;
+    computerMove(player);
+    return;
+  }
+  s.colour(player).awaitingTouch = true;
+  message(chooseText(mode, player));
+}
+
+template <class Out>
+void Chain<Out>::computerMove(int player) {
+  message(movingText(mode, player));
+  const ComputerMove decision = decideComputerMove(s.colours, player);
+  applyComputerMove(s, player, decision);
+  if (decision.kind == ComputerMoveKind::GuardFails) {
+    message(computerGuardText(player));
+    wait(t().computerGuard, Stage::NextTurn, player);
+    return;
+  }
+  // Every candidate of a cut is raised; the last one moves.
+  for (int token : decision.raised) note(K::RaiseToken, player, 0, token);
+  startMove(player, decision.move());
+}
+
+// The move has been applied to the match already.
+template <class Out>
+void Chain<Out>::startMove(int player, Move move) {
+  const bool leaves = move.kind == MoveKind::LeaveYard;
+  note(K::Choice, player, leaves ? 0 : s.stepsLeft, move.token);
+  message(movingText(mode, player));
+  note(K::RaiseToken, player, 0, move.token);
+  if (!leaves) {
+    step(player, move.kind == MoveKind::SixMove);
+    return;
+  }
+  sound(Sound::TokenMove);
+  moveToken(player, move.token, TokenPlace::Entry, 1, t().leaveYardDelay, t().leaveYardMove,
+            Stage::ArriveFromYard, player);
+}
+
+// The next square of a move, or its end: a six-square move ends with the
+// second value to play, a move by the value with the capture check (or the
+// finish when it brought the last token home).
+template <class Out>
+void Chain<Out>::step(int player, bool six) {
+  ColourState& c = s.colour(player);
+  if (!six && allHome(c.progress)) {
+    finish(player);
+    return;
+  }
+  if (s.stepsLeft == 0) {
+    if (six) {
+      c.pending = Pending::Steps;
+      chooseOrPlay(player);
+      return;
+    }
+    c.pending = Pending::None;
+    c.awaitingTouch = false;
+    captureCheck(player);
+    return;
+  }
+  if (validToken(c.selectedToken)) s.movingProgress = ++c.progress[idx(c.selectedToken)];
+  --s.stepsLeft;
+  wait(t().stepDelay, six ? Stage::SixSlide : Stage::Slide, player);
+}
+
+template <class Out>
+void Chain<Out>::slide(int player, bool six) {
+  sound(Sound::TokenMove);
+  const ColourState& c = s.colour(player);
+  // A move without a selected token has nothing to slide and ends here.
+  if (!validToken(c.selectedToken)) return;
+  moveToken(player, c.selectedToken, TokenPlace::OnTrack, s.movingProgress, 0.0, t().stepMove,
+            six ? Stage::SixStep : Stage::Step, player);
+}
+
+template <class Out>
+void Chain<Out>::captureCheck(int player) {
+  const std::optional<TokenRef> cut = findCut(player, s.colours);
+  if (!cut) {
+    nextTurn();
+    return;
+  }
+  applyCut(s, *cut);
+  note(K::Cut, player, cut->colour, cut->token);
+  message(cutText(mode, player, cut->colour));
+  note(K::RaiseToken, cut->colour, 0, cut->token);
+  sound(Sound::TokenCut);
+  moveToken(cut->colour, cut->token, TokenPlace::Yard, 0, t().cutDelay, t().cutMove, Stage::CutDone,
+            player);
+}
+
+template <class Out>
+void Chain<Out>::finish(int player) {
+  const int place = finishColour(s, mode, player);
+  if (place == 0) return;
+  if (mode == Mode::Computer && player == Blue) note(K::GameOver, player);
+  note(K::Finish, player, place);
+  message(placeText(mode, player, s.numPlayers, place));
+  wait(t().finishDelay, Stage::AfterFinish, player);
+}
+
+template <class Out>
+void Chain<Out>::nextTurn() {
+  clearAwaitingTouch(s);
+  s.currentPlayer = nextPlayer(s.numPlayers, s.currentPlayer, s.doneFlags());
+  note(K::TurnStart, s.currentPlayer);
+  const TurnStart start = turnStartFor(mode, s.currentPlayer);
+  if (start.kind == TurnStartKind::Prompt)
+    promptTurn(start.colour);
+  else if (start.kind == TurnStartKind::ComputerRoll)
+    rollPressed();
+}
+
+template <class Out>
+void Chain<Out>::start() {
+  const TurnStart begin =
+      startOfPlay(mode, s.numPlayers, s.currentPlayer, s.doneFlags(), s.isGameOver);
+  if (begin.kind == TurnStartKind::None) return;
+  s.currentPlayer = playingColour(s.numPlayers, s.currentPlayer);
+  note(K::TurnStart, s.currentPlayer);
+  if (begin.kind == TurnStartKind::Prompt)
+    promptTurn(s.currentPlayer);
+  else
+    rollPressed();
+}
+
+template <class Out>
+void Chain<Out>::touched(int player, const TouchChoice& choice) {
+  applyTouchChoice(s, player, choice);
+  if (choice.kind == TouchChoiceKind::Refused)
+    note(K::Refused, player, 0, choice.token);
+  else if (choice.moves())
+    startMove(player, choice.move());
+}
+
+template <class Out>
+void Chain<Out>::run(Stage stage, int player, ChainRandom& random) {
+  switch (stage) {
+    case Stage::LandFirst:
+      landRoll(player, false, random);
+      break;
+    case Stage::EvaluateFirst:
+      evaluateFirstRoll(player);
+      break;
+    case Stage::LandSecond:
+      landRoll(player, true, random);
+      break;
+    case Stage::EvaluateSecond:
+      evaluateSecondRoll(player);
+      break;
+    case Stage::ArriveFromYard:
+      chooseOrPlay(player);
+      break;
+    case Stage::SixStep:
+      step(player, true);
+      break;
+    case Stage::SixSlide:
+      slide(player, true);
+      break;
+    case Stage::Step:
+      step(player, false);
+      break;
+    case Stage::Slide:
+      slide(player, false);
+      break;
+    case Stage::CaptureCheck:
+      captureCheck(player);
+      break;
+    case Stage::CutDone:
+      wait(t().cutDoneDelay, Stage::CaptureCheck, player);
+      break;
+    case Stage::NextTurn:
+      nextTurn();
+      break;
+    case Stage::AfterFinish:
+      if (matchGoesOn(mode, s.numPlayers, s.finished, s.isGameOver)) nextTurn();
+      break;
+  }
+}
+
+}  // namespace crossrace::chain
