@@ -128,15 +128,25 @@ note "2. start-up to the first presented frame ($RUNS pairs under Xvfb $DISPLAY,
 # crossrace_match_record --title through the SDL backend's recorder): the
 # same window and icon, the same pictures, font and sounds loaded with plain
 # SDL calls, the same first frame drawn and presented. A fresh data folder
-# every run. Cold: before every run (warm-ups included), the executables, the
-# assets, the fonts, the draw list and every shared library either program
-# maps are dropped from the page cache (proc_measure.py evict).
-"$RECORD" --title --out "$WORK/title.dl" --icon "$ICON" >"$WORK/title.json"
+# every run; the pairs alternate which side starts (A B, B A, ...). Both
+# frames are kept as pictures once and must not differ by a single pixel.
+# Cold: before every run (warm-ups included), the executables, the assets,
+# the fonts, the draw list, the OpenGL shader cache both read and every
+# shared library either program maps are dropped from the page cache
+# (proc_measure.py evict, the same list for both). Pages another live
+# process maps stay whatever is asked; how much of the list stayed is
+# measured after every drop and given with the row.
+"$RECORD" --title --out "$WORK/title.dl" --icon "$ICON" --shot "$WORK/title-game.png" >"$WORK/title.json"
+"$REPLAY" --list "$WORK/title.dl" --first-frame --icon "$ICON" --shot "$WORK/title-bare.png"
+differ="$(compare -metric AE "$WORK/title-game.png" "$WORK/title-bare.png" null: 2>&1 || true)"
+[[ "$differ" == 0 ]] || { echo "the bare loader's first frame differs from the game's: $differ pixels" >&2; exit 1; }
+note "   the first frames of game and bare loader: 0 differing pixels"
 {
   $PM libs -- env CROSSRACE_MAX_FRAMES=1 "$GAME" --data-dir "$WORK/data-libs"
   $PM libs -- "$REPLAY" --list "$WORK/title.dl" --first-frame --icon "$ICON"
   printf '%s\n' "$GAME" "$REPLAY" "$ROOT/assets" "$WORK/title.dl" \
-    /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/dejavu
+    /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/dejavu \
+    "${XDG_CACHE_HOME:-$HOME/.cache}/mesa_shader_cache"
 } | sort -u >"$WORK/evict.txt"
 for kind in warm cold; do
   evict=()
@@ -145,13 +155,23 @@ for kind in warm cold; do
     "$GAME" --data-dir "{data}" -- \
     "$REPLAY" --list "$WORK/title.dl" --first-frame --icon "$ICON" >"$WORK/startup-$kind.json"
 done
+python3 - "$WORK/startup-cold.json" >&2 <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+print("   still cached after the first drop (KiB):", ", ".join(f"{f} {k}" for f, k in d["resident_after_first_drop"].items()))
+PY
 python3 - "$WORK/startup-warm.json" "$WORK/startup-cold.json" >>"$ROWS" <<'PY'
 import json, sys
 ms = lambda s: f"{s['median'] * 1000:.1f} ({s['min'] * 1000:.1f}-{s['max'] * 1000:.1f})"
 for kind, path, goal in (("warm", sys.argv[1], None), ("cold", sys.argv[2], 1.3)):
     d = json.load(open(path))
     r = d["ratio_first"]
-    print("\t".join([f"start-up to the first presented title frame, {kind}, ms (median (min-max) of {len(d['a'])})",
+    what = f"start-up to the first presented title frame, {kind}, ms (median (min-max) of {len(d['a'])}"
+    if "resident_after_drop_kib" in d:
+        # What the drop could not drop: pages other processes keep mapped.
+        what += (f"; {d['evicted_files']} files, {d['listed_kib'] / 1024:.0f} MiB, dropped before every run,"
+                 f" {d['resident_after_drop_kib']['median'] / 1024:.0f} MiB of them still cached after the drop")
+    print("\t".join([what + ")",
                      ms(d["a_first"]), ms(d["b_first"]) + " (bare loader)",
                      f"{r['median']:.2f} ({r['min']:.2f}-{r['max']:.2f})",
                      f"≤ {goal}" if goal else "—",
