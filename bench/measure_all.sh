@@ -273,6 +273,7 @@ bench_start() {
   "$@" >"$XD_LOG" 2>&1 &
   XD_PID=$!
   XD_WID=""
+  # shellcheck disable=SC2034  # xdrive.sh's state, reset as xd_start resets it
   XD_STATUS=""
   local probe wid geometry="" deadline=$((SECONDS + START_LIMIT)) tries=0
   probe="$WORK/start-probe.png"
