@@ -1,9 +1,9 @@
 // The baseline of the like-for-like figures: a bare SDL program that does the
 // game's recorded work with plain SDL calls. It reads a draw list written by
 // crossrace_match_record (bench/draw_list.h), loads the same picture files
-// with SDL_image (converted to the two pixel formats the game's SDL backend
-// uses: opaque pictures without alpha and unblended, the others with alpha
-// and blended), renders the same lines of text with SDL_ttf in the same font
+// with SDL_image (converted to 32-bit ARGB and, as the game's SDL backend
+// does, kept without alpha and drawn unblended when every pixel is opaque,
+// else with alpha and blended), renders the same lines of text with SDL_ttf in the same font
 // files and sizes, loads the same sounds with SDL_mixer, and draws the same
 // rectangles in the same order with SDL_RenderCopy(Ex) / SDL_RenderFillRect.
 //
@@ -78,9 +78,6 @@ class Bare {
     if (music_) Mix_FreeMusic(music_);
   }
 
-  // Whether each picture is drawn blended, from a first reading of the list.
-  std::vector<char> blended;
-
   void load(std::uint32_t index, const Picture& p) {
     if (pictures_.size() <= index) pictures_.resize(index + 1);
     SDL_Surface* surface = nullptr;
@@ -96,17 +93,19 @@ class Bare {
       std::fprintf(stderr, "cannot load %s%s\n", p.file.c_str(), p.text.c_str());
       return;
     }
-    const bool blend = index < blended.size() ? blended[index] != 0 : true;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(
-        surface, blend ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888, 0);
+    // The pixels decide, for every picture, drawn at start or not: the game
+    // looks at each one as it loads it, so this does too.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     if (!converted) return;
+    const bool blend = !opaque(converted);
     Loaded& l = pictures_[index];
-    // A texture of exactly the converted surface's format, as the game's
-    // backend makes it (SDL_CreateTextureFromSurface would give the opaque
-    // ones an alpha channel, which the software renderer copies slower).
-    l.texture = SDL_CreateTexture(r_, converted->format->format, SDL_TEXTUREACCESS_STATIC,
-                                  converted->w, converted->h);
+    // A texture without alpha for an opaque picture, as the game's backend
+    // makes it (SDL_CreateTextureFromSurface would give it an alpha channel,
+    // which the software renderer copies slower). XRGB and ARGB share one
+    // memory layout, so the same pixels fill either.
+    l.texture = SDL_CreateTexture(r_, blend ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888,
+                                  SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
     if (l.texture && SDL_UpdateTexture(l.texture, nullptr, converted->pixels, converted->pitch)) {
       SDL_DestroyTexture(l.texture);
       l.texture = nullptr;
@@ -194,6 +193,16 @@ class Bare {
   std::size_t copies() const { return copies_.size(); }
 
  private:
+  static bool opaque(const SDL_Surface* argb) {
+    const auto* row = static_cast<const std::uint8_t*>(argb->pixels);
+    for (int y = 0; y < argb->h; ++y, row += argb->pitch) {
+      const auto* px = reinterpret_cast<const std::uint32_t*>(row);
+      for (int x = 0; x < argb->w; ++x)
+        if ((px[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+  }
+
   TTF_Font* openFont(const std::string& file, int size) {
     auto key = std::make_pair(file, size);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
@@ -260,30 +269,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool shown = args.firstFrame || args.window;
-  // First reading: how each picture is drawn, which decides its pixel format.
-  std::vector<char> blended;
-  {
-    crossrace::bench::DrawListReader scan;
-    scan.maxFrames = args.firstFrame ? 1 : 0;
-    scan.onFrame = [&](const Frame& f) {
-      for (const Draw& d : f.draws) {
-        if (d.picture == Draw::kFill) continue;
-        if (blended.size() <= d.picture) blended.resize(d.picture + 1, 1);
-        blended[d.picture] = static_cast<char>(d.blended);
-      }
-    };
-    std::string error;
-    if (!scan.read(args.list, &error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
-  }
-
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "no video: %s\n", SDL_GetError());
     return 1;
   }
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  // No IMG_Init: IMG_Load needs none, and the game calls none.
   TTF_Init();
   SDL_Window* window = SDL_CreateWindow(
       "Crossrace", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, args.width, args.height,
@@ -314,7 +304,6 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     Bare bare(renderer);
-    bare.blended = std::move(blended);
     if (shown) bare.shot = args.shot;
     crossrace::bench::DrawListReader reader;
     reader.onPicture = [&](std::uint32_t i, const Picture& p) { bare.load(i, p); };
@@ -392,7 +381,6 @@ int main(int argc, char** argv) {
   SDL_DestroyWindow(window);
   Mix_CloseAudio();
   TTF_Quit();
-  IMG_Quit();
   SDL_Quit();
   return status;
 }

@@ -19,12 +19,24 @@ BIN="$(find "$BUILD_DIR" -name crossrace_idle_probe -type f -perm -u+x | head -n
 [[ -x "$BIN" ]] || { echo "crossrace_idle_probe not found under $BUILD_DIR" >&2; exit 1; }
 
 WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+XVFB_PID=""
+cleanup() {
+  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
 PIDFILE="$WORK/pid"
 RUN_FOR=$((MEASURE + 4))
 if [[ $MODE == xvfb ]]; then
-  command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed" >&2; exit 1; }
-  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x1024x24" \
+  command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
+  # The server picks a free display itself and writes its number once it
+  # accepts clients (xvfb-run -a picks one first and starts the server after,
+  # which two scripts starting at once can both pick).
+  Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.1; done
+  [[ -s "$WORK/display" ]] || { echo "Xvfb did not start:" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
+  DISPLAY=":$(head -n1 "$WORK/display")" SDL_AUDIODRIVER=dummy \
     "$BIN" "$RUN_FOR" --pid-file "$PIDFILE" >"$WORK/log" 2>&1 &
 else
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \

@@ -108,8 +108,14 @@ note "   per CPU second: $rates; by the sim's own wall clock: $wallrates"
 XVFB_DISPLAYFD="$WORK/display"
 Xvfb -displayfd 3 -screen 0 1024x1400x24 -nolisten tcp 3>"$XVFB_DISPLAYFD" 2>"$WORK/xvfb.log" &
 XVFB_PID=$!
-for _ in $(seq 50); do [[ -s "$XVFB_DISPLAYFD" ]] && break; sleep 0.1; done
-[[ -s "$XVFB_DISPLAYFD" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+# Xvfb picks a free display itself (other servers run on this machine) and
+# writes its number once it accepts clients; a loaded machine may take a while.
+for _ in $(seq 300); do
+  [[ -s "$XVFB_DISPLAYFD" ]] && break
+  kill -0 "$XVFB_PID" 2>/dev/null || break
+  sleep 0.1
+done
+[[ -s "$XVFB_DISPLAYFD" ]] || { echo "Xvfb did not start:" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
 DISPLAY=":$(head -n1 "$XVFB_DISPLAYFD")"
 export DISPLAY
 
@@ -122,15 +128,25 @@ note "2. start-up to the first presented frame ($RUNS pairs under Xvfb $DISPLAY,
 # crossrace_match_record --title through the SDL backend's recorder): the
 # same window and icon, the same pictures, font and sounds loaded with plain
 # SDL calls, the same first frame drawn and presented. A fresh data folder
-# every run. Cold: before every run (warm-ups included), the executables, the
-# assets, the fonts, the draw list and every shared library either program
-# maps are dropped from the page cache (proc_measure.py evict).
-"$RECORD" --title --out "$WORK/title.dl" --icon "$ICON" >"$WORK/title.json"
+# every run; the pairs alternate which side starts (A B, B A, ...). Both
+# frames are kept as pictures once and must not differ by a single pixel.
+# Cold: before every run (warm-ups included), the executables, the assets,
+# the fonts, the draw list, the OpenGL shader cache both read and every
+# shared library either program maps are dropped from the page cache
+# (proc_measure.py evict, the same list for both). Pages another live
+# process maps stay whatever is asked; how much of the list stayed is
+# measured after every drop and given with the row.
+"$RECORD" --title --out "$WORK/title.dl" --icon "$ICON" --shot "$WORK/title-game.png" >"$WORK/title.json"
+"$REPLAY" --list "$WORK/title.dl" --first-frame --icon "$ICON" --shot "$WORK/title-bare.png"
+differ="$(compare -metric AE "$WORK/title-game.png" "$WORK/title-bare.png" null: 2>&1 || true)"
+[[ "$differ" == 0 ]] || { echo "the bare loader's first frame differs from the game's: $differ pixels" >&2; exit 1; }
+note "   the first frames of game and bare loader: 0 differing pixels"
 {
   $PM libs -- env CROSSRACE_MAX_FRAMES=1 "$GAME" --data-dir "$WORK/data-libs"
   $PM libs -- "$REPLAY" --list "$WORK/title.dl" --first-frame --icon "$ICON"
   printf '%s\n' "$GAME" "$REPLAY" "$ROOT/assets" "$WORK/title.dl" \
-    /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/dejavu
+    /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/dejavu \
+    "${XDG_CACHE_HOME:-$HOME/.cache}/mesa_shader_cache"
 } | sort -u >"$WORK/evict.txt"
 for kind in warm cold; do
   evict=()
@@ -139,13 +155,23 @@ for kind in warm cold; do
     "$GAME" --data-dir "{data}" -- \
     "$REPLAY" --list "$WORK/title.dl" --first-frame --icon "$ICON" >"$WORK/startup-$kind.json"
 done
+python3 - "$WORK/startup-cold.json" >&2 <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+print("   still cached after the first drop (KiB):", ", ".join(f"{f} {k}" for f, k in d["resident_after_first_drop"].items()))
+PY
 python3 - "$WORK/startup-warm.json" "$WORK/startup-cold.json" >>"$ROWS" <<'PY'
 import json, sys
 ms = lambda s: f"{s['median'] * 1000:.1f} ({s['min'] * 1000:.1f}-{s['max'] * 1000:.1f})"
 for kind, path, goal in (("warm", sys.argv[1], None), ("cold", sys.argv[2], 1.3)):
     d = json.load(open(path))
     r = d["ratio_first"]
-    print("\t".join([f"start-up to the first presented title frame, {kind}, ms (median (min-max) of {len(d['a'])})",
+    what = f"start-up to the first presented title frame, {kind}, ms (median (min-max) of {len(d['a'])}"
+    if "resident_after_drop_kib" in d:
+        # What the drop could not drop: pages other processes keep mapped.
+        what += (f"; {d['evicted_files']} files, {d['listed_kib'] / 1024:.0f} MiB, dropped before every run,"
+                 f" {d['resident_after_drop_kib']['median'] / 1024:.0f} MiB of them still cached after the drop")
+    print("\t".join([what + ")",
                      ms(d["a_first"]), ms(d["b_first"]) + " (bare loader)",
                      f"{r['median']:.2f} ({r['min']:.2f}-{r['max']:.2f})",
                      f"≤ {goal}" if goal else "—",
@@ -220,6 +246,56 @@ note "   VmHWM KiB: recorded match $rec_hwm, bare replay $rep_hwm"
 # shellcheck source=tests/smoke/xdrive.sh
 source "$ROOT/tests/smoke/xdrive.sh"
 xd_require_tools
+
+# Starting a program in the window and finding its window. SDL maps a first
+# X window, then destroys it and maps a new one when it makes its OpenGL
+# renderer. A search for "the first visible window named Crossrace" made in
+# between (xd_start's) keeps the dead window's id, and every picture of it
+# fails from then on: on a busy machine, where the program can wait long
+# between the two windows, that stopped this script with "the window stayed
+# blank". So the window is looked up again on every try, only among the
+# program's own windows (_NET_WM_PID), and it counts once a picture of it
+# shows more than one flat colour and it is still there afterwards. A wait
+# for the previous program's windows to be gone comes first, so none of them
+# can be taken for the new one.
+START_LIMIT="${START_LIMIT:-60}"
+no_windows_left() {
+  local deadline=$((SECONDS + 10))
+  while [[ -n "$(xdotool search --name '^Crossrace$' 2>/dev/null)" ]]; do
+    [[ $SECONDS -lt $deadline ]] || { note "   a window named Crossrace is still there"; return 0; }
+    sleep 0.1
+  done
+}
+bench_start() {
+  XD_LOG=$1
+  shift
+  no_windows_left
+  "$@" >"$XD_LOG" 2>&1 &
+  XD_PID=$!
+  XD_WID=""
+  # shellcheck disable=SC2034  # xdrive.sh's state, reset as xd_start resets it
+  XD_STATUS=""
+  local probe wid geometry="" deadline=$((SECONDS + START_LIMIT)) tries=0
+  probe="$WORK/start-probe.png"
+  while :; do
+    xd_check_alive "before its window showed a picture"
+    tries=$((tries + 1))
+    wid="$(timeout 5 xdotool search --onlyvisible --pid "$XD_PID" --name '^Crossrace$' 2>/dev/null |
+      tail -n 1)" || wid=""
+    if [[ -n "$wid" ]] && timeout 10 import -window "$wid" "$probe" 2>/dev/null &&
+      xd_not_blank "$probe" && geometry="$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null)"; then
+      break
+    fi
+    [[ $SECONDS -lt $deadline ]] ||
+      xd_fail "no window of process $XD_PID showed a picture within $START_LIMIT s ($tries tries)"
+    sleep 0.3
+  done
+  XD_WID="$wid"
+  XD_W="$(sed -n 's/^WIDTH=//p' <<<"$geometry")"
+  XD_H="$(sed -n 's/^HEIGHT=//p' <<<"$geometry")"
+  [[ "${XD_W:-0}" -gt 0 && "${XD_H:-0}" -gt 0 ]] || xd_fail "window $XD_WID has no size"
+  note "   window $XD_WID, ${XD_W}x${XD_H}, process $XD_PID, $tries tries"
+}
 read -r _ PLAY_X PLAY_Y < <(grep '^title_play ' <("$POINTS"))
 read -r _ FOUR_X FOUR_Y < <(grep '^players_4 ' <("$POINTS"))
 # One xdotool call that touches every point a Blue token may stand on.
@@ -250,7 +326,7 @@ game_hwm=""
 bare_hwm=""
 for i in $(seq "$REPEATS"); do
   note "4/5. window session $i of $REPEATS: the game"
-  xd_start "$WORK/game-$i.log" "$GAME" --data-dir "$WORK/data-$i"
+  bench_start "$WORK/game-$i.log" "$GAME" --data-dir "$WORK/data-$i"
   xd_shot "$WORK/game-$i-title.png"
   xd_click_until "$PLAY_X" "$PLAY_Y" "$WORK/game-$i-title.png" "$WORK/game-$i-players.png" 0.25 ||
     xd_fail "the play button did not change the screen"
@@ -266,7 +342,7 @@ for i in $(seq "$REPEATS"); do
   xd_stop
 
   note "4/5. window session $i of $REPEATS: the bare window"
-  xd_start "$WORK/bare-$i.log" "$BARE" --seconds $((IDLE_SECONDS + PLAY_SECONDS + 30))
+  bench_start "$WORK/bare-$i.log" "$BARE" --seconds $((IDLE_SECONDS + PLAY_SECONDS + 30))
   sleep 2
   bare_idle+="$($PM cpu "$XD_PID" "$IDLE_SECONDS") "
   play_blue "$PLAY_SECONDS"

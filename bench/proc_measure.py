@@ -3,8 +3,9 @@
 library only.
 
   proc_measure.py pair RUNS [--evict LIST] -- A... -- B...
-      Runs A and B in turn (one warm-up each, then A B A B ...) and prints a
-      JSON object: per counted run the wall seconds from just before the start
+      Runs A and B in turn (one warm-up each, then A B, B A, A B, ... so
+      that neither always runs right after the other) and prints a JSON
+      object: per counted run the wall seconds from just before the start
       to the exit, the seconds to a "loop end: monotonic N ns" line the
       program printed (CLOCK_MONOTONIC), user+sys seconds and peak resident
       memory (ru_maxrss); min/median/max of both times and of their ratio
@@ -12,7 +13,10 @@ library only.
       (not yet made) for every run. With --evict, every file named in LIST
       (one path a line; a folder stands for every file under it) is dropped
       from the page cache (posix_fadvise POSIX_FADV_DONTNEED) before every
-      run, warm-ups included: cold starts.
+      run, warm-ups included: cold starts. Pages another live process maps
+      stay in the cache whatever is asked; how much of the list was still
+      resident after each drop is given too (mincore), with the files that
+      kept the most after the first.
   proc_measure.py libs -- CMD...
       Runs CMD once with LD_DEBUG=files and prints the path of every shared
       library the dynamic loader mapped for it, those opened later by
@@ -31,7 +35,10 @@ library only.
       Prints the rows of FILE (tab-separated: measurement, Crossrace,
       baseline, ratio, goal, met) as one Markdown table.
 """
+import ctypes
+import ctypes.util
 import json
+import mmap
 import re
 import os
 import shutil
@@ -99,6 +106,39 @@ def evict(files):
     return n
 
 
+_libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+_libc.mmap.restype = ctypes.c_void_p
+_libc.mmap.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                       ctypes.c_long]
+_libc.munmap.argtypes = [ctypes.c_void_p, ctypes.c_size_t]
+_libc.mincore.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_char_p]
+
+
+def resident_bytes(path):
+    """How many bytes of the file are in the page cache (mincore)."""
+    try:
+        size = os.path.getsize(path)
+        fd = os.open(path, os.O_RDONLY)
+    except OSError:
+        return 0
+    try:
+        if size == 0:
+            return 0
+        addr = _libc.mmap(None, size, mmap.PROT_READ, mmap.MAP_SHARED, fd, 0)
+        if addr in (None, ctypes.c_void_p(-1).value):
+            return 0
+        try:
+            pages = (size + mmap.PAGESIZE - 1) // mmap.PAGESIZE
+            vec = ctypes.create_string_buffer(pages)
+            if _libc.mincore(addr, size, vec) != 0:
+                return 0
+            return sum(b & 1 for b in vec.raw) * mmap.PAGESIZE
+        finally:
+            _libc.munmap(addr, size)
+    finally:
+        os.close(fd)
+
+
 def libs(cmd):
     env = dict(os.environ, LD_DEBUG="files")
     proc = subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -113,18 +153,36 @@ def libs(cmd):
 
 def pair(runs, a, b, cold=None):
     files = files_of(cold) if cold else []
+    left = []
+    first_left = {}
 
     def one(cmd):
         if files:
             evict(files)
+            kept = {f: resident_bytes(f) for f in files}
+            left.append(sum(kept.values()))
+            if not first_left:
+                first_left.update(kept)
         return run_once(cmd)
 
     one(a)
     one(b)
     out = {"a": [], "b": [], "evicted_files": len(files)}
-    for _ in range(runs):
-        out["a"].append(one(a))
-        out["b"].append(one(b))
+    if files:
+        out["listed_kib"] = sum(os.path.getsize(f) for f in files) // 1024
+    for i in range(runs):
+        if i % 2 == 0:
+            out["a"].append(one(a))
+            out["b"].append(one(b))
+        else:
+            out["b"].append(one(b))
+            out["a"].append(one(a))
+    if files:
+        out["resident_after_drop_kib"] = {"min": min(left) // 1024,
+                                          "median": int(statistics.median(left)) // 1024,
+                                          "max": max(left) // 1024}
+        top = sorted(first_left.items(), key=lambda kv: -kv[1])[:8]
+        out["resident_after_first_drop"] = {f: b // 1024 for f, b in top if b > 0}
     for key in ("wall", "first"):
         if any(r[key] is None for r in out["a"] + out["b"]):
             continue
