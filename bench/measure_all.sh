@@ -247,17 +247,10 @@ note "   VmHWM KiB: recorded match $rec_hwm, bare replay $rep_hwm"
 source "$ROOT/tests/smoke/xdrive.sh"
 xd_require_tools
 
-# Starting a program in the window and finding its window. SDL maps a first
-# X window, then destroys it and maps a new one when it makes its OpenGL
-# renderer. A search for "the first visible window named Crossrace" made in
-# between (xd_start's) keeps the dead window's id, and every picture of it
-# fails from then on: on a busy machine, where the program can wait long
-# between the two windows, that stopped this script with "the window stayed
-# blank". So the window is looked up again on every try, only among the
-# program's own windows (_NET_WM_PID), and it counts once a picture of it
-# shows more than one flat colour and it is still there afterwards. A wait
-# for the previous program's windows to be gone comes first, so none of them
-# can be taken for the new one.
+# Each program is started by xd_start, which finds the program's own window
+# even when SDL replaces its first window with a second one; a wait for the
+# previous program's windows to be gone comes first, so none of them can be
+# taken for the new one.
 START_LIMIT="${START_LIMIT:-60}"
 no_windows_left() {
   local deadline=$((SECONDS + 10))
@@ -266,35 +259,10 @@ no_windows_left() {
     sleep 0.1
   done
 }
+# xdrive.sh's start, once the previous program's windows are gone.
 bench_start() {
-  XD_LOG=$1
-  shift
   no_windows_left
-  "$@" >"$XD_LOG" 2>&1 &
-  XD_PID=$!
-  XD_WID=""
-  # shellcheck disable=SC2034  # xdrive.sh's state, reset as xd_start resets it
-  XD_STATUS=""
-  local probe wid geometry="" deadline=$((SECONDS + START_LIMIT)) tries=0
-  probe="$WORK/start-probe.png"
-  while :; do
-    xd_check_alive "before its window showed a picture"
-    tries=$((tries + 1))
-    wid="$(timeout 5 xdotool search --onlyvisible --pid "$XD_PID" --name '^Crossrace$' 2>/dev/null |
-      tail -n 1)" || wid=""
-    if [[ -n "$wid" ]] && timeout 10 import -window "$wid" "$probe" 2>/dev/null &&
-      xd_not_blank "$probe" && geometry="$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null)"; then
-      break
-    fi
-    [[ $SECONDS -lt $deadline ]] ||
-      xd_fail "no window of process $XD_PID showed a picture within $START_LIMIT s ($tries tries)"
-    sleep 0.3
-  done
-  XD_WID="$wid"
-  XD_W="$(sed -n 's/^WIDTH=//p' <<<"$geometry")"
-  XD_H="$(sed -n 's/^HEIGHT=//p' <<<"$geometry")"
-  [[ "${XD_W:-0}" -gt 0 && "${XD_H:-0}" -gt 0 ]] || xd_fail "window $XD_WID has no size"
-  note "   window $XD_WID, ${XD_W}x${XD_H}, process $XD_PID, $tries tries"
+  XD_START_LIMIT="$START_LIMIT" xd_start "$@"
 }
 read -r _ PLAY_X PLAY_Y < <(grep '^title_play ' <("$POINTS"))
 read -r _ FOUR_X FOUR_Y < <(grep '^players_4 ' <("$POINTS"))

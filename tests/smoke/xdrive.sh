@@ -28,8 +28,10 @@ xd_fail() {
   exit 1
 }
 
+# Notes go to stderr, so a script that prints results on stdout keeps them
+# apart.
 xd_note() {
-  echo "[$(date +%H:%M:%S)] $*"
+  echo "[$(date +%H:%M:%S)] $*" >&2
 }
 
 # The tools this file uses; a missing one is a failure, never a skip.
@@ -69,8 +71,9 @@ xd_stop() {
   XD_PID=""
 }
 
-# xd_start LOG EXE ARGS...: starts the program and waits (at most 20 s) for
-# its window to show and to draw something that is not one flat colour.
+# xd_start LOG EXE ARGS...: starts the program and waits (at most
+# XD_START_LIMIT s, 60 by default) for its window to show and to draw
+# something that is not one flat colour.
 xd_start() {
   XD_LOG=$1
   shift
@@ -78,31 +81,35 @@ xd_start() {
   XD_PID=$!
   XD_WID=""
   XD_STATUS=""
-  local deadline=$((SECONDS + 20))
-  while [ -z "$XD_WID" ] && [ $SECONDS -lt $deadline ]; do
-    xd_check_alive "before its window showed"
-    XD_WID=$(timeout 2 xdotool search --sync --onlyvisible --name '^Crossrace$' 2>/dev/null |
-      head -n 1)
+  # SDL may open a first window and replace it with another as its renderer
+  # starts; on a busy machine the first can stay up for a while. So the
+  # window is looked up again on every try, among this process's own
+  # windows only, and taken once a picture of it shows more than one colour
+  # and it is still there to be measured.
+  local probe wid geometry="" tries=0 limit="${XD_START_LIMIT:-60}"
+  local deadline=$((SECONDS + limit))
+  probe=$(mktemp --suffix=.png)
+  while :; do
+    xd_check_alive "before its window showed a picture"
+    tries=$((tries + 1))
+    wid=$(timeout 5 xdotool search --onlyvisible --pid "$XD_PID" --name '^Crossrace$' 2>/dev/null |
+      tail -n 1) || wid=""
+    if [ -n "$wid" ] && timeout 10 import -window "$wid" "$probe" 2>/dev/null &&
+      xd_not_blank "$probe" && geometry=$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null); then
+      break
+    fi
+    [ $SECONDS -lt $deadline ] ||
+      xd_fail "no window of process $XD_PID showed a picture within $limit s ($tries tries)"
+    sleep 0.3
   done
-  [ -n "$XD_WID" ] || xd_fail "no window named Crossrace within 20 s"
-  local geometry
-  geometry=$(xdotool getwindowgeometry --shell "$XD_WID") || xd_fail "no geometry of $XD_WID"
+  rm -f "$probe"
+  XD_WID=$wid
   XD_W=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
   XD_H=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
   if [ "${XD_W:-0}" -le 0 ] || [ "${XD_H:-0}" -le 0 ]; then
     xd_fail "window $XD_WID has no size"
   fi
-  xd_note "window $XD_WID, ${XD_W}x${XD_H}, process $XD_PID"
-  # The first frames may still be black; wait for the picture.
-  local probe
-  probe=$(mktemp --suffix=.png)
-  deadline=$((SECONDS + 20))
-  while :; do
-    if xd_capture "$probe" && xd_not_blank "$probe"; then break; fi
-    [ $SECONDS -lt $deadline ] || xd_fail "the window stayed blank for 20 s"
-    sleep 0.3
-  done
-  rm -f "$probe"
+  xd_note "window $XD_WID, ${XD_W}x${XD_H}, process $XD_PID, $tries tries"
 }
 
 # xd_capture FILE: a picture of the window's contents; retried while X is
