@@ -7,6 +7,8 @@
 #include "match/match_layer.h"
 #include "rules/dice.h"
 #include "rules/turn_chain_body.h"
+#include "rules/turns.h"
+#include "tools/sim/match_runner.h"
 
 namespace crossrace::sim {
 
@@ -76,8 +78,7 @@ void ChainMatch::take(const Effect& e) {
       schedule(at + ticksOf(e.seconds), true, e.next, e.nextPlayer);
       // Nobody looks at a token while it moves: it may stand on its
       // target at once. Where that is is worked out when somebody looks.
-      targets_[idx(e.player)][idx(e.token)] = {e.place, e.value};
-      seen_[idx(e.player)][idx(e.token)].known = false;
+      sendToken(e);
       break;
     }
     case K::Message:
@@ -96,6 +97,75 @@ void ChainMatch::AtOnce::done(const Effect& e) {
   if (e.kind <= Effect::Kind::Message || e.timed()) match.take(e);
 }
 
+bool ChainMatch::passAtOnce(const Effect& e) {
+  if (e.kind == Effect::Kind::MoveToken && e.delay > 0.0) return false;
+  const eng::Ticks at = now_ + ticksOf(e.seconds);
+  if (at <= now_ || !idle()) return false;
+  const double now = *tallyNow_ + eng::toSeconds(at - now_);
+  if (now > tallyMaxTime_) return false;
+  *tallyNow_ = now;
+  ++tally_->events;
+  now_ = at;
+  if (e.kind == Effect::Kind::MoveToken) sendToken(e);
+  return true;
+}
+
+// The figures Simulator::onEvent counts of the same events, read off the
+// match as it stands when the chain makes them.
+void ChainMatch::Tallied::done(const Effect& e) {
+  using K = Effect::Kind;
+  MatchResult& r = *match.tally_;
+  const MatchState& s = match.state_;
+  switch (e.kind) {
+    case K::TurnStart:
+      ++r.turns;
+      return;
+    case K::FirstRoll: {
+      const std::size_t out = allInYard(s.colour(e.player).progress) ? 0 : 1;
+      ++r.rolls;
+      ++r.firstRolls[out];
+      if (e.value == 6) ++r.sixes[out];
+      return;
+    }
+    case K::SecondRoll:
+      ++r.secondRolls;
+      return;
+    case K::Choice:
+      ++match.movesStarted_;
+      return;
+    case K::Refused:
+      ++r.refused;
+      return;
+    case K::Cut:
+      ++r.cuts;
+      return;
+    case K::Finish:
+      ++r.finished;
+      if (e.player >= Blue && e.player <= Red) r.place[idx(e.player)] = e.value;
+      if (!matchGoesOn(match.mode_, s.numPlayers, s.finished, s.isGameOver)) match.ended_ = true;
+      return;
+    case K::Message:
+      match.status_ = e.text;
+      return;
+    default:
+      break;
+  }
+  if (!e.timed()) return;
+  const bool square = e.next == Stage::Slide || e.next == Stage::SixSlide ||
+                      e.next == Stage::Step || e.next == Stage::SixStep;
+  took = square && match.passAtOnce(e);
+  if (!took) match.take(e);
+}
+
+void ChainMatch::tallyInto(MatchResult* result, double* now, double maxTime) {
+  tally_ = result;
+  tallyNow_ = now;
+  tallyMaxTime_ = maxTime;
+  if (!result) return;
+  keepReactions_ = false;
+  ended_ = false;
+}
+
 template <class Enter>
 void ChainMatch::react(Enter enter) {
   if (keepReactions_) {
@@ -104,6 +174,12 @@ void ChainMatch::react(Enter enter) {
     chain::Chain<chain::Kept> into{state_, mode_, sink};
     enter(into);
     perform(reaction_);
+    return;
+  }
+  if (tally_) {
+    Tallied sink{*this};
+    chain::Chain<Tallied> into{state_, mode_, sink};
+    enter(into);
     return;
   }
   AtOnce sink{*this};
@@ -205,6 +281,7 @@ MatchSight ChainMatch::sight(std::string& /*status*/) const {
 }
 
 std::uint32_t ChainMatch::draw(RandomPurpose purpose) {
+  if (tally_) return random_.nextUnheard();
   random_.announce(drawPurpose(purpose));
   return random_.next();
 }

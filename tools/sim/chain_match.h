@@ -30,6 +30,8 @@ struct MatchEvent;
 
 namespace crossrace::sim {
 
+struct MatchResult;
+
 class ChainMatch final : public MatchSurface, private ChainRandom {
  public:
   using Listener = std::function<void(const MatchEvent&)>;
@@ -50,6 +52,19 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // it, with no reaction kept. The listener hears the same events either
   // way; what it reads of the match at a roll or a finish is the same.
   void keepReactions(bool keep) { keepReactions_ = keep; }
+  // An unrecorded run: what the listener would count of the events (turns,
+  // rolls, sixes, cuts, finishes, places, refusals) goes straight into
+  // `result` instead, nobody is told what a value is drawn for, and the
+  // squares of a move go by at once, their stops counted into
+  // result->events and their seconds added to `now`, as the runner's loop
+  // would count and add them, while `now` stays within `maxTime`. Nothing
+  // (the default) sends the events to the listener again. Effects are
+  // acted on as the chain makes them either way (see keepReactions).
+  void tallyInto(MatchResult* result, double* now, double maxTime);
+  // Whether a finish counted by the tally ended the match.
+  bool ended() const { return ended_; }
+  // The moves the tally has seen start (a choice of the rules or a touch).
+  long long movesStarted() const { return movesStarted_; }
 
   const MatchState& state() const override { return state_; }
   eng::Point tokenPoint(int player, int token) const override;
@@ -106,6 +121,17 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     // where the chain makes it.
     [[gnu::always_inline]] inline void done(const Effect& e);
   };
+  // Effects acted on as the chain makes them, counted into the tally; the
+  // squares of a move pass at once.
+  struct Tallied {
+    explicit Tallied(ChainMatch& m) : match(m) {}
+    ChainMatch& match;
+    Effect slot;  // as in AtOnce
+    bool took = false;
+    Effect& add() { return slot; }
+    [[gnu::always_inline]] inline void done(const Effect& e);
+    bool tookStop() const { return took; }
+  };
 
   std::uint32_t draw(RandomPurpose purpose) override;
   // Runs one entry of the chain (`enter(chain)`) into reaction_ and plays
@@ -116,6 +142,16 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // What one effect does here; inline, so that where the chain makes an
   // effect of a known kind only that kind's work is left.
   [[gnu::always_inline]] inline void take(const Effect& e);
+  // Where a moved token now stands, for whoever looks.
+  void sendToken(const Effect& move) {
+    targets_[idx(move.player)][idx(move.token)] = {move.place, move.value};
+    seen_[idx(move.player)][idx(move.token)].known = false;
+  }
+  // A square's pause or slide (no pause of its own before it) that the
+  // tally lets go by at once, as the loop would stop at its end: whether it
+  // did. Not when it takes no time (the loop's own stop counting decides
+  // then) or would go past the run's time limit (the loop gives up there).
+  [[gnu::always_inline]] inline bool passAtOnce(const Effect& e);
   // Runs every moment due by now_.
   void runDue();
   [[gnu::always_inline]] inline void schedule(eng::Ticks at, bool runs, Stage stage, int player);
@@ -129,6 +165,11 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   Reaction reaction_;  // filled again by every call into the chain
   bool messagesHeard_ = true;
   bool keepReactions_ = true;
+  MatchResult* tally_ = nullptr;
+  double* tallyNow_ = nullptr;
+  double tallyMaxTime_ = 0.0;
+  bool ended_ = false;
+  long long movesStarted_ = 0;
   const char* status_ = "";  // the status line: the last message
   // Where each token was last sent: every token starts in its yard slot
   // (progress 0 stands there too).
