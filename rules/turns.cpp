@@ -51,20 +51,18 @@ bool settleSecondRoll(MatchState& state, int player) {
 }
 
 int nextPlayer(int numPlayers, int current, const std::array<bool, kColours>& meDone) {
-  // The colours taking part that follow `current` in cyclic order.
-  std::array<int, kColours> after{};
-  int count = 0;
+  // Over the colours taking part that follow `current` in cyclic order: the
+  // first that is not done, unless that is the last of them, which is taken
+  // either way.
+  int firstOpen = 0;
+  int last = current;
   for (int i = 1; i <= kColours; ++i) {
     const int candidate = (current - 1 + i) % kColours + 1;
-    if (candidate != current && plays(numPlayers, candidate))
-      after[static_cast<std::size_t>(count++)] = candidate;
+    if (candidate == current || !plays(numPlayers, candidate)) continue;
+    if (firstOpen == 0 && !meDone[idx(candidate)]) firstOpen = candidate;
+    last = candidate;
   }
-  if (count == 0) return current;
-  for (int i = 0; i < count - 1; ++i) {
-    const int candidate = after[static_cast<std::size_t>(i)];
-    if (!meDone[idx(candidate)]) return candidate;
-  }
-  return after[static_cast<std::size_t>(count - 1)];
+  return firstOpen != 0 ? firstOpen : last;
 }
 
 void clearAwaitingTouch(MatchState& state) {

@@ -8,6 +8,7 @@
 #include "rules/dice.h"
 #include "rules/turn_chain_body.h"
 #include "rules/turns.h"
+#include "tools/sim/match_loop.h"
 #include "tools/sim/match_runner.h"
 
 namespace crossrace::sim {
@@ -155,6 +156,16 @@ void ChainMatch::Tallied::done(const Effect& e) {
                       e.next == Stage::Step || e.next == Stage::SixStep;
   took = square && match.passAtOnce(e);
   if (!took) match.take(e);
+}
+
+bool ChainMatch::runOn(int maxTurns) {
+  while (!ended_ && !idle() && !humanAsked(state_, mode_)) {
+    *tallyNow_ += eng::toSeconds(queue_[head_].at - now_);
+    ++tally_->events;
+    advanceToNext();
+    if (tally_->turns > maxTurns || *tallyNow_ > tallyMaxTime_) return false;
+  }
+  return true;
 }
 
 void ChainMatch::tallyInto(MatchResult* result, double* now, double maxTime) {

@@ -61,6 +61,12 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // (the default) sends the events to the listener again. Effects are
   // acted on as the chain makes them either way (see keepReactions).
   void tallyInto(MatchResult* result, double* now, double maxTime);
+  // With a tally: the match goes on from stop to stop as the runner's loop
+  // takes it on while no human is asked, each stop counted and its seconds
+  // added as that loop does, until a human is asked, nothing is due, the
+  // match has ended, or a stop passes `maxTurns` turns or the time limit:
+  // false then, at that very stop.
+  bool runOn(int maxTurns);
   // Whether a finish counted by the tally ended the match.
   bool ended() const { return ended_; }
   // The moves the tally has seen start (a choice of the rules or a touch).

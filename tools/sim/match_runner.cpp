@@ -395,10 +395,7 @@ void Simulator::runBareChain(MatchResult& result) {
       fail("nothing is due and nobody is asked, but the match has not ended");
       break;
     }
-    now_ += chain_->nextEvent();
-    ++result.events;
-    chain_->advanceToNext();
-    if (result.turns > config_.maxTurns || now_ > config_.maxTime) {
+    if (!chain_->runOn(config_.maxTurns)) {
       fail("stuck after " + std::to_string(result.turns) + " turns");
       break;
     }
