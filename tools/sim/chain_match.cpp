@@ -57,6 +57,22 @@ void ChainMatch::perform(const Reaction& reaction) {
   for (const Effect& e : reaction) take(e);
 }
 
+void ChainMatch::later(const Effect& e) {
+  if (e.kind != Effect::Kind::MoveToken) {
+    schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+    return;
+  }
+  eng::Ticks at = now_;
+  if (e.delay > 0.0) {
+    at += ticksOf(e.delay);
+    schedule(at, false, e.next, e.nextPlayer);
+  }
+  schedule(at + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+  // Nobody looks at a token while it moves: it may stand on its target at
+  // once. Where that is is worked out when somebody looks.
+  sendToken(e);
+}
+
 void ChainMatch::take(const Effect& e) {
   using K = Effect::Kind;
   switch (e.kind) {
@@ -64,24 +80,13 @@ void ChainMatch::take(const Effect& e) {
       // The frame order (one value, see drawTumbleOrder) only picks the
       // pictures, but it is drawn all the same.
       draw(RandomPurpose::Tumble);
-      schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+      later(e);
       break;
     case K::ShowFace:
     case K::Wait:
-      schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+    case K::MoveToken:
+      later(e);
       break;
-    case K::MoveToken: {
-      eng::Ticks at = now_;
-      if (e.delay > 0.0) {
-        at += ticksOf(e.delay);
-        schedule(at, false, e.next, e.nextPlayer);
-      }
-      schedule(at + ticksOf(e.seconds), true, e.next, e.nextPlayer);
-      // Nobody looks at a token while it moves: it may stand on its
-      // target at once. Where that is is worked out when somebody looks.
-      sendToken(e);
-      break;
-    }
     case K::Message:
       status_ = e.text;
       break;
@@ -99,16 +104,28 @@ void ChainMatch::AtOnce::done(const Effect& e) {
 }
 
 bool ChainMatch::passAtOnce(const Effect& e) {
-  if (e.kind == Effect::Kind::MoveToken && e.delay > 0.0) return false;
-  const eng::Ticks at = now_ + ticksOf(e.seconds);
-  if (at <= now_ || !idle()) return false;
-  const double now = *tallyNow_ + eng::toSeconds(at - now_);
+  if (!idle()) return false;
+  eng::Ticks pause = now_;
+  if (e.kind == Effect::Kind::MoveToken && e.delay > 0.0) {
+    pause += ticksOf(e.delay);
+    if (pause <= now_) return false;
+  }
+  const eng::Ticks at = pause + ticksOf(e.seconds);
+  if (at <= pause) return false;
+  // The seconds of each stop added on their own, as the loop adds them.
+  double now = *tallyNow_;
+  if (pause != now_) now += eng::toSeconds(pause - now_);
+  now += eng::toSeconds(at - pause);
   if (now > tallyMaxTime_) return false;
   *tallyNow_ = now;
-  ++tally_->events;
+  tally_->events += pause != now_ ? 2 : 1;
   now_ = at;
   if (e.kind == Effect::Kind::MoveToken) sendToken(e);
   return true;
+}
+
+bool ChainMatch::loopGoesOn() const {
+  return !ended_ && tally_->turns <= tallyMaxTurns_ && !humanAsked(state_, mode_);
 }
 
 // The figures Simulator::onEvent counts of the same events, read off the
@@ -152,25 +169,41 @@ void ChainMatch::Tallied::done(const Effect& e) {
       break;
   }
   if (!e.timed()) return;
+  if (e.kind == K::ThrowDie) {
+    // The tumble's frame order is drawn as the die sets off.
+    ++match.diceThrown_;
+    match.draw(RandomPurpose::Tumble);
+  }
+  // Within a move nothing the loop looks at changes; any other stop passes
+  // at once only where the loop would go on.
   const bool square = e.next == Stage::Slide || e.next == Stage::SixSlide ||
                       e.next == Stage::Step || e.next == Stage::SixStep;
   took = square && match.passAtOnce(e);
-  if (!took) match.take(e);
+  if (took) return;
+  if (!square && match.loopGoesOn() && match.passAtOnce(e)) {
+    goesOn = true;
+    stage = e.next;
+    player = e.nextPlayer;
+    return;
+  }
+  match.later(e);
 }
 
-bool ChainMatch::runOn(int maxTurns) {
+bool ChainMatch::runOn() {
+  if (tally_->turns > tallyMaxTurns_ || *tallyNow_ > tallyMaxTime_) return false;
   while (!ended_ && !idle() && !humanAsked(state_, mode_)) {
     *tallyNow_ += eng::toSeconds(queue_[head_].at - now_);
     ++tally_->events;
     advanceToNext();
-    if (tally_->turns > maxTurns || *tallyNow_ > tallyMaxTime_) return false;
+    if (tally_->turns > tallyMaxTurns_ || *tallyNow_ > tallyMaxTime_) return false;
   }
   return true;
 }
 
-void ChainMatch::tallyInto(MatchResult* result, double* now, double maxTime) {
+void ChainMatch::tallyInto(MatchResult* result, double* now, int maxTurns, double maxTime) {
   tally_ = result;
   tallyNow_ = now;
+  tallyMaxTurns_ = maxTurns;
   tallyMaxTime_ = maxTime;
   if (!result) return;
   keepReactions_ = false;
@@ -191,6 +224,12 @@ void ChainMatch::react(Enter enter) {
     Tallied sink{*this};
     chain::Chain<Tallied> into{state_, mode_, sink};
     enter(into);
+    // Each stage whose stop has passed already runs here, as the loop would
+    // run it at that stop.
+    while (sink.goesOn) {
+      sink.goesOn = false;
+      into.run(sink.stage, sink.player, *this);
+    }
     return;
   }
   AtOnce sink{*this};

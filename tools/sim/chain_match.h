@@ -55,22 +55,26 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // An unrecorded run: what the listener would count of the events (turns,
   // rolls, sixes, cuts, finishes, places, refusals) goes straight into
   // `result` instead, nobody is told what a value is drawn for, and the
-  // squares of a move go by at once, their stops counted into
-  // result->events and their seconds added to `now`, as the runner's loop
-  // would count and add them, while `now` stays within `maxTime`. Nothing
-  // (the default) sends the events to the listener again. Effects are
-  // acted on as the chain makes them either way (see keepReactions).
-  void tallyInto(MatchResult* result, double* now, double maxTime);
+  // chain runs on from stop to stop by itself: each stop counted into
+  // result->events and its seconds added to `now`, as the runner's loop
+  // would count and add them, and the stage it ends with run at once, as
+  // long as the loop would take the match on there (no human asked, the
+  // match not ended, within `maxTurns` turns and `maxTime` seconds).
+  // Nothing (the default) sends the events to the listener again. Effects
+  // are acted on as the chain makes them either way (see keepReactions).
+  void tallyInto(MatchResult* result, double* now, int maxTurns, double maxTime);
   // With a tally: the match goes on from stop to stop as the runner's loop
-  // takes it on while no human is asked, each stop counted and its seconds
-  // added as that loop does, until a human is asked, nothing is due, the
-  // match has ended, or a stop passes `maxTurns` turns or the time limit:
-  // false then, at that very stop.
-  bool runOn(int maxTurns);
+  // takes it on, until a human is asked, nothing is due or the match has
+  // ended (true), or a stop passes a limit (false, at that very stop, which
+  // may have been passed already by a human's act going on at once).
+  bool runOn();
   // Whether a finish counted by the tally ended the match.
   bool ended() const { return ended_; }
-  // The moves the tally has seen start (a choice of the rules or a touch).
+  // The moves the tally has seen start (a choice of the rules or a touch)
+  // and the dice it has seen thrown: a human's act goes on at once as far
+  // as the loop would take it, so these tell whether the act did anything.
   long long movesStarted() const { return movesStarted_; }
+  long long diceThrown() const { return diceThrown_; }
 
   const MatchState& state() const override { return state_; }
   eng::Point tokenPoint(int player, int token) const override;
@@ -127,13 +131,18 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     // where the chain makes it.
     [[gnu::always_inline]] inline void done(const Effect& e);
   };
-  // Effects acted on as the chain makes them, counted into the tally; the
-  // squares of a move pass at once.
+  // Effects acted on as the chain makes them, counted into the tally; their
+  // stops pass at once where they may. The squares of a move go on inside
+  // the chain's step (tookStop); any other stage that passed is left here
+  // for the caller to run.
   struct Tallied {
     explicit Tallied(ChainMatch& m) : match(m) {}
     ChainMatch& match;
     Effect slot;  // as in AtOnce
     bool took = false;
+    bool goesOn = false;  // `stage` for `player` is due now
+    Stage stage{};
+    int player = 0;
     Effect& add() { return slot; }
     [[gnu::always_inline]] inline void done(const Effect& e);
     bool tookStop() const { return took; }
@@ -148,16 +157,20 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // What one effect does here; inline, so that where the chain makes an
   // effect of a known kind only that kind's work is left.
   [[gnu::always_inline]] inline void take(const Effect& e);
+  // The stops of a timed effect put on the queue, its stage run at the last.
+  void later(const Effect& e);
   // Where a moved token now stands, for whoever looks.
   void sendToken(const Effect& move) {
     targets_[idx(move.player)][idx(move.token)] = {move.place, move.value};
     seen_[idx(move.player)][idx(move.token)].known = false;
   }
-  // A square's pause or slide (no pause of its own before it) that the
-  // tally lets go by at once, as the loop would stop at its end: whether it
-  // did. Not when it takes no time (the loop's own stop counting decides
-  // then) or would go past the run's time limit (the loop gives up there).
+  // A timed effect whose stops the tally lets go by at once, as the loop
+  // would stop at each: whether it did. Not when a stop takes no time (the
+  // loop's own stop counting decides then) or the last would go past the
+  // run's time limit (the loop gives up there).
   [[gnu::always_inline]] inline bool passAtOnce(const Effect& e);
+  // Whether the loop would go on at the next stop as the match stands.
+  bool loopGoesOn() const;
   // Runs every moment due by now_.
   void runDue();
   [[gnu::always_inline]] inline void schedule(eng::Ticks at, bool runs, Stage stage, int player);
@@ -173,9 +186,11 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   bool keepReactions_ = true;
   MatchResult* tally_ = nullptr;
   double* tallyNow_ = nullptr;
+  int tallyMaxTurns_ = 0;
   double tallyMaxTime_ = 0.0;
   bool ended_ = false;
   long long movesStarted_ = 0;
+  long long diceThrown_ = 0;
   const char* status_ = "";  // the status line: the last message
   // Where each token was last sent: every token starts in its yard slot
   // (progress 0 stands there too).

@@ -348,11 +348,11 @@ void Simulator::run(MatchResult& result) {
 // the squares of its moves. Only what goes through the full touch path
 // (act()) is heard by onEvent, which looks at the touch it makes.
 void Simulator::runBareChain(MatchResult& result) {
-  chain_->tallyInto(&result, &now_, config_.maxTime);
+  chain_->tallyInto(&result, &now_, config_.maxTurns, config_.maxTime);
   const auto heard = [&] {
-    chain_->tallyInto(nullptr, nullptr, 0.0);
+    chain_->tallyInto(nullptr, nullptr, 0, 0.0);
     act();
-    chain_->tallyInto(&result, &now_, config_.maxTime);
+    chain_->tallyInto(&result, &now_, config_.maxTurns, config_.maxTime);
   };
   int actions = 0;
   while (!ended_ && !chain_->ended() && result.error.empty()) {
@@ -375,8 +375,9 @@ void Simulator::runBareChain(MatchResult& result) {
       const MatchState& s = chain_->state();
       const int p = s.currentPlayer;
       if (s.input.rollEnabled) {
+        const long long thrown = chain_->diceThrown();
         chain_->pressRoll();
-        if (s.input.rollEnabled) fail("the roll button did not roll");
+        if (chain_->diceThrown() == thrown) fail("the roll button did not roll");
         continue;
       }
       const std::optional<TouchChoice> choice =
@@ -395,13 +396,13 @@ void Simulator::runBareChain(MatchResult& result) {
       fail("nothing is due and nobody is asked, but the match has not ended");
       break;
     }
-    if (!chain_->runOn(config_.maxTurns)) {
+    if (!chain_->runOn()) {
       fail("stuck after " + std::to_string(result.turns) + " turns");
       break;
     }
   }
   if (chain_->ended()) ended_ = true;
-  chain_->tallyInto(nullptr, nullptr, 0.0);
+  chain_->tallyInto(nullptr, nullptr, 0, 0.0);
 }
 
 std::string Simulator::startChain(const MatchSetup& setup) {
