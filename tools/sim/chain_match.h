@@ -10,7 +10,10 @@
 //
 // The clock stops where the engine's would: at the end of every pause and
 // every move of a timed effect (a token's pause before it sets off is a stop
-// of its own), never at the frames of the tumbling die.
+// of its own), never at the frames of the tumbling die. A run that records
+// nothing (see tallyInto) keeps no queue where it need not: a stop that the
+// runner's loop would only count and go on from passes where the chain
+// makes it, and its stage runs straight after.
 
 #include <array>
 #include <functional>
