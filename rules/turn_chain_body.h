@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <concepts>
 #include <optional>
 
 #include "rules/capture.h"
@@ -40,6 +41,15 @@ struct Kept {
   Reaction& reaction;
   Effect& add() { return reaction.add(); }
   void done(const Effect&) {}
+};
+
+// A sink that takes the squares of a move as one stretch: it answers, after
+// each timed effect of a step, whether it has let that effect's time go by
+// already (its clock stopped there as the queue would have it stop), so the
+// step goes on to the next square itself instead of handing the stage back.
+template <class Out>
+concept TakesWholeMoves = requires(const Out& out) {
+  { out.tookStop() } -> std::same_as<bool>;
 };
 
 // One reaction under way: the match, its mode and where its effects go.
@@ -114,7 +124,16 @@ struct Chain {
   void computerMove(int player);
   void startMove(int player, Move move);
   void step(int player, bool six);
-  void slide(int player, bool six);
+  bool slide(int player, bool six);
+  void slideOn(int player, bool six);
+  // Whether the timed effect just made has run its time already, so the
+  // chain goes on with its stage at once (never, for a sink that keeps it).
+  bool onward() const {
+    if constexpr (TakesWholeMoves<Out>)
+      return out.tookStop();
+    else
+      return false;
+  }
   void captureCheck(int player);
   void finish(int player);
   void nextTurn();
@@ -247,38 +266,51 @@ void Chain<Out>::startMove(int player, Move move) {
 
 // The next square of a move, or its end: a six-square move ends with the
 // second value to play, a move by the value with the capture check (or the
-// finish when it brought the last token home).
+// finish when it brought the last token home). A sink that takes whole moves
+// sees every square's pause and slide here without leaving the loop.
 template <class Out>
 void Chain<Out>::step(int player, bool six) {
   ColourState& c = s.colour(player);
-  if (!six && allHome(c.progress)) {
-    finish(player);
-    return;
-  }
-  if (s.stepsLeft == 0) {
-    if (six) {
-      c.pending = Pending::Steps;
-      chooseOrPlay(player);
+  while (true) {
+    if (!six && allHome(c.progress)) {
+      finish(player);
       return;
     }
-    c.pending = Pending::None;
-    c.awaitingTouch = false;
-    captureCheck(player);
-    return;
+    if (s.stepsLeft == 0) {
+      if (six) {
+        c.pending = Pending::Steps;
+        chooseOrPlay(player);
+        return;
+      }
+      c.pending = Pending::None;
+      c.awaitingTouch = false;
+      captureCheck(player);
+      return;
+    }
+    if (validToken(c.selectedToken)) s.movingProgress = ++c.progress[idx(c.selectedToken)];
+    --s.stepsLeft;
+    wait(t().stepDelay, six ? Stage::SixSlide : Stage::Slide, player);
+    if (!onward() || !slide(player, six) || !onward()) return;
   }
-  if (validToken(c.selectedToken)) s.movingProgress = ++c.progress[idx(c.selectedToken)];
-  --s.stepsLeft;
-  wait(t().stepDelay, six ? Stage::SixSlide : Stage::Slide, player);
 }
 
+// Whether the token slides: a move without a selected token has nothing to
+// slide and ends here.
 template <class Out>
-void Chain<Out>::slide(int player, bool six) {
+bool Chain<Out>::slide(int player, bool six) {
   sound(Sound::TokenMove);
   const ColourState& c = s.colour(player);
-  // A move without a selected token has nothing to slide and ends here.
-  if (!validToken(c.selectedToken)) return;
+  if (!validToken(c.selectedToken)) return false;
   moveToken(player, c.selectedToken, TokenPlace::OnTrack, s.movingProgress, 0.0, t().stepMove,
             six ? Stage::SixStep : Stage::Step, player);
+  return true;
+}
+
+// The slide stage: the slide, and the next square at once when its time has
+// gone by already.
+template <class Out>
+void Chain<Out>::slideOn(int player, bool six) {
+  if (slide(player, six) && onward()) step(player, six);
 }
 
 template <class Out>
@@ -363,13 +395,13 @@ void Chain<Out>::run(Stage stage, int player, ChainRandom& random) {
       step(player, true);
       break;
     case Stage::SixSlide:
-      slide(player, true);
+      slideOn(player, true);
       break;
     case Stage::Step:
       step(player, false);
       break;
     case Stage::Slide:
-      slide(player, false);
+      slideOn(player, false);
       break;
     case Stage::CaptureCheck:
       captureCheck(player);

@@ -50,21 +50,49 @@ bool settleSecondRoll(MatchState& state, int player) {
   return usable;
 }
 
-int nextPlayer(int numPlayers, int current, const std::array<bool, kColours>& meDone) {
-  // The colours taking part that follow `current` in cyclic order.
-  std::array<int, kColours> after{};
+namespace {
+
+// The colours taking part that follow `current` in cyclic order, and how
+// many there are.
+struct Followers {
+  std::array<int, kColours> colours{};
   int count = 0;
+};
+
+constexpr Followers followersOf(int numPlayers, int current) {
+  Followers out;
   for (int i = 1; i <= kColours; ++i) {
     const int candidate = (current - 1 + i) % kColours + 1;
     if (candidate != current && plays(numPlayers, candidate))
-      after[static_cast<std::size_t>(count++)] = candidate;
+      out.colours[static_cast<std::size_t>(out.count++)] = candidate;
   }
-  if (count == 0) return current;
-  for (int i = 0; i < count - 1; ++i) {
-    const int candidate = after[static_cast<std::size_t>(i)];
+  return out;
+}
+
+// Every player count and colour the game plays, worked out once.
+constexpr int kFewestPlayers = 2;
+constexpr auto kFollowers = [] {
+  std::array<std::array<Followers, kColours>, kColours - kFewestPlayers + 1> table{};
+  for (int n = kFewestPlayers; n <= kColours; ++n)
+    for (int current = Blue; current <= Red; ++current)
+      table[static_cast<std::size_t>(n - kFewestPlayers)][idx(current)] = followersOf(n, current);
+  return table;
+}();
+
+}  // namespace
+
+int nextPlayer(int numPlayers, int current, const std::array<bool, kColours>& meDone) {
+  const bool known = numPlayers >= kFewestPlayers && numPlayers <= kColours && validPlayer(current);
+  const Followers after =
+      known ? kFollowers[static_cast<std::size_t>(numPlayers - kFewestPlayers)][idx(current)]
+            : followersOf(numPlayers, current);
+  if (after.count == 0) return current;
+  // The first that is not done, but the last is taken either way.
+  for (int i = 0; i < after.count - 1; ++i) {
+    const int candidate = after.colours[static_cast<std::size_t>(i)];
     if (!meDone[idx(candidate)]) return candidate;
   }
-  return after[static_cast<std::size_t>(count - 1)];
+  return after.colours[static_cast<std::size_t>(after.count - 1)];
 }
 
 void clearAwaitingTouch(MatchState& state) {

@@ -142,6 +142,13 @@ TEST(TurnsTest, NextPlayerTable) {
       {2, 2, {}, 3},
       {2, 4, {}, 1},
       {3, 4, {}, 1},
+      // Nor does a colour out of range: all four follow it, from Blue on (or
+      // from the colour its number would come before).
+      {4, 0, {}, 1},
+      {4, 0, {true, true, false, true}, 3},
+      {4, 0, {true, true, true, false}, 4},
+      {4, 5, {}, 2},
+      {4, 5, {false, true, true, true}, 1},
   };
   for (const auto& c : cases)
     EXPECT_EQ(nextPlayer(c.players, c.current, c.done), c.next)

@@ -33,12 +33,21 @@ class LineCount final : public Recorder {
 
 constexpr int kMatches = 30;
 
-std::vector<MatchResult> playAll(const Setting& setting, Recorder* recorder) {
+// Where the runner gives a match up as stuck.
+struct Limits {
+  int maxTurns = 20000;
+  double maxTime = 1.0e6;
+};
+
+std::vector<MatchResult> playAll(const Setting& setting, Recorder* recorder,
+                                 const Limits& limits = {}) {
   const auto [mode, players, policy, window] = setting;
   Simulator sim({.width = window.width,
                  .height = window.height,
                  .startSeed = 5,
                  .recorder = recorder,
+                 .maxTurns = limits.maxTurns,
+                 .maxTime = limits.maxTime,
                  .engine = EngineKind::None});
   std::vector<MatchResult> results;
   const std::uint64_t runSeed =
@@ -118,6 +127,31 @@ TEST(SimBareRunWideTest, WideWindowReachesTheHiddenTokenCase) {
   int fallbacks = 0;
   for (const MatchResult& r : bare) fallbacks += r.fallbacks;
   EXPECT_GT(fallbacks, 0);
+}
+
+// A match given up at a limit stops where the recorded run's loop stops it:
+// the unrecorded run lets the squares of a move go by without that loop, and
+// must still stop at the very stop (and time) where the limit is passed, in
+// the middle of a move as well as between turns.
+TEST(SimBareRunLimitTest, AMatchStuckAtALimitStopsWhereTheRecordedRunStops) {
+  const Limits cases[] = {{20000, 40.0},  {20000, 61.3}, {20000, 97.75}, {20000, 150.2},
+                          {20000, 233.1}, {7, 1.0e6},    {19, 1.0e6}};
+  const Setting settings[] = {{Mode::Computer, 4, Policy::Computer, Window{480, 800}},
+                              {Mode::PassAndPlay, 3, Policy::Random, Window{480, 800}}};
+  for (const Setting& setting : settings) {
+    for (const Limits& limits : cases) {
+      SCOPED_TRACE(testing::Message() << "turns " << limits.maxTurns << ", time " << limits.maxTime
+                                      << ", mode " << static_cast<int>(std::get<0>(setting)));
+      LineCount transcript;
+      const std::vector<MatchResult> recorded = playAll(setting, &transcript, limits);
+      const std::vector<MatchResult> bare = playAll(setting, nullptr, limits);
+      ASSERT_EQ(recorded.size(), bare.size());
+      for (std::size_t i = 0; i < recorded.size(); ++i) {
+        ASSERT_FALSE(recorded[i].ok) << "the limit did not stop match " << i;
+        expectSame(recorded[i], bare[i], static_cast<int>(i));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "match/match_layer.h"
 #include "rules/dice.h"
 #include "rules/turn_chain_body.h"
+#include "rules/turns.h"
+#include "tools/sim/match_loop.h"
+#include "tools/sim/match_runner.h"
 
 namespace crossrace::sim {
 
@@ -54,6 +57,22 @@ void ChainMatch::perform(const Reaction& reaction) {
   for (const Effect& e : reaction) take(e);
 }
 
+void ChainMatch::later(const Effect& e) {
+  if (e.kind != Effect::Kind::MoveToken) {
+    schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+    return;
+  }
+  eng::Ticks at = now_;
+  if (e.delay > 0.0) {
+    at += ticksOf(e.delay);
+    schedule(at, false, e.next, e.nextPlayer);
+  }
+  schedule(at + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+  // Nobody looks at a token while it moves: it may stand on its target at
+  // once. Where that is is worked out when somebody looks.
+  sendToken(e);
+}
+
 void ChainMatch::take(const Effect& e) {
   using K = Effect::Kind;
   switch (e.kind) {
@@ -61,25 +80,13 @@ void ChainMatch::take(const Effect& e) {
       // The frame order (one value, see drawTumbleOrder) only picks the
       // pictures, but it is drawn all the same.
       draw(RandomPurpose::Tumble);
-      schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+      later(e);
       break;
     case K::ShowFace:
     case K::Wait:
-      schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+    case K::MoveToken:
+      later(e);
       break;
-    case K::MoveToken: {
-      eng::Ticks at = now_;
-      if (e.delay > 0.0) {
-        at += ticksOf(e.delay);
-        schedule(at, false, e.next, e.nextPlayer);
-      }
-      schedule(at + ticksOf(e.seconds), true, e.next, e.nextPlayer);
-      // Nobody looks at a token while it moves: it may stand on its
-      // target at once. Where that is is worked out when somebody looks.
-      targets_[idx(e.player)][idx(e.token)] = {e.place, e.value};
-      seen_[idx(e.player)][idx(e.token)].known = false;
-      break;
-    }
     case K::Message:
       status_ = e.text;
       break;
@@ -96,6 +103,113 @@ void ChainMatch::AtOnce::done(const Effect& e) {
   if (e.kind <= Effect::Kind::Message || e.timed()) match.take(e);
 }
 
+bool ChainMatch::passAtOnce(const Effect& e) {
+  if (!idle()) return false;
+  eng::Ticks pause = now_;
+  if (e.kind == Effect::Kind::MoveToken && e.delay > 0.0) {
+    pause += ticksOf(e.delay);
+    if (pause <= now_) return false;
+  }
+  const eng::Ticks at = pause + ticksOf(e.seconds);
+  if (at <= pause) return false;
+  // The seconds of each stop added on their own, as the loop adds them.
+  double now = *tallyNow_;
+  if (pause != now_) now += eng::toSeconds(pause - now_);
+  now += eng::toSeconds(at - pause);
+  if (now > tallyMaxTime_) return false;
+  *tallyNow_ = now;
+  tally_->events += pause != now_ ? 2 : 1;
+  now_ = at;
+  if (e.kind == Effect::Kind::MoveToken) sendToken(e);
+  return true;
+}
+
+bool ChainMatch::loopGoesOn() const {
+  return !ended_ && tally_->turns <= tallyMaxTurns_ && !humanAsked(state_, mode_);
+}
+
+// The figures Simulator::onEvent counts of the same events, read off the
+// match as it stands when the chain makes them.
+void ChainMatch::Tallied::done(const Effect& e) {
+  using K = Effect::Kind;
+  MatchResult& r = *match.tally_;
+  const MatchState& s = match.state_;
+  switch (e.kind) {
+    case K::TurnStart:
+      ++r.turns;
+      return;
+    case K::FirstRoll: {
+      const std::size_t out = allInYard(s.colour(e.player).progress) ? 0 : 1;
+      ++r.rolls;
+      ++r.firstRolls[out];
+      if (e.value == 6) ++r.sixes[out];
+      return;
+    }
+    case K::SecondRoll:
+      ++r.secondRolls;
+      return;
+    case K::Choice:
+      ++match.movesStarted_;
+      return;
+    case K::Refused:
+      ++r.refused;
+      return;
+    case K::Cut:
+      ++r.cuts;
+      return;
+    case K::Finish:
+      ++r.finished;
+      if (e.player >= Blue && e.player <= Red) r.place[idx(e.player)] = e.value;
+      if (!matchGoesOn(match.mode_, s.numPlayers, s.finished, s.isGameOver)) match.ended_ = true;
+      return;
+    case K::Message:
+      match.status_ = e.text;
+      return;
+    default:
+      break;
+  }
+  if (!e.timed()) return;
+  if (e.kind == K::ThrowDie) {
+    // The tumble's frame order is drawn as the die sets off.
+    ++match.diceThrown_;
+    match.draw(RandomPurpose::Tumble);
+  }
+  // Within a move nothing the loop looks at changes; any other stop passes
+  // at once only where the loop would go on.
+  const bool square = e.next == Stage::Slide || e.next == Stage::SixSlide ||
+                      e.next == Stage::Step || e.next == Stage::SixStep;
+  took = square && match.passAtOnce(e);
+  if (took) return;
+  if (!square && match.loopGoesOn() && match.passAtOnce(e)) {
+    goesOn = true;
+    stage = e.next;
+    player = e.nextPlayer;
+    return;
+  }
+  match.later(e);
+}
+
+bool ChainMatch::runOn() {
+  if (tally_->turns > tallyMaxTurns_ || *tallyNow_ > tallyMaxTime_) return false;
+  while (!ended_ && !idle() && !humanAsked(state_, mode_)) {
+    *tallyNow_ += eng::toSeconds(queue_[head_].at - now_);
+    ++tally_->events;
+    advanceToNext();
+    if (tally_->turns > tallyMaxTurns_ || *tallyNow_ > tallyMaxTime_) return false;
+  }
+  return true;
+}
+
+void ChainMatch::tallyInto(MatchResult* result, double* now, int maxTurns, double maxTime) {
+  tally_ = result;
+  tallyNow_ = now;
+  tallyMaxTurns_ = maxTurns;
+  tallyMaxTime_ = maxTime;
+  if (!result) return;
+  keepReactions_ = false;
+  ended_ = false;
+}
+
 template <class Enter>
 void ChainMatch::react(Enter enter) {
   if (keepReactions_) {
@@ -104,6 +218,18 @@ void ChainMatch::react(Enter enter) {
     chain::Chain<chain::Kept> into{state_, mode_, sink};
     enter(into);
     perform(reaction_);
+    return;
+  }
+  if (tally_) {
+    Tallied sink{*this};
+    chain::Chain<Tallied> into{state_, mode_, sink};
+    enter(into);
+    // Each stage whose stop has passed already runs here, as the loop would
+    // run it at that stop.
+    while (sink.goesOn) {
+      sink.goesOn = false;
+      into.run(sink.stage, sink.player, *this);
+    }
     return;
   }
   AtOnce sink{*this};
@@ -205,6 +331,7 @@ MatchSight ChainMatch::sight(std::string& /*status*/) const {
 }
 
 std::uint32_t ChainMatch::draw(RandomPurpose purpose) {
+  if (tally_) return random_.nextUnheard();
   random_.announce(drawPurpose(purpose));
   return random_.next();
 }

@@ -10,7 +10,10 @@
 //
 // The clock stops where the engine's would: at the end of every pause and
 // every move of a timed effect (a token's pause before it sets off is a stop
-// of its own), never at the frames of the tumbling die.
+// of its own), never at the frames of the tumbling die. A run that records
+// nothing (see tallyInto) keeps no queue where it need not: a stop that the
+// runner's loop would only count and go on from passes where the chain
+// makes it, and its stage runs straight after.
 
 #include <array>
 #include <functional>
@@ -29,6 +32,8 @@ struct MatchEvent;
 }
 
 namespace crossrace::sim {
+
+struct MatchResult;
 
 class ChainMatch final : public MatchSurface, private ChainRandom {
  public:
@@ -50,6 +55,29 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // it, with no reaction kept. The listener hears the same events either
   // way; what it reads of the match at a roll or a finish is the same.
   void keepReactions(bool keep) { keepReactions_ = keep; }
+  // An unrecorded run: what the listener would count of the events (turns,
+  // rolls, sixes, cuts, finishes, places, refusals) goes straight into
+  // `result` instead, nobody is told what a value is drawn for, and the
+  // chain runs on from stop to stop by itself: each stop counted into
+  // result->events and its seconds added to `now`, as the runner's loop
+  // would count and add them, and the stage it ends with run at once, as
+  // long as the loop would take the match on there (no human asked, the
+  // match not ended, within `maxTurns` turns and `maxTime` seconds).
+  // Nothing (the default) sends the events to the listener again. Effects
+  // are acted on as the chain makes them either way (see keepReactions).
+  void tallyInto(MatchResult* result, double* now, int maxTurns, double maxTime);
+  // With a tally: the match goes on from stop to stop as the runner's loop
+  // takes it on, until a human is asked, nothing is due or the match has
+  // ended (true), or a stop passes a limit (false, at that very stop, which
+  // may have been passed already by a human's act going on at once).
+  bool runOn();
+  // Whether a finish counted by the tally ended the match.
+  bool ended() const { return ended_; }
+  // The moves the tally has seen start (a choice of the rules or a touch)
+  // and the dice it has seen thrown: a human's act goes on at once as far
+  // as the loop would take it, so these tell whether the act did anything.
+  long long movesStarted() const { return movesStarted_; }
+  long long diceThrown() const { return diceThrown_; }
 
   const MatchState& state() const override { return state_; }
   eng::Point tokenPoint(int player, int token) const override;
@@ -106,6 +134,22 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     // where the chain makes it.
     [[gnu::always_inline]] inline void done(const Effect& e);
   };
+  // Effects acted on as the chain makes them, counted into the tally; their
+  // stops pass at once where they may. The squares of a move go on inside
+  // the chain's step (tookStop); any other stage that passed is left here
+  // for the caller to run.
+  struct Tallied {
+    explicit Tallied(ChainMatch& m) : match(m) {}
+    ChainMatch& match;
+    Effect slot;  // as in AtOnce
+    bool took = false;
+    bool goesOn = false;  // `stage` for `player` is due now
+    Stage stage{};
+    int player = 0;
+    Effect& add() { return slot; }
+    [[gnu::always_inline]] inline void done(const Effect& e);
+    bool tookStop() const { return took; }
+  };
 
   std::uint32_t draw(RandomPurpose purpose) override;
   // Runs one entry of the chain (`enter(chain)`) into reaction_ and plays
@@ -116,6 +160,20 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // What one effect does here; inline, so that where the chain makes an
   // effect of a known kind only that kind's work is left.
   [[gnu::always_inline]] inline void take(const Effect& e);
+  // The stops of a timed effect put on the queue, its stage run at the last.
+  void later(const Effect& e);
+  // Where a moved token now stands, for whoever looks.
+  void sendToken(const Effect& move) {
+    targets_[idx(move.player)][idx(move.token)] = {move.place, move.value};
+    seen_[idx(move.player)][idx(move.token)].known = false;
+  }
+  // A timed effect whose stops the tally lets go by at once, as the loop
+  // would stop at each: whether it did. Not when a stop takes no time (the
+  // loop's own stop counting decides then) or the last would go past the
+  // run's time limit (the loop gives up there).
+  [[gnu::always_inline]] inline bool passAtOnce(const Effect& e);
+  // Whether the loop would go on at the next stop as the match stands.
+  bool loopGoesOn() const;
   // Runs every moment due by now_.
   void runDue();
   [[gnu::always_inline]] inline void schedule(eng::Ticks at, bool runs, Stage stage, int player);
@@ -129,6 +187,13 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   Reaction reaction_;  // filled again by every call into the chain
   bool messagesHeard_ = true;
   bool keepReactions_ = true;
+  MatchResult* tally_ = nullptr;
+  double* tallyNow_ = nullptr;
+  int tallyMaxTurns_ = 0;
+  double tallyMaxTime_ = 0.0;
+  bool ended_ = false;
+  long long movesStarted_ = 0;
+  long long diceThrown_ = 0;
   const char* status_ = "";  // the status line: the last message
   // Where each token was last sent: every token starts in its yard slot
   // (progress 0 stands there too).

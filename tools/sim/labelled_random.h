@@ -45,6 +45,12 @@ class LabelledRandom : public eng::RandomSource {
   std::uint64_t drawn() const { return drawn_; }
 
   std::uint32_t next() override;
+  // The next value for a drawer in a run that records nothing: the same
+  // value and count as next(), with no label and the sink not told.
+  std::uint32_t nextUnheard() {
+    ++drawn_;
+    return source_->next();
+  }
 
  private:
   std::unique_ptr<eng::RandomSource> source_;

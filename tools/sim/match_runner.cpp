@@ -343,11 +343,19 @@ void Simulator::run(MatchResult& result) {
   if (end != LoopEnd::Done) fail(loopEndText(end, result.turns));
 }
 
-// The same loop as run() with nothing to record: no steps to read off, and
-// the chain's clock asked directly.
+// The same loop as run() with nothing to record: no steps to read off, the
+// chain's clock asked directly, and the chain counting its own events and
+// the squares of its moves. Only what goes through the full touch path
+// (act()) is heard by onEvent, which looks at the touch it makes.
 void Simulator::runBareChain(MatchResult& result) {
+  chain_->tallyInto(&result, &now_, config_.maxTurns, config_.maxTime);
+  const auto heard = [&] {
+    chain_->tallyInto(nullptr, nullptr, 0, 0.0);
+    act();
+    chain_->tallyInto(&result, &now_, config_.maxTurns, config_.maxTime);
+  };
   int actions = 0;
-  while (!ended_ && result.error.empty()) {
+  while (!ended_ && !chain_->ended() && result.error.empty()) {
     if (humanMustAct()) {
       if (!chain_->idle()) {
         fail("a human was asked while the chain still ran");
@@ -361,38 +369,40 @@ void Simulator::runBareChain(MatchResult& result) {
       // touches its token's own point: that is decided from the match here,
       // and only what needs the whole touch path goes through act().
       if (setup_->policy != Policy::Computer) {
-        act();
+        heard();
         continue;
       }
       const MatchState& s = chain_->state();
       const int p = s.currentPlayer;
       if (s.input.rollEnabled) {
+        const long long thrown = chain_->diceThrown();
         chain_->pressRoll();
-        if (s.input.rollEnabled) fail("the roll button did not roll");
+        if (chain_->diceThrown() == thrown) fail("the roll button did not roll");
         continue;
       }
       const std::optional<TouchChoice> choice =
           ruleTouch(s, p, chain_->boardPoints(p), geo_.touchRadius);
       if (!choice) {
-        act();
+        heard();
         continue;
       }
+      // The move may run on at once, up to the next time the human is asked.
+      const long long moves = chain_->movesStarted();
       chain_->touchAnswered(*choice);
-      if (s.colour(p).awaitingTouch) fail("a movable token was not taken");
+      if (chain_->movesStarted() == moves) fail("a movable token was not taken");
       continue;
     }
     if (chain_->idle()) {
       fail("nothing is due and nobody is asked, but the match has not ended");
       break;
     }
-    now_ += chain_->nextEvent();
-    ++result.events;
-    chain_->advanceToNext();
-    if (result.turns > config_.maxTurns || now_ > config_.maxTime) {
+    if (!chain_->runOn()) {
       fail("stuck after " + std::to_string(result.turns) + " turns");
       break;
     }
   }
+  if (chain_->ended()) ended_ = true;
+  chain_->tallyInto(nullptr, nullptr, 0, 0.0);
 }
 
 std::string Simulator::startChain(const MatchSetup& setup) {
