@@ -138,13 +138,9 @@ void ChainMatch::Tallied::done(const Effect& e) {
     case K::TurnStart:
       ++r.turns;
       return;
-    case K::FirstRoll: {
-      const std::size_t out = allInYard(s.colour(e.player).progress) ? 0 : 1;
-      ++r.rolls;
-      ++r.firstRolls[out];
-      if (e.value == 6) ++r.sixes[out];
+    case K::FirstRoll:
+      countFirstRoll(r, s, e.player, e.value);
       return;
-    }
     case K::SecondRoll:
       ++r.secondRolls;
       return;
@@ -158,9 +154,7 @@ void ChainMatch::Tallied::done(const Effect& e) {
       ++r.cuts;
       return;
     case K::Finish:
-      ++r.finished;
-      if (e.player >= Blue && e.player <= Red) r.place[idx(e.player)] = e.value;
-      if (!matchGoesOn(match.mode_, s.numPlayers, s.finished, s.isGameOver)) match.ended_ = true;
+      if (countFinish(r, s, match.mode_, e.player, e.value)) match.ended_ = true;
       return;
     case K::Message:
       match.status_ = e.text;

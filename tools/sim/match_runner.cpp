@@ -476,15 +476,10 @@ void Simulator::onEvent(const MatchEvent& e) {
       // checks each match once it has ended.
       if (config_.recorder) checkInvariants(false);
       break;
-    case K::FirstRoll: {
-      ++r.rolls;
-      // The value is drawn for the progress as it stands now.
-      const std::size_t out = allInYard(s.colour(e.player).progress) ? 0 : 1;
-      ++r.firstRolls[out];
-      if (e.value == 6) ++r.sixes[out];
+    case K::FirstRoll:
+      countFirstRoll(r, s, e.player, e.value);
       rec.kind = Record::Kind::Roll;
       break;
-    }
     case K::SecondRoll:
       ++r.secondRolls;
       rec.kind = Record::Kind::Roll;
@@ -508,10 +503,7 @@ void Simulator::onEvent(const MatchEvent& e) {
       rec.kind = Record::Kind::Cut;
       break;
     case K::Finish:
-      ++r.finished;
-      if (e.player >= Blue && e.player <= Red) r.place[idx(e.player)] = e.value;
-      // The rules end the match here when no turn will follow.
-      if (!matchGoesOn(setup_->mode, s.numPlayers, s.finished, s.isGameOver)) ended_ = true;
+      if (countFinish(r, s, setup_->mode, e.player, e.value)) ended_ = true;
       rec.kind = Record::Kind::Finish;
       break;
   }

@@ -35,6 +35,7 @@
 #include "engine/random.h"
 #include "rules/board_geometry.h"
 #include "rules/match_state.h"
+#include "rules/turns.h"
 #include "tools/sim/labelled_random.h"
 #include "tools/sim/match_surface.h"
 #include "tools/sim/sim_options.h"
@@ -94,6 +95,22 @@ struct MatchResult {
   int refused = 0;             // touches the match refused
   int fallbacks = 0;  // computer rule's token refused by touch; the lowest legal one instead
 };
+
+// The figures a first roll and a finish add to, counted alike by the
+// simulator's listener and by the engine-free runner's own count. A first
+// roll counts by the progress as it stands when its value is drawn.
+inline void countFirstRoll(MatchResult& r, const MatchState& s, int player, int value) {
+  const std::size_t out = allInYard(s.colour(player).progress) ? 0 : 1;
+  ++r.rolls;
+  ++r.firstRolls[out];
+  if (value == 6) ++r.sixes[out];
+}
+// True when the match ends here: the rules give no turn after this finish.
+inline bool countFinish(MatchResult& r, const MatchState& s, Mode mode, int player, int place) {
+  ++r.finished;
+  if (validPlayer(player)) r.place[idx(player)] = place;
+  return !matchGoesOn(mode, s.numPlayers, s.finished, s.isGameOver);
+}
 
 // What a touch did, as the match answered it.
 enum class TouchOutcome {
