@@ -158,7 +158,6 @@ void Node::removeAllChildren(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
-  sortChildren();
   const std::size_t at = childIndex(child);
   if (at >= children_.size()) return;
   Node& moved = *children_[at];
@@ -166,30 +165,33 @@ void Node::reorderChild(Node* child, int zOrder) {
   moved.zOrder_ = zOrder;
   moved.arrival_ = nextArrival();
   Engine::markDirty();
-  // As the newest of its z-order it goes after every other child of that
-  // z-order: the others are in order, so it moves right past those after it
-  // that draw no later, or else left before those ahead of it that draw
-  // later. One rotation moves it there.
-  const auto byZ = [](int z, const auto& c) { return z < c->zOrder_; };
-  const auto here = children_.begin() + static_cast<std::ptrdiff_t>(at);
-  if (at + 1 < children_.size() && children_[at + 1]->zOrder_ <= zOrder) {
-    const auto to = std::upper_bound(here + 1, children_.end(), zOrder, byZ);
-    std::rotate(here, here + 1, to);
-    renumberChildren(at, static_cast<std::size_t>(to - children_.begin()));
-  } else {
-    const auto to = std::upper_bound(children_.begin(), here, zOrder, byZ);
-    if (to == here) return;
-    std::rotate(to, here, here + 1);
-    renumberChildren(static_cast<std::size_t>(to - children_.begin()), at + 1);
-  }
+  // As the newest of its z-order it belongs after every other child of that
+  // z-order. The list is put in order when it is next read (drawn, walked
+  // for input, added to): a match raises tokens many times between frames,
+  // and a screen that is never drawn never pays for the order at all. A
+  // child that already stands in its place keeps the list in order.
+  if (!sorted_) return;
+  const bool afterPrevious = at == 0 || children_[at - 1]->zOrder_ <= zOrder;
+  const bool beforeNext = at + 1 == children_.size() || children_[at + 1]->zOrder_ > zOrder;
+  if (!afterPrevious || !beforeNext) sorted_ = false;
 }
 
 void Node::sortChildren() const {
   if (sorted_) return;
-  std::stable_sort(children_.begin(), children_.end(), [](const auto& a, const auto& b) {
-    if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
-    return a->arrival_ < b->arrival_;
-  });
+  // By z-order, then by arrival (every arrival differs). The list is in
+  // order but for the few children raised since it was last read, so an
+  // insertion sort does little work and needs no buffer.
+  const auto before = [](const Node& a, const Node& b) {
+    return a.zOrder_ != b.zOrder_ ? a.zOrder_ < b.zOrder_ : a.arrival_ < b.arrival_;
+  };
+  for (std::size_t i = 1; i < children_.size(); ++i) {
+    if (!before(*children_[i], *children_[i - 1])) continue;
+    std::shared_ptr<Node> moving = std::move(children_[i]);
+    std::size_t j = i;
+    for (; j > 0 && before(*moving, *children_[j - 1]); --j)
+      children_[j] = std::move(children_[j - 1]);
+    children_[j] = std::move(moving);
+  }
   renumberChildren(0, children_.size());
   sorted_ = true;
 }
