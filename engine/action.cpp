@@ -73,6 +73,12 @@ void poolFree(void* block, std::size_t bytes) noexcept {
 
 // --- actions ------------------------------------------------------------------
 
+void ActionPtr::destroy(Action* action) noexcept {
+  const std::size_t bytes = action->blockBytes_;
+  action->~Action();
+  detail::poolFree(action, bytes);
+}
+
 void MoveTo::start(Node* target, Ticks at) {
   Action::start(target, at);
   from_ = target->getPosition();
@@ -89,28 +95,12 @@ bool MoveTo::advanceTo(Ticks now) {
   return false;
 }
 
-CallFunc::CallFunc(std::weak_ptr<Node> owner, Fn fn)
-    : owner_(owner.lock().get()), fn_(std::move(fn)), hasOwner_(true) {}
-
-CallFunc::CallFunc(std::weak_ptr<Node> owner, PlainFn fn)
-    : owner_(owner.lock().get()), plain_(std::move(fn)), hasOwner_(true) {}
-
 bool CallFunc::advanceTo(Ticks) {
   if (!done_ && !stopped_) {
     done_ = true;
-    // An owner that was gone already when the call-back was made counts as
-    // gone: the call is skipped.
-    if (!hasOwner_ || owner_.get()) call();
+    if (owner_.get()) call();
   }
   return true;
-}
-
-void CallFunc::call() {
-  if (plain_) {
-    plain_();
-  } else if (fn_) {
-    fn_(target_);
-  }
 }
 
 Animate::Animate(std::vector<std::string> files, double secondsPerFrame)
@@ -157,51 +147,81 @@ void Animate::showFrame(std::size_t index) {
   }
 }
 
+template <class It>
+void Sequence::take(It first, It last) {
+  for (; first != last; ++first, ++count_) {
+    if (count_ < kInPlace) {
+      inPlace_[count_] = *first;
+    } else {
+      more_.push_back(*first);
+    }
+  }
+}
+
+Sequence::Sequence(std::vector<ActionPtr> steps) {
+  take(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
+}
+
+Sequence::Sequence(std::initializer_list<ActionPtr> steps) {
+  take(steps.begin(), steps.end());
+}
+
 void Sequence::start(Node* target, Ticks at) {
   Action::start(target, at);
   index_ = 0;
   endedAt_ = at;
-  if (!steps_.empty()) steps_[0]->start(target_, at);
+  if (count_ > 0) step(0)->start(target_, at);
 }
 
 Ticks Sequence::nextEventAt() const {
-  if (index_ >= steps_.size()) return endedAt_;
-  return steps_[index_]->nextEventAt();
+  if (index_ >= count_) return endedAt_;
+  return step(index_)->nextEventAt();
 }
 
 Ticks Sequence::firstEventAfter() const {
   // An element not started yet has its full length ahead of it.
-  return steps_.empty() ? 0 : steps_[0]->firstEventAfter();
+  return count_ == 0 ? 0 : step(0)->firstEventAfter();
 }
 
 bool Sequence::advanceTo(Ticks now) {
-  while (index_ < steps_.size()) {
+  while (index_ < count_) {
     if (stopped_) return false;
-    // Hold on to the element: its call-back may stop this sequence, and the
-    // scheduler may then drop its last reference to us.
-    ActionPtr step = steps_[index_];
-    const bool finished = step->advanceTo(now);
+    // The sequence holds its elements until it goes, and the scheduler keeps
+    // an action it is advancing, so an element whose call-back stops this
+    // sequence is still there when it returns.
+    Action& current = *step(index_);
+    const bool finished = current.advanceTo(now);
     if (stopped_ || !finished) return false;
-    endedAt_ = step->nextEventAt();
+    endedAt_ = current.nextEventAt();
     ++index_;
-    if (index_ < steps_.size()) steps_[index_]->start(target_, endedAt_);
+    if (index_ < count_) step(index_)->start(target_, endedAt_);
   }
   return true;
 }
 
 void Sequence::stop() {
   Action::stop();
-  for (auto& step : steps_) step->stop();
+  for (std::size_t i = 0; i < count_; ++i) step(i)->stop();
 }
 
+namespace {
+// An owner that is gone already (or was never held by anyone) when the
+// call-back is made counts as gone: the call is skipped.
+NodeHandle ownerHandle(Node* owner) {
+  return owner && !owner->weak().expired() ? NodeHandle(owner) : NodeHandle();
+}
+}  // namespace
+
 ActionPtr callback(Node* owner, std::function<void()> fn) {
-  return detail::makePooled<CallFunc>(owner ? owner->weak() : std::weak_ptr<Node>{},
-                                      CallFunc::PlainFn(std::move(fn)));
+  if (!fn) fn = [] {};
+  return detail::makeAction<detail::CallFuncOf<std::function<void()>>>(ownerHandle(owner),
+                                                                       std::move(fn));
 }
 
 ActionPtr callbackWithNode(Node* owner, std::function<void(Node*)> fn) {
-  return detail::makePooled<CallFunc>(owner ? owner->weak() : std::weak_ptr<Node>{},
-                                      CallFunc::Fn(std::move(fn)));
+  if (!fn) fn = [](Node*) {};
+  return detail::makeAction<detail::CallFuncOf<std::function<void(Node*)>>>(ownerHandle(owner),
+                                                                            std::move(fn));
 }
 
 }  // namespace eng
