@@ -21,16 +21,16 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
-// The chunks are never given back while the thread lives: the pool's size is
-// that of the most actions alive at one time, which is small and steady.
-struct Pool {
-  std::array<FreeBlock*, kClasses> free{};
-  std::vector<std::unique_ptr<unsigned char[]>> chunks;
-};
+// The free lists are plain pointers, so reaching them costs no guard of a
+// thread-local object; the chunks are never given back while the thread
+// lives (the pool's size is that of the most actions alive at one time,
+// which is small and steady) and are owned by a list that is only touched
+// when a list runs dry.
+thread_local constinit std::array<FreeBlock*, kClasses> tFree{};
 
-Pool& pool() {
-  thread_local Pool p;
-  return p;
+std::vector<std::unique_ptr<unsigned char[]>>& chunks() {
+  thread_local std::vector<std::unique_ptr<unsigned char[]>> owned;
+  return owned;
 }
 
 std::size_t classOf(std::size_t bytes) {
@@ -40,20 +40,19 @@ std::size_t classOf(std::size_t bytes) {
 
 void* poolAllocate(std::size_t bytes) {
   if (bytes == 0 || bytes > kGrain * kClasses) return ::operator new(bytes);
-  Pool& p = pool();
   const std::size_t c = classOf(bytes);
-  if (!p.free[c]) {
+  FreeBlock* block = tFree[c];
+  if (!block) {
     const std::size_t size = (c + 1) * kGrain;
     auto chunk = std::make_unique<unsigned char[]>(size * kBlocksPerChunk);
     for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
-      auto* block = reinterpret_cast<FreeBlock*>(chunk.get() + i * size);
-      block->next = p.free[c];
-      p.free[c] = block;
+      auto* fresh = reinterpret_cast<FreeBlock*>(chunk.get() + i * size);
+      fresh->next = block;
+      block = fresh;
     }
-    p.chunks.push_back(std::move(chunk));
+    chunks().push_back(std::move(chunk));
   }
-  FreeBlock* block = p.free[c];
-  p.free[c] = block->next;
+  tFree[c] = block->next;
   return block;
 }
 
@@ -63,11 +62,10 @@ void poolFree(void* block, std::size_t bytes) noexcept {
     ::operator delete(block);
     return;
   }
-  Pool& p = pool();
   const std::size_t c = classOf(bytes);
   auto* free = static_cast<FreeBlock*>(block);
-  free->next = p.free[c];
-  p.free[c] = free;
+  free->next = tFree[c];
+  tFree[c] = free;
 }
 }  // namespace detail
 
@@ -115,6 +113,7 @@ Animate::Animate(const std::vector<TextureHandle>& frames, double secondsPerFram
 
 void Animate::start(Node* target, Ticks at) {
   Action::start(target, at);
+  sprite_ = dynamic_cast<Sprite*>(target);
   shown_ = frames_.size();
   showFrame(0);
 }
@@ -141,8 +140,8 @@ bool Animate::advanceTo(Ticks now) {
 
 void Animate::showFrame(std::size_t index) {
   if (index >= frames_.size() || index == shown_) return;
-  if (auto* sprite = dynamic_cast<Sprite*>(target_)) {
-    if (sprite->textureHandle() != frames_[index]) sprite->setTexture(frames_[index]);
+  if (sprite_) {
+    if (sprite_->textureHandle() != frames_[index]) sprite_->setTexture(frames_[index]);
     shown_ = index;
   }
 }

@@ -292,6 +292,7 @@ class Animate : public Action {
   void showFrame(std::size_t index);
   Ticks total() const { return perFrame_ * static_cast<Ticks>(frames_.size()); }
   detail::PooledVector<TextureHandle> frames_;
+  Sprite* sprite_ = nullptr;  // the target, when it is a sprite
   Ticks perFrame_;
   std::size_t shown_ = 0;
 };

@@ -94,7 +94,7 @@ void ActionManager::release(std::uint32_t slot) {
     --stopped_;
   }
   if (e.moving) std::erase(moving_, slot);
-  e = Entry{};
+  e.live = e.started = e.queued = e.moving = e.counted = e.busy = false;
   free_.push_back(slot);
   if (node) --node->actionCount_;
 }
@@ -302,6 +302,7 @@ void Director::replaceScene(std::shared_ptr<Scene> scene) {
 }
 
 void Director::releaseRetired() {
+  if (retired_.empty()) return;
   // Destroying a scene can run destructors that replace nothing but may
   // touch the director; move the list out first.
   auto old = std::move(retired_);
@@ -470,7 +471,9 @@ void Director::toLayers(bool (Layer::*enabled)() const, Fn fn) {
   }
 }
 
-Director::Dispatch::Dispatch(Director& director) : director_(director), scene_(director.running_) {
+// A scene replaced during the hand-out waits in retired_, so the scene that
+// received the input lives until the outermost hand-out ends.
+Director::Dispatch::Dispatch(Director& director) : director_(director) {
   ++director_.dispatchDepth_;
 }
 

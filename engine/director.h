@@ -151,7 +151,6 @@ class Director {
 
    private:
     Director& director_;
-    std::shared_ptr<Scene> scene_;  // the scene that received the input
   };
 
   bool hasView_ = false;

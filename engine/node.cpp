@@ -384,8 +384,9 @@ std::shared_ptr<MenuItem> Menu::itemAt(Point p) const {
   const auto& children = getChildren();
   // Topmost first: the item drawn last wins where items overlap.
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    auto item = std::dynamic_pointer_cast<MenuItem>(*it);
-    if (item && item->isVisible() && item->isEnabled() && item->contains(p)) return item;
+    MenuItem* item = (*it)->asMenuItem();
+    if (item && item->isVisible() && item->isEnabled() && item->contains(p))
+      return std::static_pointer_cast<MenuItem>(*it);
   }
   return nullptr;
 }

@@ -86,6 +86,7 @@ class Node : public std::enable_shared_from_this<Node> {
   // Cheap type tests for the director's input walk.
   virtual class Layer* asLayer() { return nullptr; }
   virtual class Menu* asMenu() { return nullptr; }
+  virtual class MenuItem* asMenuItem() { return nullptr; }
 
   WorldTransform worldTransform() const;
   void visit(Platform& platform, const WorldTransform& parent) const;
@@ -253,6 +254,7 @@ class MenuItem : public Node {
   bool contains(Point p) const;
   Size getContentSize() const override;
   bool centred() const override { return true; }
+  MenuItem* asMenuItem() override { return this; }
 
  protected:
   void draw(Platform& platform, const WorldTransform& world) const override;
