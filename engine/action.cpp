@@ -93,7 +93,8 @@ bool MoveTo::advanceTo(Ticks now) {
   return false;
 }
 
-bool CallFunc::advanceTo(Ticks) {
+bool CallFunc::advanceTo(Ticks now) {
+  if (now < nextEventAt()) return false;
   if (!done_ && !stopped_) {
     done_ = true;
     if (owner_.get()) call();

@@ -235,21 +235,24 @@ class MoveTo : public Action {
   Point to_;
 };
 
-// Calls a function, once, when it starts. The function is usually a member
-// operation of a layer; `owner` names that layer so the call is skipped if
-// the layer has gone (and always when no owner is given).
+// Calls a function, once, when it starts or a given wait after. The
+// function is usually a member operation of a layer; `owner` names that
+// layer so the call is skipped if the layer has gone (and always when no
+// owner is given). A call after a wait is one action with one event, where a
+// sequence of a delay and a call would be three actions.
 class CallFunc : public Action {
  public:
-  explicit CallFunc(NodeHandle owner) : owner_(owner) {}
+  explicit CallFunc(NodeHandle owner, Ticks wait = 0) : owner_(owner), wait_(wait) {}
   bool advanceTo(Ticks now) override;
-  Ticks nextEventAt() const override { return startedAt_; }
-  Ticks firstEventAfter() const override { return 0; }
+  Ticks nextEventAt() const override { return startedAt_ + wait_; }
+  Ticks firstEventAfter() const override { return wait_; }
 
  protected:
   virtual void call() = 0;
 
  private:
   NodeHandle owner_;
+  Ticks wait_;
   bool done_ = false;
 };
 
@@ -260,7 +263,7 @@ namespace detail {
 template <class F>
 class CallFuncOf final : public CallFunc {
  public:
-  CallFuncOf(NodeHandle owner, F fn) : CallFunc(owner), fn_(std::move(fn)) {}
+  CallFuncOf(NodeHandle owner, F fn, Ticks wait = 0) : CallFunc(owner, wait), fn_(std::move(fn)) {}
 
  protected:
   void call() override {
@@ -360,6 +363,14 @@ ActionPtr callback(Node* owner, F&& fn) {
   static_assert(std::is_invocable_v<std::decay_t<F>&>, "a call-back takes no arguments");
   return detail::makeAction<detail::CallFuncOf<std::decay_t<F>>>(NodeHandle(owner),
                                                                  std::forward<F>(fn));
+}
+// The call `seconds` after the action starts: what a sequence of a delay and
+// a call-back does, as one action.
+template <class F>
+ActionPtr callbackAfter(double seconds, Node* owner, F&& fn) {
+  static_assert(std::is_invocable_v<std::decay_t<F>&>, "a call-back takes no arguments");
+  return detail::makeAction<detail::CallFuncOf<std::decay_t<F>>>(
+      NodeHandle(owner), std::forward<F>(fn), seconds < 0 ? 0 : toTicks(seconds));
 }
 template <class F,
           class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, std::function<void(Node*)>>>>

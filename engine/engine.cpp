@@ -40,13 +40,8 @@ void Engine::destroy() {
   current_ = nullptr;
 }
 
-Engine& Engine::get() {
-  if (!current_) throw std::logic_error("no engine");
-  return *current_;
-}
-
-bool Engine::exists() {
-  return current_ != nullptr;
+void Engine::noEngine() {
+  throw std::logic_error("no engine");
 }
 
 std::shared_ptr<Texture> Engine::texture(const std::string& file) {

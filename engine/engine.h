@@ -26,8 +26,12 @@ class Engine {
   };
   static Engine& create(Options options);
   static void destroy();
-  static Engine& get();
-  static bool exists();
+  // Asked for at nearly every step of a scene, so kept inline.
+  static Engine& get() {
+    if (!current_) noEngine();
+    return *current_;
+  }
+  static bool exists() { return current_ != nullptr; }
   // Node setters call this so a backend redraws only after a change.
   static void markDirty() {
     if (current_) current_->dirty_ = true;
@@ -67,6 +71,7 @@ class Engine {
 
  private:
   explicit Engine(Options options);
+  [[noreturn]] static void noEngine();
   TextureHandle handleFor(const std::string& file);
   static Engine* current_;
   static const std::string kNoFile;

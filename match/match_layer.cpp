@@ -228,8 +228,18 @@ std::uint32_t MatchLayer::EngineRandom::draw(RandomPurpose purpose) {
   return eng::Engine::get().random().next();
 }
 
+namespace {
+// The stage that comes due when a timed effect ends.
+struct RunStage {
+  MatchLayer* layer;
+  Stage stage;
+  int player;
+  void operator()() const { layer->run(stage, player); }
+};
+}  // namespace
+
 eng::ActionPtr MatchLayer::then(Stage stage, int player) {
-  return eng::callback(this, [this, stage, player] { run(stage, player); });
+  return eng::callback(this, RunStage{this, stage, player});
 }
 
 void MatchLayer::run(Stage stage, int player) {
@@ -327,7 +337,7 @@ void MatchLayer::perform(const Effect& e) {
       moveToken(e);
       break;
     case K::Wait:
-      runAction(eng::sequence({eng::delay(e.seconds), then(e.next, e.nextPlayer)}));
+      runAction(eng::callbackAfter(e.seconds, this, RunStage{this, e.next, e.nextPlayer}));
       break;
     default:
       break;

@@ -1,3 +1,7 @@
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "engine/image_size.h"
 #include "engine/random.h"
 #include "tests/engine_suite.h"
@@ -74,6 +78,63 @@ TEST(HeadlessPlatform, RedrawsOnlyAfterAChange) {
   EXPECT_TRUE(driver.director().drawFrame());
   s->setPosition({5, 5});
   EXPECT_FALSE(driver.director().drawFrame()) << "setting the same position changes nothing";
+}
+
+// A call after a wait is one action, but it must run exactly where a
+// sequence of a delay and a call-back would: at the same moment, in the same
+// place among the events of that moment, whether the clock jumps or steps,
+// and not at all once stopped.
+TEST(CallbackAfter, RunsWhereASequenceOfDelayAndCallWould) {
+  struct Case {
+    const char* name;
+    std::vector<double> waits;  // one call-back each, scheduled in this order
+    int stopped;                // index whose node is stopped at once, or -1
+    bool byFrames;
+  };
+  const std::vector<Case> cases = {
+      {"one wait", {0.5}, -1, false},
+      {"ties keep the scheduling order", {1.0, 0.25, 1.0, 0.25}, -1, false},
+      {"ties by frames", {1.0, 0.25, 1.0, 0.25}, -1, true},
+      {"a wait below zero is none", {-1.0, 0.0, 0.1}, -1, false},
+      {"a stopped one never runs", {0.3, 0.3, 0.6}, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto play = [&c](bool fused) {
+      TempDir dir;
+      Driver driver(DriverOptions{.dataDir = dir.path()});
+      auto scene = std::make_shared<eng::Scene>();
+      driver.director().runWithScene(scene);
+      std::vector<std::shared_ptr<eng::Layer>> nodes;
+      std::vector<std::pair<int, double>> log;  // who ran, and the clock then
+      double now = 0.0;
+      for (std::size_t i = 0; i < c.waits.size(); ++i) {
+        auto node = std::make_shared<eng::Layer>();
+        scene->addChild(node);
+        const auto note = [&log, &now, i] { log.emplace_back(static_cast<int>(i), now); };
+        node->runAction(
+            fused ? eng::callbackAfter(c.waits[i], node.get(), note)
+                  : eng::sequence({eng::delay(c.waits[i]), eng::callback(node.get(), note)}));
+        nodes.push_back(node);
+      }
+      if (c.stopped >= 0) nodes[static_cast<std::size_t>(c.stopped)]->stopAllActions();
+      std::vector<double> firstEvents;
+      while (std::isfinite(driver.nextEvent())) {
+        const double step = c.byFrames ? 1.0 / 60.0 : driver.nextEvent();
+        firstEvents.push_back(driver.nextEvent());
+        now += step;
+        driver.advance(step);
+        if (now > 5.0) break;
+      }
+      return std::make_pair(log, firstEvents);
+    };
+    const auto fused = play(true);
+    const auto sequenced = play(false);
+    EXPECT_EQ(fused.first, sequenced.first);
+    EXPECT_EQ(fused.second, sequenced.second);
+    const std::size_t runs = c.waits.size() - (c.stopped >= 0 ? 1 : 0);
+    EXPECT_EQ(fused.first.size(), runs);
+  }
 }
 
 TEST(ImageSize, ReadsPngAndJpegHeadersAndRejectsJunk) {
