@@ -261,10 +261,15 @@ void Sprite::setTexture(std::shared_ptr<Texture> texture, const std::string& fil
 
 void Sprite::setTexture(TextureHandle picture) {
   Engine& engine = Engine::get();
-  texture_ = engine.texture(picture);
+  // Asked for every time: a picture that was missing may have appeared.
+  const std::shared_ptr<Texture>& texture = engine.texture(picture);
+  if (picture == handle_ && texture == texture_) return;  // nothing to show anew
+  texture_ = texture;
+  // The name only changes with the handle (a texture of the caller's own
+  // empties the handle).
+  if (picture != handle_)
+    if (const std::string& name = engine.textureFile(picture); !name.empty()) file_ = name;
   handle_ = picture;
-  // Assigning into the same string reuses its storage.
-  if (const std::string& name = engine.textureFile(picture); !name.empty()) file_ = name;
   Engine::markDirty();
 }
 

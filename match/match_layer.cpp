@@ -380,12 +380,22 @@ void MatchLayer::throwDie(const Effect& e) {
       {eng::moveTo(e.seconds, toEngine(place.throwPoint.point())), then(e.next, e.nextPlayer)}));
 }
 
+// The rules name a face by a pointer into their own table of names, so the
+// same pointer is the same picture: a handful of faces, each looked up by
+// name once.
+eng::TextureHandle MatchLayer::faceHandle(const char* file) {
+  for (const auto& [name, handle] : faces_)
+    if (name == file) return handle;
+  const eng::TextureHandle handle = eng::Engine::get().textureHandle(file ? file : "");
+  faces_.emplace_back(file, handle);
+  return handle;
+}
+
 void MatchLayer::showFace(const Effect& e) {
   const DiePlace place = diePlace(e.player, winSize_.width, winSize_.height);
-  const char* file = faceFile(e.value, state_.currentPlayer);
   keepOnLayer(dieFace_, 2);
   dieFace_->stopAllActions();
-  dieFace_->setTexture(eng::Engine::get().textureHandle(file ? file : ""));
+  dieFace_->setTexture(faceHandle(faceFile(e.value, state_.currentPlayer)));
   dieFace_->setPosition(toEngine(place.throwPoint.point()));
   dieFace_->setVisible(true);
   dieFace_->runAction(eng::sequence(

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/node.h"
@@ -179,6 +180,7 @@ class MatchLayer : public eng::Layer {
   void perform(const Effect& effect);
   void throwDie(const Effect& effect);
   void showFace(const Effect& effect);
+  eng::TextureHandle faceHandle(const char* file);
   void moveToken(const Effect& effect);
   void hideDie(const std::shared_ptr<eng::Sprite>& die);
   // Puts a kept sprite back on the layer (a caller may have taken it off).
@@ -200,6 +202,7 @@ class MatchLayer : public eng::Layer {
   std::array<std::shared_ptr<eng::MenuItem>, kColours> diceItems_{};
   std::array<std::shared_ptr<eng::Menu>, kColours> diceMenus_{};
   std::array<std::vector<eng::TextureHandle>, 3> tumbleFrames_{};  // by frame order 1..3
+  std::vector<std::pair<const char*, eng::TextureHandle>> faces_;  // by the rules' names
   MatchListener listener_;
   RandomPurposeListener purposeListener_;
   EngineRandom random_{*this};
