@@ -93,13 +93,32 @@ bool MoveTo::advanceTo(Ticks now) {
   return false;
 }
 
+void CallFunc::start(Node* target, Ticks at) {
+  Action::start(target, at);
+  if (first_) first_->start(target, at);
+}
+
 bool CallFunc::advanceTo(Ticks now) {
-  if (now < nextEventAt()) return false;
+  if (first_ && !firstDone_) {
+    // As a sequence does with its elements: the first action's call-back
+    // may stop this one, which then ends without its call.
+    if (stopped_) return false;
+    const bool finished = first_->advanceTo(now);
+    if (stopped_ || !finished) return false;
+    firstDone_ = true;
+  } else if (!first_ && now < nextEventAt()) {
+    return false;
+  }
   if (!done_ && !stopped_) {
     done_ = true;
     if (owner_.get()) call();
   }
   return true;
+}
+
+void CallFunc::stop() {
+  Action::stop();
+  if (first_) first_->stop();
 }
 
 Animate::Animate(std::vector<std::string> files, double secondsPerFrame)

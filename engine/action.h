@@ -235,17 +235,22 @@ class MoveTo : public Action {
   Point to_;
 };
 
-// Calls a function, once, when it starts or a given wait after. The
-// function is usually a member operation of a layer; `owner` names that
-// layer so the call is skipped if the layer has gone (and always when no
-// owner is given). A call after a wait is one action with one event, where a
-// sequence of a delay and a call would be three actions.
+// Calls a function, once: when it starts, a given wait after, or when a
+// first action it runs itself has ended. The function is usually a member
+// operation of a layer; `owner` names that layer so the call is skipped if
+// the layer has gone (and always when no owner is given). A call after a wait
+// or after one action is one action with the events of a sequence of a delay
+// (or that action) and a call, without the sequence and its separate steps.
 class CallFunc : public Action {
  public:
-  explicit CallFunc(NodeHandle owner, Ticks wait = 0) : owner_(owner), wait_(wait) {}
+  explicit CallFunc(NodeHandle owner, Ticks wait = 0, ActionPtr first = {})
+      : owner_(owner), wait_(wait), first_(std::move(first)) {}
+  void start(Node* target, Ticks at) override;
   bool advanceTo(Ticks now) override;
-  Ticks nextEventAt() const override { return startedAt_ + wait_; }
-  Ticks firstEventAfter() const override { return wait_; }
+  Ticks nextEventAt() const override { return first_ ? first_->nextEventAt() : startedAt_ + wait_; }
+  Ticks firstEventAfter() const override { return first_ ? first_->firstEventAfter() : wait_; }
+  bool continuous() const override { return first_ && !firstDone_ && first_->continuous(); }
+  void stop() override;
 
  protected:
   virtual void call() = 0;
@@ -253,6 +258,8 @@ class CallFunc : public Action {
  private:
   NodeHandle owner_;
   Ticks wait_;
+  ActionPtr first_;
+  bool firstDone_ = false;
   bool done_ = false;
 };
 
@@ -263,7 +270,8 @@ namespace detail {
 template <class F>
 class CallFuncOf final : public CallFunc {
  public:
-  CallFuncOf(NodeHandle owner, F fn, Ticks wait = 0) : CallFunc(owner, wait), fn_(std::move(fn)) {}
+  CallFuncOf(NodeHandle owner, F fn, Ticks wait = 0, ActionPtr first = {})
+      : CallFunc(owner, wait, std::move(first)), fn_(std::move(fn)) {}
 
  protected:
   void call() override {
@@ -371,6 +379,14 @@ ActionPtr callbackAfter(double seconds, Node* owner, F&& fn) {
   static_assert(std::is_invocable_v<std::decay_t<F>&>, "a call-back takes no arguments");
   return detail::makeAction<detail::CallFuncOf<std::decay_t<F>>>(
       NodeHandle(owner), std::forward<F>(fn), seconds < 0 ? 0 : toTicks(seconds));
+}
+// The call the moment `first` ends: what a sequence of `first` and a
+// call-back does, as one action.
+template <class F>
+ActionPtr callbackWhenDone(ActionPtr first, Node* owner, F&& fn) {
+  static_assert(std::is_invocable_v<std::decay_t<F>&>, "a call-back takes no arguments");
+  return detail::makeAction<detail::CallFuncOf<std::decay_t<F>>>(
+      NodeHandle(owner), std::forward<F>(fn), Ticks{0}, std::move(first));
 }
 template <class F,
           class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, std::function<void(Node*)>>>>

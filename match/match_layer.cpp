@@ -238,8 +238,8 @@ struct RunStage {
 };
 }  // namespace
 
-eng::ActionPtr MatchLayer::then(Stage stage, int player) {
-  return eng::callback(this, RunStage{this, stage, player});
+eng::ActionPtr MatchLayer::then(eng::ActionPtr first, Stage stage, int player) {
+  return eng::callbackWhenDone(std::move(first), this, RunStage{this, stage, player});
 }
 
 void MatchLayer::run(Stage stage, int player) {
@@ -376,8 +376,8 @@ void MatchLayer::throwDie(const Effect& e) {
   rollingDie_->setPosition(toEngine(place.corner.point()));
   rollingDie_->setVisible(true);
   rollingDie_->runAction(eng::animateFrames(frames, e.frame));
-  rollingDie_->runAction(eng::sequence(
-      {eng::moveTo(e.seconds, toEngine(place.throwPoint.point())), then(e.next, e.nextPlayer)}));
+  rollingDie_->runAction(
+      then(eng::moveTo(e.seconds, toEngine(place.throwPoint.point())), e.next, e.nextPlayer));
 }
 
 // The rules name a face by a pointer into their own table of names, so the
@@ -398,8 +398,8 @@ void MatchLayer::showFace(const Effect& e) {
   dieFace_->setTexture(faceHandle(faceFile(e.value, state_.currentPlayer)));
   dieFace_->setPosition(toEngine(place.throwPoint.point()));
   dieFace_->setVisible(true);
-  dieFace_->runAction(eng::sequence(
-      {eng::moveTo(e.seconds, toEngine(place.corner.point())), then(e.next, e.nextPlayer)}));
+  dieFace_->runAction(
+      then(eng::moveTo(e.seconds, toEngine(place.corner.point())), e.next, e.nextPlayer));
 }
 
 // ---- tokens -----------------------------------------------------------------
@@ -414,13 +414,9 @@ void MatchLayer::moveToken(const Effect& e) {
   const BoardPoint target = tokenTarget(geo_, e);
   // A pause of its own only when there is one: every element of a sequence
   // is a moment the clock stops at.
-  if (e.delay > 0.0) {
-    sprite->runAction(eng::sequence({eng::delay(e.delay), eng::moveTo(e.seconds, toEngine(target)),
-                                     then(e.next, e.nextPlayer)}));
-  } else {
-    sprite->runAction(
-        eng::sequence({eng::moveTo(e.seconds, toEngine(target)), then(e.next, e.nextPlayer)}));
-  }
+  eng::ActionPtr move = eng::moveTo(e.seconds, toEngine(target));
+  if (e.delay > 0.0) move = eng::sequence({eng::delay(e.delay), std::move(move)});
+  sprite->runAction(then(std::move(move), e.next, e.nextPlayer));
 }
 
 // ---- in-game menu -----------------------------------------------------------

@@ -187,7 +187,8 @@ class MatchLayer : public eng::Layer {
   void keepOnLayer(const std::shared_ptr<eng::Sprite>& sprite, int z);
   eng::Sprite* shown(const std::shared_ptr<eng::Sprite>& sprite) const;
   void emit(MatchEvent event) const;
-  eng::ActionPtr then(Stage stage, int player);
+  // `first`, then the stage that comes due when it ends.
+  eng::ActionPtr then(eng::ActionPtr first, Stage stage, int player);
   void showRollButton(int player, bool shown);
   void raiseToken(int player, int token);
   void leaveMatch(Navigation::To to);

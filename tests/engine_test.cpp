@@ -1,4 +1,5 @@
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -80,23 +81,30 @@ TEST(HeadlessPlatform, RedrawsOnlyAfterAChange) {
   EXPECT_FALSE(driver.director().drawFrame()) << "setting the same position changes nothing";
 }
 
-// A call after a wait is one action, but it must run exactly where a
-// sequence of a delay and a call-back would: at the same moment, in the same
-// place among the events of that moment, whether the clock jumps or steps,
-// and not at all once stopped.
-TEST(CallbackAfter, RunsWhereASequenceOfDelayAndCallWould) {
+// A call after a wait, or after another action, is one action, but it must
+// run exactly where a sequence of a delay (or that action) and a call-back
+// would: at the same moment, in the same place among the events of that
+// moment, with moving nodes where the sequence would have them, whether the
+// clock jumps or steps, and not at all once stopped.
+TEST(FusedCallbacks, RunWhereASequenceEndingInACallWould) {
+  enum class First { Wait, Move, StopsItself };
   struct Case {
     const char* name;
-    std::vector<double> waits;  // one call-back each, scheduled in this order
+    First first;
+    std::vector<double> times;  // one call-back each, scheduled in this order
     int stopped;                // index whose node is stopped at once, or -1
     bool byFrames;
   };
   const std::vector<Case> cases = {
-      {"one wait", {0.5}, -1, false},
-      {"ties keep the scheduling order", {1.0, 0.25, 1.0, 0.25}, -1, false},
-      {"ties by frames", {1.0, 0.25, 1.0, 0.25}, -1, true},
-      {"a wait below zero is none", {-1.0, 0.0, 0.1}, -1, false},
-      {"a stopped one never runs", {0.3, 0.3, 0.6}, 1, true},
+      {"one wait", First::Wait, {0.5}, -1, false},
+      {"ties keep the scheduling order", First::Wait, {1.0, 0.25, 1.0, 0.25}, -1, false},
+      {"ties by frames", First::Wait, {1.0, 0.25, 1.0, 0.25}, -1, true},
+      {"a wait below zero is none", First::Wait, {-1.0, 0.0, 0.1}, -1, false},
+      {"a stopped wait never calls", First::Wait, {0.3, 0.3, 0.6}, 1, true},
+      {"after moves", First::Move, {0.5, 0.25, 0.5}, -1, false},
+      {"after moves by frames", First::Move, {0.5, 0.25, 0.5}, -1, true},
+      {"a stopped move never calls", First::Move, {0.4, 0.4}, 0, true},
+      {"a first action that stops its node", First::StopsItself, {0.2, 0.3}, -1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,35 +113,54 @@ TEST(CallbackAfter, RunsWhereASequenceOfDelayAndCallWould) {
       Driver driver(DriverOptions{.dataDir = dir.path()});
       auto scene = std::make_shared<eng::Scene>();
       driver.director().runWithScene(scene);
-      std::vector<std::shared_ptr<eng::Layer>> nodes;
-      std::vector<std::pair<int, double>> log;  // who ran, and the clock then
+      std::vector<std::shared_ptr<eng::Node>> nodes;
+      // Who was called, the clock then, and where every node stood.
+      std::vector<std::pair<int, double>> calls;
+      std::vector<float> seen;
       double now = 0.0;
-      for (std::size_t i = 0; i < c.waits.size(); ++i) {
-        auto node = std::make_shared<eng::Layer>();
+      for (std::size_t i = 0; i < c.times.size(); ++i) {
+        auto node = std::make_shared<eng::Node>();
         scene->addChild(node);
-        const auto note = [&log, &now, i] { log.emplace_back(static_cast<int>(i), now); };
-        node->runAction(
-            fused ? eng::callbackAfter(c.waits[i], node.get(), note)
-                  : eng::sequence({eng::delay(c.waits[i]), eng::callback(node.get(), note)}));
         nodes.push_back(node);
+        const auto note = [&calls, &seen, &now, &nodes, i] {
+          calls.emplace_back(static_cast<int>(i), now);
+          for (const auto& n : nodes) seen.push_back(n->getPosition().x);
+        };
+        const double t = c.times[i];
+        if (c.first == First::Wait) {
+          node->runAction(fused ? eng::callbackAfter(t, node.get(), note)
+                                : eng::sequence({eng::delay(t), eng::callback(node.get(), note)}));
+          continue;
+        }
+        eng::ActionPtr first = eng::moveTo(t, {100.0f * static_cast<float>(i + 1), 0.0f});
+        if (c.first == First::StopsItself) {
+          eng::Node* raw = node.get();
+          first =
+              eng::sequence({eng::delay(t), eng::callback(raw, [raw] { raw->stopAllActions(); })});
+        }
+        node->runAction(fused ? eng::callbackWhenDone(first, node.get(), note)
+                              : eng::sequence({first, eng::callback(node.get(), note)}));
       }
       if (c.stopped >= 0) nodes[static_cast<std::size_t>(c.stopped)]->stopAllActions();
-      std::vector<double> firstEvents;
+      std::vector<double> nextEvents;
       while (std::isfinite(driver.nextEvent())) {
         const double step = c.byFrames ? 1.0 / 60.0 : driver.nextEvent();
-        firstEvents.push_back(driver.nextEvent());
+        nextEvents.push_back(driver.nextEvent());
         now += step;
         driver.advance(step);
+        for (const auto& n : nodes) seen.push_back(n->getPosition().x);
         if (now > 5.0) break;
       }
-      return std::make_pair(log, firstEvents);
+      return std::make_tuple(calls, seen, nextEvents);
     };
     const auto fused = play(true);
     const auto sequenced = play(false);
-    EXPECT_EQ(fused.first, sequenced.first);
-    EXPECT_EQ(fused.second, sequenced.second);
-    const std::size_t runs = c.waits.size() - (c.stopped >= 0 ? 1 : 0);
-    EXPECT_EQ(fused.first.size(), runs);
+    EXPECT_EQ(std::get<0>(fused), std::get<0>(sequenced));
+    EXPECT_EQ(std::get<1>(fused), std::get<1>(sequenced));
+    EXPECT_EQ(std::get<2>(fused), std::get<2>(sequenced));
+    std::size_t runs = c.times.size() - (c.stopped >= 0 ? 1 : 0);
+    if (c.first == First::StopsItself) runs = 0;
+    EXPECT_EQ(std::get<0>(fused).size(), runs);
   }
 }
 
