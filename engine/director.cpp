@@ -157,7 +157,7 @@ void ActionManager::process(std::uint32_t slot) {
   push(slot);
 }
 
-void ActionManager::dropStoppedAtFront() {
+void ActionManager::dropStoppedFront() {
   while (!queue_.empty() && entries_[queue_.front().slot].action->stopped()) {
     const std::uint32_t slot = queue_.front().slot;
     std::pop_heap(queue_.begin(), queue_.end(), Later{});
@@ -167,8 +167,7 @@ void ActionManager::dropStoppedAtFront() {
   }
 }
 
-void ActionManager::sweepStopped() {
-  if (stopped_ == 0) return;
+void ActionManager::sweepStoppedEntries() {
   auto gone = [this](std::uint32_t slot) {
     const Entry& e = entries_[slot];
     return e.live && !e.busy && e.action->stopped();
@@ -184,7 +183,7 @@ void ActionManager::sweepStopped() {
   for (std::uint32_t slot : doomed) release(slot);
 }
 
-void ActionManager::bringMovingUpToDate() {
+void ActionManager::bringMovingNodesUpToDate() {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < moving_.size(); ++i) {
     const std::uint32_t slot = moving_[i];
@@ -301,8 +300,7 @@ void Director::replaceScene(std::shared_ptr<Scene> scene) {
   if (dispatchDepth_ == 0) releaseRetired();
 }
 
-void Director::releaseRetired() {
-  if (retired_.empty()) return;
+void Director::releaseRetiredScenes() {
   // Destroying a scene can run destructors that replace nothing but may
   // touch the director; move the list out first.
   auto old = std::move(retired_);
@@ -469,16 +467,6 @@ void Director::toLayers(bool (Layer::*enabled)() const, Fn fn) {
     // A handler that changed the scene ends the delivery.
     if (running_ != scene) break;
   }
-}
-
-// A scene replaced during the hand-out waits in retired_, so the scene that
-// received the input lives until the outermost hand-out ends.
-Director::Dispatch::Dispatch(Director& director) : director_(director) {
-  ++director_.dispatchDepth_;
-}
-
-Director::Dispatch::~Dispatch() {
-  if (--director_.dispatchDepth_ == 0) director_.releaseRetired();
 }
 
 void Director::postNotification(const std::string& name) {
