@@ -12,60 +12,32 @@ namespace eng {
 // --- pooled blocks ------------------------------------------------------------
 
 namespace detail {
+
+thread_local constinit std::array<FreeBlock*, kPoolClasses> tPoolFree{};
+
 namespace {
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = 16;  // blocks up to 256 bytes
 constexpr std::size_t kBlocksPerChunk = 64;
 
-struct FreeBlock {
-  FreeBlock* next;
-};
-
-// The free lists are plain pointers, so reaching them costs no guard of a
-// thread-local object; the chunks are never given back while the thread
-// lives (the pool's size is that of the most actions alive at one time,
-// which is small and steady) and are owned by a list that is only touched
-// when a list runs dry.
-thread_local constinit std::array<FreeBlock*, kClasses> tFree{};
-
+// The chunks are never given back while the thread lives (the pool's size
+// is that of the most actions alive at one time, which is small and steady);
+// the list that owns them is only touched when a free list runs dry.
 std::vector<std::unique_ptr<unsigned char[]>>& chunks() {
   thread_local std::vector<std::unique_ptr<unsigned char[]>> owned;
   return owned;
 }
-
-std::size_t classOf(std::size_t bytes) {
-  return (bytes + kGrain - 1) / kGrain - 1;
-}
 }  // namespace
 
-void* poolAllocate(std::size_t bytes) {
-  if (bytes == 0 || bytes > kGrain * kClasses) return ::operator new(bytes);
-  const std::size_t c = classOf(bytes);
-  FreeBlock* block = tFree[c];
-  if (!block) {
-    const std::size_t size = (c + 1) * kGrain;
-    auto chunk = std::make_unique<unsigned char[]>(size * kBlocksPerChunk);
-    for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
-      auto* fresh = reinterpret_cast<FreeBlock*>(chunk.get() + i * size);
-      fresh->next = block;
-      block = fresh;
-    }
-    chunks().push_back(std::move(chunk));
+FreeBlock* poolRefill(std::size_t sizeClass) {
+  const std::size_t size = (sizeClass + 1) * kPoolGrain;
+  auto chunk = std::make_unique<unsigned char[]>(size * kBlocksPerChunk);
+  FreeBlock* block = nullptr;
+  for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
+    auto* fresh = reinterpret_cast<FreeBlock*>(chunk.get() + i * size);
+    fresh->next = block;
+    block = fresh;
   }
-  tFree[c] = block->next;
+  chunks().push_back(std::move(chunk));
   return block;
-}
-
-void poolFree(void* block, std::size_t bytes) noexcept {
-  if (!block) return;
-  if (bytes == 0 || bytes > kGrain * kClasses) {
-    ::operator delete(block);
-    return;
-  }
-  const std::size_t c = classOf(bytes);
-  auto* free = static_cast<FreeBlock*>(block);
-  free->next = tFree[c];
-  tFree[c] = free;
 }
 }  // namespace detail
 

@@ -29,8 +29,40 @@ namespace detail {
 // a match (actions, their call-backs): kept on free lists per size class
 // instead of going back to the general allocator. Each thread has its own
 // lists; a block freed on another thread simply joins that thread's lists.
-void* poolAllocate(std::size_t bytes);
-void poolFree(void* block, std::size_t bytes) noexcept;
+// Taking and giving back a block are a few instructions, inline; the size is
+// known where an action is made, so its class is worked out as it compiles.
+struct FreeBlock {
+  FreeBlock* next;
+};
+inline constexpr std::size_t kPoolGrain = 16;
+inline constexpr std::size_t kPoolClasses = 16;  // blocks up to 256 bytes
+// Plain pointers, so reaching them costs no guard of a thread-local object.
+extern thread_local constinit std::array<FreeBlock*, kPoolClasses> tPoolFree;
+// A fresh chunk's blocks for an empty list of the class, linked.
+FreeBlock* poolRefill(std::size_t sizeClass);
+
+constexpr std::size_t poolClassOf(std::size_t bytes) {
+  return (bytes + kPoolGrain - 1) / kPoolGrain - 1;
+}
+inline void* poolAllocate(std::size_t bytes) {
+  if (bytes == 0 || bytes > kPoolGrain * kPoolClasses) return ::operator new(bytes);
+  const std::size_t c = poolClassOf(bytes);
+  FreeBlock* block = tPoolFree[c];
+  if (!block) block = poolRefill(c);
+  tPoolFree[c] = block->next;
+  return block;
+}
+inline void poolFree(void* block, std::size_t bytes) noexcept {
+  if (!block) return;
+  if (bytes == 0 || bytes > kPoolGrain * kPoolClasses) {
+    ::operator delete(block);
+    return;
+  }
+  auto* free = static_cast<FreeBlock*>(block);
+  const std::size_t c = poolClassOf(bytes);
+  free->next = tPoolFree[c];
+  tPoolFree[c] = free;
+}
 
 template <class T>
 struct PoolAllocator {
