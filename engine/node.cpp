@@ -297,9 +297,9 @@ std::shared_ptr<Label> Label::create(const std::string& text, const std::string&
   return label;
 }
 
-void Label::setString(const std::string& text) {
+void Label::setString(std::string_view text) {
   if (text == text_) return;
-  text_ = text;
+  text_.assign(text);
   texture_.reset();
   if (!text_.empty()) texture_ = Engine::get().platform().makeLabel(text_, font_, pointSize_);
   Engine::markDirty();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/action.h"
@@ -161,8 +162,9 @@ class Label : public Node {
                                        float pointSize);
   const std::string& getString() const { return text_; }
   // New text on the same label: a caller that shows message after message
-  // keeps one label instead of making a node for each.
-  void setString(const std::string& text);
+  // keeps one label instead of making a node for each. The text is copied
+  // into the label's own string, whose storage is reused.
+  void setString(std::string_view text);
   const std::string& font() const { return font_; }
   float pointSize() const { return pointSize_; }
   Size getContentSize() const override;
