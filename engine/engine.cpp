@@ -61,7 +61,7 @@ TextureHandle Engine::textureHandle(const std::string& file) {
   return handle;
 }
 
-const std::shared_ptr<Texture>& Engine::texture(TextureHandle handle) {
+const std::shared_ptr<Texture>& Engine::loadTexture(TextureHandle handle) {
   static const std::shared_ptr<Texture> kNone;
   if (!handle.valid() || handle.index >= textureTable_.size()) return kNone;
   TextureEntry& entry = textureTable_[handle.index];
