@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 #include "engine/engine.h"
 
@@ -30,12 +31,17 @@ std::uint32_t ActionManager::newSlot() {
   return static_cast<std::uint32_t>(entries_.size() - 1);
 }
 
-void ActionManager::add(std::shared_ptr<Node> node, ActionPtr action) {
-  if (!node || !action) return;
+void ActionManager::add(Node& node, ActionPtr action) {
+  if (!action) return;
+  // A running action holds its node. The node's first one takes the hold
+  // for all that follow, and the last to go lets it go: a node whose next
+  // action is scheduled while its current one runs (a token stepping from
+  // square to square) is held once, not once per action.
+  if (node.actionCount_ == 0) node.heldByActions_ = node.shared_from_this();
   const std::uint32_t slot = newSlot();
   Entry& e = entries_[slot];
-  ++node->actionCount_;
-  e.node = std::move(node);
+  ++node.actionCount_;
+  e.node = &node;
   e.action = std::move(action);
   e.order = nextOrder_++;
   e.live = true;
@@ -51,7 +57,7 @@ void ActionManager::add(std::shared_ptr<Node> node, ActionPtr action) {
 
 void ActionManager::stopAll(const Node* node) {
   for (auto& e : entries_) {
-    if (!e.live || e.node.get() != node) continue;
+    if (!e.live || e.node != node) continue;
     e.action->stop();
     if (e.counted) {
       e.counted = false;
@@ -77,7 +83,7 @@ void ActionManager::stopEverything() {
 std::size_t ActionManager::runningOn(const Node* node) const {
   std::size_t n = 0;
   for (const auto& e : entries_)
-    if (e.live && e.node.get() == node && !e.action->stopped()) ++n;
+    if (e.live && e.node == node && !e.action->stopped()) ++n;
   return n;
 }
 
@@ -86,7 +92,8 @@ void ActionManager::release(std::uint32_t slot) {
   // reference to its node, whose destructor may stop or schedule actions,
   // and the lists must be whole by then.
   Entry& e = entries_[slot];
-  std::shared_ptr<Node> node = std::move(e.node);
+  std::shared_ptr<Node> hold;  // let go after the action, declared first
+  Node* node = std::exchange(e.node, nullptr);
   ActionPtr action = std::move(e.action);
   if (e.counted) {
     --running_;
@@ -96,7 +103,7 @@ void ActionManager::release(std::uint32_t slot) {
   if (e.moving) std::erase(moving_, slot);
   e.live = e.started = e.queued = e.moving = e.counted = e.busy = false;
   free_.push_back(slot);
-  if (node) --node->actionCount_;
+  if (node && --node->actionCount_ == 0) hold = std::move(node->heldByActions_);
 }
 
 void ActionManager::push(std::uint32_t slot) {
@@ -123,7 +130,7 @@ void ActionManager::startWaiting() {
     }
     e.started = true;
     e.busy = true;
-    e.action->start(e.node.get(), now_);
+    e.action->start(e.node, now_);
     Entry& after = entries_[slot];
     after.busy = false;
     if (after.action->stopped()) {

@@ -26,7 +26,7 @@ class ActionManager {
   ActionManager(const ActionManager&) = delete;
   ActionManager& operator=(const ActionManager&) = delete;
 
-  void add(std::shared_ptr<Node> node, ActionPtr action);
+  void add(Node& node, ActionPtr action);
   void stopAll(const Node* node);
   void stopEverything();
   void advance(double seconds);
@@ -38,7 +38,7 @@ class ActionManager {
 
  private:
   struct Entry {
-    std::shared_ptr<Node> node;
+    Node* node = nullptr;  // held by its heldByActions_ while it has entries
     ActionPtr action;
     std::uint64_t order = 0;  // when it was scheduled
     Ticks due = 0;            // its next event, on the clock

@@ -203,7 +203,7 @@ const std::vector<std::shared_ptr<Node>>& Node::getChildren() const {
 
 void Node::runAction(ActionPtr action) {
   if (!action || !Engine::exists()) return;
-  Engine::get().actions().add(shared_from_this(), std::move(action));
+  Engine::get().actions().add(*this, std::move(action));
 }
 
 void Node::stopAllActions() {

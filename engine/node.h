@@ -116,6 +116,8 @@ class Node : public std::enable_shared_from_this<Node> {
   static std::uint64_t menuStructure_;
   std::uint32_t handleSlot_ = 0;   // NodeHandle's slot, 0 until one is taken
   std::uint32_t actionCount_ = 0;  // entries of the action manager on this node
+  // The node itself while it has entries: a running action holds its node.
+  std::shared_ptr<Node> heldByActions_;
   Point position_{};
   double scaleX_ = 1.0;
   double scaleY_ = 1.0;

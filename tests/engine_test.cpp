@@ -1,4 +1,5 @@
 #include <cmath>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -161,6 +162,57 @@ TEST(FusedCallbacks, RunWhereASequenceEndingInACallWould) {
     std::size_t runs = c.times.size() - (c.stopped >= 0 ? 1 : 0);
     if (c.first == First::StopsItself) runs = 0;
     EXPECT_EQ(std::get<0>(fused).size(), runs);
+  }
+}
+
+// A node nobody else holds lives exactly while any of its actions runs:
+// the first action takes the hold for all, the last to end lets it go, and
+// an action scheduled from a call-back of the one before keeps it held.
+TEST(ActionHold, ANodeLivesWhileAnyOfItsActionsRuns) {
+  struct Case {
+    const char* name;
+    std::vector<double> lengths;  // actions run at once on the node
+    int chained;                  // further steps each scheduled by the one before
+    double lastEnds;              // when the node's last action ends
+  };
+  const std::vector<Case> cases = {
+      {"one action", {0.5}, 0, 0.5},
+      {"the longer of two", {0.25, 1.0}, 0, 1.0},
+      {"the longer listed first", {1.0, 0.25}, 0, 1.0},
+      {"a chain of steps", {0.25}, 3, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    Driver driver(DriverOptions{.dataDir = dir.path()});
+    auto scene = std::make_shared<eng::Scene>();
+    driver.director().runWithScene(scene);
+    std::weak_ptr<eng::Node> watched;
+    int left = c.chained;
+    {
+      auto node = std::make_shared<eng::Node>();
+      watched = node;
+      for (double length : c.lengths) node->runAction(eng::moveTo(length, {1.0f, 1.0f}));
+      if (c.chained > 0) {
+        // Each step, when it ends, schedules the next until none are left.
+        struct Step {
+          eng::Node* node;
+          int* left;
+          void operator()() const {
+            if ((*left)-- > 0)
+              node->runAction(eng::callbackWhenDone(eng::delay(0.25), node, Step{node, left}));
+          }
+        };
+        node->runAction(
+            eng::callbackWhenDone(eng::delay(c.lengths[0]), node.get(), Step{node.get(), &left}));
+      }
+    }
+    const double before = c.lastEnds - 1.0 / 64.0;
+    driver.advance(before);
+    EXPECT_FALSE(watched.expired()) << "held while an action runs";
+    driver.advance(c.lastEnds - before);
+    EXPECT_TRUE(watched.expired()) << "let go when the last action ends";
+    EXPECT_EQ(driver.engine().actions().running(), 0u);
   }
 }
 
