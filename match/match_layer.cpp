@@ -269,31 +269,6 @@ void MatchLayer::perform(const Reaction& reaction) {
   for (const Effect& effect : reaction) perform(effect);
 }
 
-std::optional<MatchEvent> matchEventOf(const Effect& e) {
-  using K = Effect::Kind;
-  using E = MatchEvent::Kind;
-  switch (e.kind) {
-    case K::TurnStart:
-      return MatchEvent{E::TurnStart, e.player};
-    case K::FirstRoll:
-      return MatchEvent{E::FirstRoll, e.player, e.value};
-    case K::SecondRoll:
-      return MatchEvent{E::SecondRoll, e.player, e.value};
-    case K::Choice:
-      return MatchEvent{E::Choice, e.player, e.value, e.token};
-    case K::Refused:
-      return MatchEvent{E::Refused, e.player, 0, e.token};
-    case K::Cut:
-      return MatchEvent{E::Cut, e.player, e.value, e.token};
-    case K::Finish:
-      return MatchEvent{E::Finish, e.player, e.value};
-    case K::Message:
-      return MatchEvent{E::Message, 0, 0, 0, e.text};
-    default:
-      return std::nullopt;
-  }
-}
-
 // The screen changes first, so an observer of the event sees it done.
 void MatchLayer::perform(const Effect& e) {
   using K = Effect::Kind;

@@ -50,7 +50,31 @@ using MatchListener = std::function<void(const MatchEvent&)>;
 
 // The event of an effect that tells observers something (a turn, a roll, a
 // choice, a refusal, a cut, a finish, a message); nothing for the others.
-std::optional<MatchEvent> matchEventOf(const Effect& effect);
+// Asked of every effect played, so inline.
+inline std::optional<MatchEvent> matchEventOf(const Effect& e) {
+  using K = Effect::Kind;
+  using E = MatchEvent::Kind;
+  switch (e.kind) {
+    case K::TurnStart:
+      return MatchEvent{E::TurnStart, e.player};
+    case K::FirstRoll:
+      return MatchEvent{E::FirstRoll, e.player, e.value};
+    case K::SecondRoll:
+      return MatchEvent{E::SecondRoll, e.player, e.value};
+    case K::Choice:
+      return MatchEvent{E::Choice, e.player, e.value, e.token};
+    case K::Refused:
+      return MatchEvent{E::Refused, e.player, 0, e.token};
+    case K::Cut:
+      return MatchEvent{E::Cut, e.player, e.value, e.token};
+    case K::Finish:
+      return MatchEvent{E::Finish, e.player, e.value};
+    case K::Message:
+      return MatchEvent{E::Message, 0, 0, 0, e.text};
+    default:
+      return std::nullopt;
+  }
+}
 
 // Told just before each draw the match makes from the engine's random
 // source, so a transcript can label every value it records.
