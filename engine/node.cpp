@@ -26,23 +26,26 @@ HandleSlots& handleSlots() {
   static HandleSlots slots;
   return slots;
 }
+
+// Taking a new slot is out of the handle's way.
+std::uint32_t takeSlot() {
+  HandleSlots& slots = handleSlots();
+  if (!slots.free.empty()) {
+    const std::uint32_t slot = slots.free.back();
+    slots.free.pop_back();
+    return slot;
+  }
+  slots.generation.push_back(0);
+  return static_cast<std::uint32_t>(slots.generation.size() - 1);
+}
 }  // namespace
 
 NodeHandle::NodeHandle(const Node* node) {
   if (!node) return;
-  auto& slots = handleSlots();
   Node& n = const_cast<Node&>(*node);
-  if (n.handleSlot_ == 0) {
-    if (!slots.free.empty()) {
-      n.handleSlot_ = slots.free.back();
-      slots.free.pop_back();
-    } else {
-      n.handleSlot_ = static_cast<std::uint32_t>(slots.generation.size());
-      slots.generation.push_back(0);
-    }
-  }
+  if (n.handleSlot_ == 0) n.handleSlot_ = takeSlot();
   slot_ = n.handleSlot_;
-  generation_ = slots.generation[slot_];
+  generation_ = handleSlots().generation[slot_];
   node_ = &n;
 }
 
@@ -54,7 +57,7 @@ Node* NodeHandle::get() const {
 Node::~Node() {
   for (auto& child : children_) child->parent_ = nullptr;
   if (handleSlot_ != 0) {
-    auto& slots = handleSlots();
+    HandleSlots& slots = handleSlots();
     ++slots.generation[handleSlot_];
     slots.free.push_back(handleSlot_);
   }
