@@ -12,66 +12,42 @@ namespace eng {
 // --- pooled blocks ------------------------------------------------------------
 
 namespace detail {
+
+thread_local constinit std::array<FreeBlock*, kPoolClasses> tPoolFree{};
+
 namespace {
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = 16;  // blocks up to 256 bytes
 constexpr std::size_t kBlocksPerChunk = 64;
 
-struct FreeBlock {
-  FreeBlock* next;
-};
-
-// The chunks are never given back while the thread lives: the pool's size is
-// that of the most actions alive at one time, which is small and steady.
-struct Pool {
-  std::array<FreeBlock*, kClasses> free{};
-  std::vector<std::unique_ptr<unsigned char[]>> chunks;
-};
-
-Pool& pool() {
-  thread_local Pool p;
-  return p;
-}
-
-std::size_t classOf(std::size_t bytes) {
-  return (bytes + kGrain - 1) / kGrain - 1;
+// The chunks are never given back while the thread lives (the pool's size
+// is that of the most actions alive at one time, which is small and steady);
+// the list that owns them is only touched when a free list runs dry.
+std::vector<std::unique_ptr<unsigned char[]>>& chunks() {
+  thread_local std::vector<std::unique_ptr<unsigned char[]>> owned;
+  return owned;
 }
 }  // namespace
 
-void* poolAllocate(std::size_t bytes) {
-  if (bytes == 0 || bytes > kGrain * kClasses) return ::operator new(bytes);
-  Pool& p = pool();
-  const std::size_t c = classOf(bytes);
-  if (!p.free[c]) {
-    const std::size_t size = (c + 1) * kGrain;
-    auto chunk = std::make_unique<unsigned char[]>(size * kBlocksPerChunk);
-    for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
-      auto* block = reinterpret_cast<FreeBlock*>(chunk.get() + i * size);
-      block->next = p.free[c];
-      p.free[c] = block;
-    }
-    p.chunks.push_back(std::move(chunk));
+FreeBlock* poolRefill(std::size_t sizeClass) {
+  const std::size_t size = (sizeClass + 1) * kPoolGrain;
+  auto chunk = std::make_unique<unsigned char[]>(size * kBlocksPerChunk);
+  FreeBlock* block = nullptr;
+  for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
+    auto* fresh = reinterpret_cast<FreeBlock*>(chunk.get() + i * size);
+    fresh->next = block;
+    block = fresh;
   }
-  FreeBlock* block = p.free[c];
-  p.free[c] = block->next;
+  chunks().push_back(std::move(chunk));
   return block;
-}
-
-void poolFree(void* block, std::size_t bytes) noexcept {
-  if (!block) return;
-  if (bytes == 0 || bytes > kGrain * kClasses) {
-    ::operator delete(block);
-    return;
-  }
-  Pool& p = pool();
-  const std::size_t c = classOf(bytes);
-  auto* free = static_cast<FreeBlock*>(block);
-  free->next = p.free[c];
-  p.free[c] = free;
 }
 }  // namespace detail
 
 // --- actions ------------------------------------------------------------------
+
+void ActionPtr::destroy(Action* action) noexcept {
+  const std::size_t bytes = action->blockBytes_;
+  action->~Action();
+  detail::poolFree(action, bytes);
+}
 
 void MoveTo::start(Node* target, Ticks at) {
   Action::start(target, at);
@@ -89,28 +65,32 @@ bool MoveTo::advanceTo(Ticks now) {
   return false;
 }
 
-CallFunc::CallFunc(std::weak_ptr<Node> owner, Fn fn)
-    : owner_(owner.lock().get()), fn_(std::move(fn)), hasOwner_(true) {}
+void CallFunc::start(Node* target, Ticks at) {
+  Action::start(target, at);
+  if (first_) first_->start(target, at);
+}
 
-CallFunc::CallFunc(std::weak_ptr<Node> owner, PlainFn fn)
-    : owner_(owner.lock().get()), plain_(std::move(fn)), hasOwner_(true) {}
-
-bool CallFunc::advanceTo(Ticks) {
+bool CallFunc::advanceTo(Ticks now) {
+  if (first_ && !firstDone_) {
+    // As a sequence does with its elements: the first action's call-back
+    // may stop this one, which then ends without its call.
+    if (stopped_) return false;
+    const bool finished = first_->advanceTo(now);
+    if (stopped_ || !finished) return false;
+    firstDone_ = true;
+  } else if (!first_ && now < nextEventAt()) {
+    return false;
+  }
   if (!done_ && !stopped_) {
     done_ = true;
-    // An owner that was gone already when the call-back was made counts as
-    // gone: the call is skipped.
-    if (!hasOwner_ || owner_.get()) call();
+    if (owner_.get()) call();
   }
   return true;
 }
 
-void CallFunc::call() {
-  if (plain_) {
-    plain_();
-  } else if (fn_) {
-    fn_(target_);
-  }
+void CallFunc::stop() {
+  Action::stop();
+  if (first_) first_->stop();
 }
 
 Animate::Animate(std::vector<std::string> files, double secondsPerFrame)
@@ -125,6 +105,7 @@ Animate::Animate(const std::vector<TextureHandle>& frames, double secondsPerFram
 
 void Animate::start(Node* target, Ticks at) {
   Action::start(target, at);
+  sprite_ = dynamic_cast<Sprite*>(target);
   shown_ = frames_.size();
   showFrame(0);
 }
@@ -151,57 +132,87 @@ bool Animate::advanceTo(Ticks now) {
 
 void Animate::showFrame(std::size_t index) {
   if (index >= frames_.size() || index == shown_) return;
-  if (auto* sprite = dynamic_cast<Sprite*>(target_)) {
-    if (sprite->textureHandle() != frames_[index]) sprite->setTexture(frames_[index]);
+  if (sprite_) {
+    if (sprite_->textureHandle() != frames_[index]) sprite_->setTexture(frames_[index]);
     shown_ = index;
   }
+}
+
+template <class It>
+void Sequence::take(It first, It last) {
+  for (; first != last; ++first, ++count_) {
+    if (count_ < kInPlace) {
+      inPlace_[count_] = *first;
+    } else {
+      more_.push_back(*first);
+    }
+  }
+}
+
+Sequence::Sequence(std::vector<ActionPtr> steps) {
+  take(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
+}
+
+Sequence::Sequence(std::initializer_list<ActionPtr> steps) {
+  take(steps.begin(), steps.end());
 }
 
 void Sequence::start(Node* target, Ticks at) {
   Action::start(target, at);
   index_ = 0;
   endedAt_ = at;
-  if (!steps_.empty()) steps_[0]->start(target_, at);
+  if (count_ > 0) step(0)->start(target_, at);
 }
 
 Ticks Sequence::nextEventAt() const {
-  if (index_ >= steps_.size()) return endedAt_;
-  return steps_[index_]->nextEventAt();
+  if (index_ >= count_) return endedAt_;
+  return step(index_)->nextEventAt();
 }
 
 Ticks Sequence::firstEventAfter() const {
   // An element not started yet has its full length ahead of it.
-  return steps_.empty() ? 0 : steps_[0]->firstEventAfter();
+  return count_ == 0 ? 0 : step(0)->firstEventAfter();
 }
 
 bool Sequence::advanceTo(Ticks now) {
-  while (index_ < steps_.size()) {
+  while (index_ < count_) {
     if (stopped_) return false;
-    // Hold on to the element: its call-back may stop this sequence, and the
-    // scheduler may then drop its last reference to us.
-    ActionPtr step = steps_[index_];
-    const bool finished = step->advanceTo(now);
+    // The sequence holds its elements until it goes, and the scheduler keeps
+    // an action it is advancing, so an element whose call-back stops this
+    // sequence is still there when it returns.
+    Action& current = *step(index_);
+    const bool finished = current.advanceTo(now);
     if (stopped_ || !finished) return false;
-    endedAt_ = step->nextEventAt();
+    endedAt_ = current.nextEventAt();
     ++index_;
-    if (index_ < steps_.size()) steps_[index_]->start(target_, endedAt_);
+    if (index_ < count_) step(index_)->start(target_, endedAt_);
   }
   return true;
 }
 
 void Sequence::stop() {
   Action::stop();
-  for (auto& step : steps_) step->stop();
+  for (std::size_t i = 0; i < count_; ++i) step(i)->stop();
 }
 
+namespace {
+// An owner that is gone already (or was never held by anyone) when the
+// call-back is made counts as gone: the call is skipped.
+NodeHandle ownerHandle(Node* owner) {
+  return owner && !owner->weak().expired() ? NodeHandle(owner) : NodeHandle();
+}
+}  // namespace
+
 ActionPtr callback(Node* owner, std::function<void()> fn) {
-  return detail::makePooled<CallFunc>(owner ? owner->weak() : std::weak_ptr<Node>{},
-                                      CallFunc::PlainFn(std::move(fn)));
+  if (!fn) fn = [] {};
+  return detail::makeAction<detail::CallFuncOf<std::function<void()>>>(ownerHandle(owner),
+                                                                       std::move(fn));
 }
 
 ActionPtr callbackWithNode(Node* owner, std::function<void(Node*)> fn) {
-  return detail::makePooled<CallFunc>(owner ? owner->weak() : std::weak_ptr<Node>{},
-                                      CallFunc::Fn(std::move(fn)));
+  if (!fn) fn = [](Node*) {};
+  return detail::makeAction<detail::CallFuncOf<std::function<void(Node*)>>>(ownerHandle(owner),
+                                                                            std::move(fn));
 }
 
 }  // namespace eng

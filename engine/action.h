@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -28,8 +29,40 @@ namespace detail {
 // a match (actions, their call-backs): kept on free lists per size class
 // instead of going back to the general allocator. Each thread has its own
 // lists; a block freed on another thread simply joins that thread's lists.
-void* poolAllocate(std::size_t bytes);
-void poolFree(void* block, std::size_t bytes) noexcept;
+// Taking and giving back a block are a few instructions, inline; the size is
+// known where an action is made, so its class is worked out as it compiles.
+struct FreeBlock {
+  FreeBlock* next;
+};
+inline constexpr std::size_t kPoolGrain = 16;
+inline constexpr std::size_t kPoolClasses = 16;  // blocks up to 256 bytes
+// Plain pointers, so reaching them costs no guard of a thread-local object.
+extern thread_local constinit std::array<FreeBlock*, kPoolClasses> tPoolFree;
+// A fresh chunk's blocks for an empty list of the class, linked.
+FreeBlock* poolRefill(std::size_t sizeClass);
+
+constexpr std::size_t poolClassOf(std::size_t bytes) {
+  return (bytes + kPoolGrain - 1) / kPoolGrain - 1;
+}
+inline void* poolAllocate(std::size_t bytes) {
+  if (bytes == 0 || bytes > kPoolGrain * kPoolClasses) return ::operator new(bytes);
+  const std::size_t c = poolClassOf(bytes);
+  FreeBlock* block = tPoolFree[c];
+  if (!block) block = poolRefill(c);
+  tPoolFree[c] = block->next;
+  return block;
+}
+inline void poolFree(void* block, std::size_t bytes) noexcept {
+  if (!block) return;
+  if (bytes == 0 || bytes > kPoolGrain * kPoolClasses) {
+    ::operator delete(block);
+    return;
+  }
+  auto* free = static_cast<FreeBlock*>(block);
+  const std::size_t c = poolClassOf(bytes);
+  free->next = tPoolFree[c];
+  tPoolFree[c] = free;
+}
 
 template <class T>
 struct PoolAllocator {
@@ -49,10 +82,7 @@ struct PoolAllocator {
 template <class T>
 using PooledVector = std::vector<T, PoolAllocator<T>>;
 
-template <class T, class... Args>
-std::shared_ptr<T> makePooled(Args&&... args) {
-  return std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<Args>(args)...);
-}
+struct ActionMaker;
 }  // namespace detail
 
 // A node that may have gone: a slot number and the generation the slot had
@@ -108,6 +138,9 @@ inline double toSeconds(Ticks ticks) {
 // advance gives the same results in the same order as many short ones.
 class Action {
  public:
+  Action() = default;
+  Action(const Action&) = delete;
+  Action& operator=(const Action&) = delete;
   virtual ~Action() = default;
   virtual void start(Node* target, Ticks at) {
     target_ = target;
@@ -132,9 +165,77 @@ class Action {
   Node* target_ = nullptr;
   Ticks startedAt_ = 0;
   bool stopped_ = false;
+
+ private:
+  friend class ActionPtr;
+  friend struct detail::ActionMaker;
+  // Who holds the action (ActionPtr), and the size of the pooled block it
+  // was made in. Actions live on the engine's one thread, like the scene
+  // tree, so the count is a plain number.
+  std::uint32_t holders_ = 0;
+  std::uint32_t blockBytes_ = 0;
 };
 
-using ActionPtr = std::shared_ptr<Action>;
+// A holder of an action: the builder's result, a sequence's element, the
+// action manager's entry. Copies share the action; the last one to go frees
+// it. Unlike a general shared pointer it keeps no control block and counts
+// without atomic operations.
+class ActionPtr {
+ public:
+  ActionPtr() noexcept = default;
+  ActionPtr(std::nullptr_t) noexcept {}
+  ActionPtr(const ActionPtr& other) noexcept : action_(other.action_) {
+    if (action_) ++action_->holders_;
+  }
+  ActionPtr(ActionPtr&& other) noexcept : action_(std::exchange(other.action_, nullptr)) {}
+  ActionPtr& operator=(ActionPtr other) noexcept {
+    std::swap(action_, other.action_);
+    return *this;
+  }
+  ~ActionPtr() { reset(); }
+  void reset() noexcept {
+    Action* action = std::exchange(action_, nullptr);
+    if (action && --action->holders_ == 0) destroy(action);
+  }
+  Action* get() const noexcept { return action_; }
+  Action* operator->() const noexcept { return action_; }
+  Action& operator*() const noexcept { return *action_; }
+  explicit operator bool() const noexcept { return action_ != nullptr; }
+  friend bool operator==(const ActionPtr& a, const ActionPtr& b) noexcept {
+    return a.action_ == b.action_;
+  }
+
+ private:
+  friend struct detail::ActionMaker;
+  explicit ActionPtr(Action* made) noexcept : action_(made) { ++action_->holders_; }
+  static void destroy(Action* action) noexcept;
+  Action* action_ = nullptr;
+};
+
+namespace detail {
+// Makes actions in pooled blocks.
+struct ActionMaker {
+  template <class T, class... Args>
+  static ActionPtr make(Args&&... args) {
+    static_assert(std::is_base_of_v<Action, T>);
+    void* block = poolAllocate(sizeof(T));
+    T* action = nullptr;
+    try {
+      action = new (block) T(std::forward<Args>(args)...);
+    } catch (...) {
+      poolFree(block, sizeof(T));
+      throw;
+    }
+    action->blockBytes_ = static_cast<std::uint32_t>(sizeof(T));
+    return ActionPtr(action);
+  }
+};
+
+template <class T, class... Args>
+ActionPtr makeAction(Args&&... args) {
+  return ActionMaker::make<T>(std::forward<Args>(args)...);
+}
+}  // namespace detail
 
 // Waits for a duration.
 class Delay : public Action {
@@ -166,40 +267,43 @@ class MoveTo : public Action {
   Point to_;
 };
 
-// Calls a function with the node that runs the action. The function is
-// usually a member operation of a layer; `owner` names that layer so the call
-// is skipped if the layer has gone.
+// Calls a function, once: when it starts, a given wait after, or when a
+// first action it runs itself has ended. The function is usually a member
+// operation of a layer; `owner` names that layer so the call is skipped if
+// the layer has gone (and always when no owner is given). A call after a wait
+// or after one action is one action with the events of a sequence of a delay
+// (or that action) and a call, without the sequence and its separate steps.
 class CallFunc : public Action {
  public:
-  using Fn = std::function<void(Node*)>;
-  using PlainFn = std::function<void()>;
-  CallFunc(std::weak_ptr<Node> owner, Fn fn);
-  CallFunc(std::weak_ptr<Node> owner, PlainFn fn);
-  explicit CallFunc(Fn fn) : fn_(std::move(fn)) {}
-  CallFunc(NodeHandle owner, bool hasOwner) : owner_(owner), hasOwner_(hasOwner) {}
+  explicit CallFunc(NodeHandle owner, Ticks wait = 0, ActionPtr first = {})
+      : owner_(owner), wait_(wait), first_(std::move(first)) {}
+  void start(Node* target, Ticks at) override;
   bool advanceTo(Ticks now) override;
-  Ticks nextEventAt() const override { return startedAt_; }
-  Ticks firstEventAfter() const override { return 0; }
+  Ticks nextEventAt() const override { return first_ ? first_->nextEventAt() : startedAt_ + wait_; }
+  Ticks firstEventAfter() const override { return first_ ? first_->firstEventAfter() : wait_; }
+  bool continuous() const override { return first_ && !firstDone_ && first_->continuous(); }
+  void stop() override;
 
  protected:
-  virtual void call();
+  virtual void call() = 0;
 
  private:
   NodeHandle owner_;
-  Fn fn_;
-  PlainFn plain_;
-  bool hasOwner_ = false;
+  Ticks wait_;
+  ActionPtr first_;
+  bool firstDone_ = false;
   bool done_ = false;
 };
 
 namespace detail {
-// A call-back holding its function object in place, with no std::function
-// and no extra allocation: the object is made in a pooled block.
+// A call-back holding its function object in place: the whole action is one
+// pooled block. The function takes the node that runs the action, or
+// nothing.
 template <class F>
 class CallFuncOf final : public CallFunc {
  public:
-  CallFuncOf(NodeHandle owner, bool hasOwner, F fn)
-      : CallFunc(owner, hasOwner), fn_(std::move(fn)) {}
+  CallFuncOf(NodeHandle owner, F fn, Ticks wait = 0, ActionPtr first = {})
+      : CallFunc(owner, wait, std::move(first)), fn_(std::move(fn)) {}
 
  protected:
   void call() override {
@@ -231,6 +335,7 @@ class Animate : public Action {
   void showFrame(std::size_t index);
   Ticks total() const { return perFrame_ * static_cast<Ticks>(frames_.size()); }
   detail::PooledVector<TextureHandle> frames_;
+  Sprite* sprite_ = nullptr;  // the target, when it is a sprite
   Ticks perFrame_;
   std::size_t shown_ = 0;
 };
@@ -239,45 +344,51 @@ class Animate : public Action {
 // ended.
 class Sequence : public Action {
  public:
-  explicit Sequence(std::vector<ActionPtr> steps)
-      : steps_(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end())) {}
-  explicit Sequence(std::initializer_list<ActionPtr> steps) : steps_(steps) {}
+  explicit Sequence(std::vector<ActionPtr> steps);
+  explicit Sequence(std::initializer_list<ActionPtr> steps);
   void start(Node* target, Ticks at) override;
   bool advanceTo(Ticks now) override;
   Ticks nextEventAt() const override;
   Ticks firstEventAfter() const override;
-  bool continuous() const override {
-    return index_ < steps_.size() && steps_[index_]->continuous();
-  }
+  bool continuous() const override { return index_ < count_ && step(index_)->continuous(); }
   void stop() override;
 
  private:
-  detail::PooledVector<ActionPtr> steps_;
+  // A sequence of a few steps (the common case) keeps them in place.
+  static constexpr std::size_t kInPlace = 4;
+  template <class It>
+  void take(It first, It last);
+  const ActionPtr& step(std::size_t i) const {
+    return i < kInPlace ? inPlace_[i] : more_[i - kInPlace];
+  }
+  std::array<ActionPtr, kInPlace> inPlace_;
+  detail::PooledVector<ActionPtr> more_;
+  std::size_t count_ = 0;
   std::size_t index_ = 0;
   Ticks endedAt_ = 0;
 };
 
 // Small builders, so scene code reads like the chain it describes.
 inline ActionPtr delay(double seconds) {
-  return detail::makePooled<Delay>(seconds);
+  return detail::makeAction<Delay>(seconds);
 }
 inline ActionPtr moveTo(double seconds, Point target) {
-  return detail::makePooled<MoveTo>(seconds, target);
+  return detail::makeAction<MoveTo>(seconds, target);
 }
 inline ActionPtr animate(std::vector<std::string> files, double secondsPerFrame) {
-  return detail::makePooled<Animate>(std::move(files), secondsPerFrame);
+  return detail::makeAction<Animate>(std::move(files), secondsPerFrame);
 }
 // The same with pictures the engine has loaded: no look-up by name at all.
 inline ActionPtr animateFrames(const std::vector<TextureHandle>& frames, double secondsPerFrame) {
-  return detail::makePooled<Animate>(frames, secondsPerFrame);
+  return detail::makeAction<Animate>(frames, secondsPerFrame);
 }
 inline ActionPtr sequence(std::vector<ActionPtr> steps) {
-  return detail::makePooled<Sequence>(std::move(steps));
+  return detail::makeAction<Sequence>(std::move(steps));
 }
 // The same for a list written out at the call: no allocation beyond pooled
 // blocks.
 inline ActionPtr sequence(std::initializer_list<ActionPtr> steps) {
-  return detail::makePooled<Sequence>(steps);
+  return detail::makeAction<Sequence>(steps);
 }
 ActionPtr callback(Node* owner, std::function<void()> fn);
 ActionPtr callbackWithNode(Node* owner, std::function<void(Node*)> fn);
@@ -290,14 +401,30 @@ template <class F,
           class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, std::function<void()>>>>
 ActionPtr callback(Node* owner, F&& fn) {
   static_assert(std::is_invocable_v<std::decay_t<F>&>, "a call-back takes no arguments");
-  return detail::makePooled<detail::CallFuncOf<std::decay_t<F>>>(NodeHandle(owner), true,
+  return detail::makeAction<detail::CallFuncOf<std::decay_t<F>>>(NodeHandle(owner),
                                                                  std::forward<F>(fn));
+}
+// The call `seconds` after the action starts: what a sequence of a delay and
+// a call-back does, as one action.
+template <class F>
+ActionPtr callbackAfter(double seconds, Node* owner, F&& fn) {
+  static_assert(std::is_invocable_v<std::decay_t<F>&>, "a call-back takes no arguments");
+  return detail::makeAction<detail::CallFuncOf<std::decay_t<F>>>(
+      NodeHandle(owner), std::forward<F>(fn), seconds < 0 ? 0 : toTicks(seconds));
+}
+// The call the moment `first` ends: what a sequence of `first` and a
+// call-back does, as one action.
+template <class F>
+ActionPtr callbackWhenDone(ActionPtr first, Node* owner, F&& fn) {
+  static_assert(std::is_invocable_v<std::decay_t<F>&>, "a call-back takes no arguments");
+  return detail::makeAction<detail::CallFuncOf<std::decay_t<F>>>(
+      NodeHandle(owner), std::forward<F>(fn), Ticks{0}, std::move(first));
 }
 template <class F,
           class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, std::function<void(Node*)>>>>
 ActionPtr callbackWithNode(Node* owner, F&& fn) {
   static_assert(std::is_invocable_v<std::decay_t<F>&, Node*>, "a call-back takes its node");
-  return detail::makePooled<detail::CallFuncOf<std::decay_t<F>>>(NodeHandle(owner), true,
+  return detail::makeAction<detail::CallFuncOf<std::decay_t<F>>>(NodeHandle(owner),
                                                                  std::forward<F>(fn));
 }
 

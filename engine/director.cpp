@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 #include "engine/engine.h"
 
@@ -30,12 +31,17 @@ std::uint32_t ActionManager::newSlot() {
   return static_cast<std::uint32_t>(entries_.size() - 1);
 }
 
-void ActionManager::add(std::shared_ptr<Node> node, ActionPtr action) {
-  if (!node || !action) return;
+void ActionManager::add(Node& node, ActionPtr action) {
+  if (!action) return;
+  // A running action holds its node. The node's first one takes the hold
+  // for all that follow, and the last to go lets it go: a node whose next
+  // action is scheduled while its current one runs (a token stepping from
+  // square to square) is held once, not once per action.
+  if (node.actionCount_ == 0) node.heldByActions_ = node.shared_from_this();
   const std::uint32_t slot = newSlot();
   Entry& e = entries_[slot];
-  ++node->actionCount_;
-  e.node = std::move(node);
+  ++node.actionCount_;
+  e.node = &node;
   e.action = std::move(action);
   e.order = nextOrder_++;
   e.live = true;
@@ -51,7 +57,7 @@ void ActionManager::add(std::shared_ptr<Node> node, ActionPtr action) {
 
 void ActionManager::stopAll(const Node* node) {
   for (auto& e : entries_) {
-    if (!e.live || e.node.get() != node) continue;
+    if (!e.live || e.node != node) continue;
     e.action->stop();
     if (e.counted) {
       e.counted = false;
@@ -77,7 +83,7 @@ void ActionManager::stopEverything() {
 std::size_t ActionManager::runningOn(const Node* node) const {
   std::size_t n = 0;
   for (const auto& e : entries_)
-    if (e.live && e.node.get() == node && !e.action->stopped()) ++n;
+    if (e.live && e.node == node && !e.action->stopped()) ++n;
   return n;
 }
 
@@ -86,7 +92,8 @@ void ActionManager::release(std::uint32_t slot) {
   // reference to its node, whose destructor may stop or schedule actions,
   // and the lists must be whole by then.
   Entry& e = entries_[slot];
-  std::shared_ptr<Node> node = std::move(e.node);
+  std::shared_ptr<Node> hold;  // let go after the action, declared first
+  Node* node = std::exchange(e.node, nullptr);
   ActionPtr action = std::move(e.action);
   if (e.counted) {
     --running_;
@@ -94,9 +101,9 @@ void ActionManager::release(std::uint32_t slot) {
     --stopped_;
   }
   if (e.moving) std::erase(moving_, slot);
-  e = Entry{};
+  e.live = e.started = e.queued = e.moving = e.counted = e.busy = false;
   free_.push_back(slot);
-  if (node) --node->actionCount_;
+  if (node && --node->actionCount_ == 0) hold = std::move(node->heldByActions_);
 }
 
 void ActionManager::push(std::uint32_t slot) {
@@ -123,7 +130,7 @@ void ActionManager::startWaiting() {
     }
     e.started = true;
     e.busy = true;
-    e.action->start(e.node.get(), now_);
+    e.action->start(e.node, now_);
     Entry& after = entries_[slot];
     after.busy = false;
     if (after.action->stopped()) {
@@ -157,7 +164,7 @@ void ActionManager::process(std::uint32_t slot) {
   push(slot);
 }
 
-void ActionManager::dropStoppedAtFront() {
+void ActionManager::dropStoppedFront() {
   while (!queue_.empty() && entries_[queue_.front().slot].action->stopped()) {
     const std::uint32_t slot = queue_.front().slot;
     std::pop_heap(queue_.begin(), queue_.end(), Later{});
@@ -167,8 +174,7 @@ void ActionManager::dropStoppedAtFront() {
   }
 }
 
-void ActionManager::sweepStopped() {
-  if (stopped_ == 0) return;
+void ActionManager::sweepStoppedEntries() {
   auto gone = [this](std::uint32_t slot) {
     const Entry& e = entries_[slot];
     return e.live && !e.busy && e.action->stopped();
@@ -184,7 +190,7 @@ void ActionManager::sweepStopped() {
   for (std::uint32_t slot : doomed) release(slot);
 }
 
-void ActionManager::bringMovingUpToDate() {
+void ActionManager::bringMovingNodesUpToDate() {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < moving_.size(); ++i) {
     const std::uint32_t slot = moving_[i];
@@ -301,7 +307,7 @@ void Director::replaceScene(std::shared_ptr<Scene> scene) {
   if (dispatchDepth_ == 0) releaseRetired();
 }
 
-void Director::releaseRetired() {
+void Director::releaseRetiredScenes() {
   // Destroying a scene can run destructors that replace nothing but may
   // touch the director; move the list out first.
   auto old = std::move(retired_);
@@ -468,14 +474,6 @@ void Director::toLayers(bool (Layer::*enabled)() const, Fn fn) {
     // A handler that changed the scene ends the delivery.
     if (running_ != scene) break;
   }
-}
-
-Director::Dispatch::Dispatch(Director& director) : director_(director), scene_(director.running_) {
-  ++director_.dispatchDepth_;
-}
-
-Director::Dispatch::~Dispatch() {
-  if (--director_.dispatchDepth_ == 0) director_.releaseRetired();
 }
 
 void Director::postNotification(const std::string& name) {

@@ -26,7 +26,7 @@ class ActionManager {
   ActionManager(const ActionManager&) = delete;
   ActionManager& operator=(const ActionManager&) = delete;
 
-  void add(std::shared_ptr<Node> node, ActionPtr action);
+  void add(Node& node, ActionPtr action);
   void stopAll(const Node* node);
   void stopEverything();
   void advance(double seconds);
@@ -38,7 +38,7 @@ class ActionManager {
 
  private:
   struct Entry {
-    std::shared_ptr<Node> node;
+    Node* node = nullptr;  // held by its heldByActions_ while it has entries
     ActionPtr action;
     std::uint64_t order = 0;  // when it was scheduled
     Ticks due = 0;            // its next event, on the clock
@@ -65,9 +65,20 @@ class ActionManager {
   void startWaiting();
   void process(std::uint32_t slot);
   void release(std::uint32_t slot);
-  void dropStoppedAtFront();
-  void sweepStopped();
-  void bringMovingUpToDate();
+  // These run at every advance and nearly always find nothing to do: the
+  // test is inline, the work out of line.
+  void dropStoppedAtFront() {
+    if (!queue_.empty() && entries_[queue_.front().slot].action->stopped()) dropStoppedFront();
+  }
+  void sweepStopped() {
+    if (stopped_ != 0) sweepStoppedEntries();
+  }
+  void bringMovingUpToDate() {
+    if (!moving_.empty()) bringMovingNodesUpToDate();
+  }
+  void dropStoppedFront();
+  void sweepStoppedEntries();
+  void bringMovingNodesUpToDate();
 
   std::vector<Entry> entries_;  // slots, reused through free_
   std::vector<std::uint32_t> free_;
@@ -137,21 +148,27 @@ class Director {
   // Hands an input to every enabled layer until one of them changes the scene.
   template <class Fn>
   void toLayers(bool (Layer::*enabled)() const, Fn fn);
-  void releaseRetired();
+  void releaseRetired() {
+    if (!retired_.empty()) releaseRetiredScenes();
+  }
+  void releaseRetiredScenes();
 
   // While input or time is being handed out, a replaced scene is kept (its
   // code may still be on the stack) and released when the outermost hand-out
   // ends.
+  // A scene replaced during the hand-out waits in retired_, so the scene
+  // that received the input lives until the outermost hand-out ends.
   class Dispatch {
    public:
-    explicit Dispatch(Director& director);
-    ~Dispatch();
+    explicit Dispatch(Director& director) : director_(director) { ++director_.dispatchDepth_; }
+    ~Dispatch() {
+      if (--director_.dispatchDepth_ == 0) director_.releaseRetired();
+    }
     Dispatch(const Dispatch&) = delete;
     Dispatch& operator=(const Dispatch&) = delete;
 
    private:
     Director& director_;
-    std::shared_ptr<Scene> scene_;  // the scene that received the input
   };
 
   bool hasView_ = false;

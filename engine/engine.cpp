@@ -40,13 +40,8 @@ void Engine::destroy() {
   current_ = nullptr;
 }
 
-Engine& Engine::get() {
-  if (!current_) throw std::logic_error("no engine");
-  return *current_;
-}
-
-bool Engine::exists() {
-  return current_ != nullptr;
+void Engine::noEngine() {
+  throw std::logic_error("no engine");
 }
 
 std::shared_ptr<Texture> Engine::texture(const std::string& file) {
@@ -66,7 +61,7 @@ TextureHandle Engine::textureHandle(const std::string& file) {
   return handle;
 }
 
-const std::shared_ptr<Texture>& Engine::texture(TextureHandle handle) {
+const std::shared_ptr<Texture>& Engine::loadTexture(TextureHandle handle) {
   static const std::shared_ptr<Texture> kNone;
   if (!handle.valid() || handle.index >= textureTable_.size()) return kNone;
   TextureEntry& entry = textureTable_[handle.index];

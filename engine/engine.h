@@ -26,8 +26,12 @@ class Engine {
   };
   static Engine& create(Options options);
   static void destroy();
-  static Engine& get();
-  static bool exists();
+  // Asked for at nearly every step of a scene, so kept inline.
+  static Engine& get() {
+    if (!current_) noEngine();
+    return *current_;
+  }
+  static bool exists() { return current_ != nullptr; }
   // Node setters call this so a backend redraws only after a change.
   static void markDirty() {
     if (current_) current_->dirty_ = true;
@@ -46,7 +50,15 @@ class Engine {
   // afterwards. Every name gets a handle, a missing picture too; its texture
   // is nullptr and loading is tried again whenever it is asked for.
   TextureHandle textureHandle(const std::string& file);
-  const std::shared_ptr<Texture>& texture(TextureHandle handle);
+  // A loaded picture is found inline; loading, and the empty answer, are out
+  // of line.
+  const std::shared_ptr<Texture>& texture(TextureHandle handle) {
+    if (handle.valid() && handle.index < textureTable_.size()) {
+      const std::shared_ptr<Texture>& loaded = textureTable_[handle.index].texture;
+      if (loaded) return loaded;
+    }
+    return loadTexture(handle);
+  }
   // The file name behind a handle ("" for the empty handle).
   const std::string& textureFile(TextureHandle handle) const;
   // Forgets the loaded pictures (handles stay valid and load them again).
@@ -67,7 +79,9 @@ class Engine {
 
  private:
   explicit Engine(Options options);
+  [[noreturn]] static void noEngine();
   TextureHandle handleFor(const std::string& file);
+  const std::shared_ptr<Texture>& loadTexture(TextureHandle handle);
   static Engine* current_;
   static const std::string kNoFile;
   std::unique_ptr<Platform> platform_;

@@ -26,23 +26,26 @@ HandleSlots& handleSlots() {
   static HandleSlots slots;
   return slots;
 }
+
+// Taking a new slot is out of the handle's way.
+std::uint32_t takeSlot() {
+  HandleSlots& slots = handleSlots();
+  if (!slots.free.empty()) {
+    const std::uint32_t slot = slots.free.back();
+    slots.free.pop_back();
+    return slot;
+  }
+  slots.generation.push_back(0);
+  return static_cast<std::uint32_t>(slots.generation.size() - 1);
+}
 }  // namespace
 
 NodeHandle::NodeHandle(const Node* node) {
   if (!node) return;
-  auto& slots = handleSlots();
   Node& n = const_cast<Node&>(*node);
-  if (n.handleSlot_ == 0) {
-    if (!slots.free.empty()) {
-      n.handleSlot_ = slots.free.back();
-      slots.free.pop_back();
-    } else {
-      n.handleSlot_ = static_cast<std::uint32_t>(slots.generation.size());
-      slots.generation.push_back(0);
-    }
-  }
+  if (n.handleSlot_ == 0) n.handleSlot_ = takeSlot();
   slot_ = n.handleSlot_;
-  generation_ = slots.generation[slot_];
+  generation_ = handleSlots().generation[slot_];
   node_ = &n;
 }
 
@@ -54,7 +57,7 @@ Node* NodeHandle::get() const {
 Node::~Node() {
   for (auto& child : children_) child->parent_ = nullptr;
   if (handleSlot_ != 0) {
-    auto& slots = handleSlots();
+    HandleSlots& slots = handleSlots();
     ++slots.generation[handleSlot_];
     slots.free.push_back(handleSlot_);
   }
@@ -158,7 +161,6 @@ void Node::removeAllChildren(bool cleanup) {
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
-  sortChildren();
   const std::size_t at = childIndex(child);
   if (at >= children_.size()) return;
   Node& moved = *children_[at];
@@ -166,30 +168,33 @@ void Node::reorderChild(Node* child, int zOrder) {
   moved.zOrder_ = zOrder;
   moved.arrival_ = nextArrival();
   Engine::markDirty();
-  // As the newest of its z-order it goes after every other child of that
-  // z-order: the others are in order, so it moves right past those after it
-  // that draw no later, or else left before those ahead of it that draw
-  // later. One rotation moves it there.
-  const auto byZ = [](int z, const auto& c) { return z < c->zOrder_; };
-  const auto here = children_.begin() + static_cast<std::ptrdiff_t>(at);
-  if (at + 1 < children_.size() && children_[at + 1]->zOrder_ <= zOrder) {
-    const auto to = std::upper_bound(here + 1, children_.end(), zOrder, byZ);
-    std::rotate(here, here + 1, to);
-    renumberChildren(at, static_cast<std::size_t>(to - children_.begin()));
-  } else {
-    const auto to = std::upper_bound(children_.begin(), here, zOrder, byZ);
-    if (to == here) return;
-    std::rotate(to, here, here + 1);
-    renumberChildren(static_cast<std::size_t>(to - children_.begin()), at + 1);
-  }
+  // As the newest of its z-order it belongs after every other child of that
+  // z-order. The list is put in order when it is next read (drawn, walked
+  // for input, added to): a match raises tokens many times between frames,
+  // and a screen that is never drawn never pays for the order at all. A
+  // child that already stands in its place keeps the list in order.
+  if (!sorted_) return;
+  const bool afterPrevious = at == 0 || children_[at - 1]->zOrder_ <= zOrder;
+  const bool beforeNext = at + 1 == children_.size() || children_[at + 1]->zOrder_ > zOrder;
+  if (!afterPrevious || !beforeNext) sorted_ = false;
 }
 
 void Node::sortChildren() const {
   if (sorted_) return;
-  std::stable_sort(children_.begin(), children_.end(), [](const auto& a, const auto& b) {
-    if (a->zOrder_ != b->zOrder_) return a->zOrder_ < b->zOrder_;
-    return a->arrival_ < b->arrival_;
-  });
+  // By z-order, then by arrival (every arrival differs). The list is in
+  // order but for the few children raised since it was last read, so an
+  // insertion sort does little work and needs no buffer.
+  const auto before = [](const Node& a, const Node& b) {
+    return a.zOrder_ != b.zOrder_ ? a.zOrder_ < b.zOrder_ : a.arrival_ < b.arrival_;
+  };
+  for (std::size_t i = 1; i < children_.size(); ++i) {
+    if (!before(*children_[i], *children_[i - 1])) continue;
+    std::shared_ptr<Node> moving = std::move(children_[i]);
+    std::size_t j = i;
+    for (; j > 0 && before(*moving, *children_[j - 1]); --j)
+      children_[j] = std::move(children_[j - 1]);
+    children_[j] = std::move(moving);
+  }
   renumberChildren(0, children_.size());
   sorted_ = true;
 }
@@ -201,7 +206,7 @@ const std::vector<std::shared_ptr<Node>>& Node::getChildren() const {
 
 void Node::runAction(ActionPtr action) {
   if (!action || !Engine::exists()) return;
-  Engine::get().actions().add(shared_from_this(), std::move(action));
+  Engine::get().actions().add(*this, std::move(action));
 }
 
 void Node::stopAllActions() {
@@ -259,10 +264,15 @@ void Sprite::setTexture(std::shared_ptr<Texture> texture, const std::string& fil
 
 void Sprite::setTexture(TextureHandle picture) {
   Engine& engine = Engine::get();
-  texture_ = engine.texture(picture);
+  // Asked for every time: a picture that was missing may have appeared.
+  const std::shared_ptr<Texture>& texture = engine.texture(picture);
+  if (picture == handle_ && texture == texture_) return;  // nothing to show anew
+  texture_ = texture;
+  // The name only changes with the handle (a texture of the caller's own
+  // empties the handle).
+  if (picture != handle_)
+    if (const std::string& name = engine.textureFile(picture); !name.empty()) file_ = name;
   handle_ = picture;
-  // Assigning into the same string reuses its storage.
-  if (const std::string& name = engine.textureFile(picture); !name.empty()) file_ = name;
   Engine::markDirty();
 }
 
@@ -290,9 +300,9 @@ std::shared_ptr<Label> Label::create(const std::string& text, const std::string&
   return label;
 }
 
-void Label::setString(const std::string& text) {
+void Label::setString(std::string_view text) {
   if (text == text_) return;
-  text_ = text;
+  text_.assign(text);
   texture_.reset();
   if (!text_.empty()) texture_ = Engine::get().platform().makeLabel(text_, font_, pointSize_);
   Engine::markDirty();
@@ -382,8 +392,9 @@ std::shared_ptr<MenuItem> Menu::itemAt(Point p) const {
   const auto& children = getChildren();
   // Topmost first: the item drawn last wins where items overlap.
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    auto item = std::dynamic_pointer_cast<MenuItem>(*it);
-    if (item && item->isVisible() && item->isEnabled() && item->contains(p)) return item;
+    MenuItem* item = (*it)->asMenuItem();
+    if (item && item->isVisible() && item->isEnabled() && item->contains(p))
+      return std::static_pointer_cast<MenuItem>(*it);
   }
   return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/action.h"
@@ -86,6 +87,7 @@ class Node : public std::enable_shared_from_this<Node> {
   // Cheap type tests for the director's input walk.
   virtual class Layer* asLayer() { return nullptr; }
   virtual class Menu* asMenu() { return nullptr; }
+  virtual class MenuItem* asMenuItem() { return nullptr; }
 
   WorldTransform worldTransform() const;
   void visit(Platform& platform, const WorldTransform& parent) const;
@@ -114,6 +116,8 @@ class Node : public std::enable_shared_from_this<Node> {
   static std::uint64_t menuStructure_;
   std::uint32_t handleSlot_ = 0;   // NodeHandle's slot, 0 until one is taken
   std::uint32_t actionCount_ = 0;  // entries of the action manager on this node
+  // The node itself while it has entries: a running action holds its node.
+  std::shared_ptr<Node> heldByActions_;
   Point position_{};
   double scaleX_ = 1.0;
   double scaleY_ = 1.0;
@@ -160,8 +164,9 @@ class Label : public Node {
                                        float pointSize);
   const std::string& getString() const { return text_; }
   // New text on the same label: a caller that shows message after message
-  // keeps one label instead of making a node for each.
-  void setString(const std::string& text);
+  // keeps one label instead of making a node for each. The text is copied
+  // into the label's own string, whose storage is reused.
+  void setString(std::string_view text);
   const std::string& font() const { return font_; }
   float pointSize() const { return pointSize_; }
   Size getContentSize() const override;
@@ -253,6 +258,7 @@ class MenuItem : public Node {
   bool contains(Point p) const;
   Size getContentSize() const override;
   bool centred() const override { return true; }
+  MenuItem* asMenuItem() override { return this; }
 
  protected:
   void draw(Platform& platform, const WorldTransform& world) const override;

@@ -228,8 +228,18 @@ std::uint32_t MatchLayer::EngineRandom::draw(RandomPurpose purpose) {
   return eng::Engine::get().random().next();
 }
 
-eng::ActionPtr MatchLayer::then(Stage stage, int player) {
-  return eng::callback(this, [this, stage, player] { run(stage, player); });
+namespace {
+// The stage that comes due when a timed effect ends.
+struct RunStage {
+  MatchLayer* layer;
+  Stage stage;
+  int player;
+  void operator()() const { layer->run(stage, player); }
+};
+}  // namespace
+
+eng::ActionPtr MatchLayer::then(eng::ActionPtr first, Stage stage, int player) {
+  return eng::callbackWhenDone(std::move(first), this, RunStage{this, stage, player});
 }
 
 void MatchLayer::run(Stage stage, int player) {
@@ -257,31 +267,6 @@ void MatchLayer::onTouchBegan(eng::Point p) {
 
 void MatchLayer::perform(const Reaction& reaction) {
   for (const Effect& effect : reaction) perform(effect);
-}
-
-std::optional<MatchEvent> matchEventOf(const Effect& e) {
-  using K = Effect::Kind;
-  using E = MatchEvent::Kind;
-  switch (e.kind) {
-    case K::TurnStart:
-      return MatchEvent{E::TurnStart, e.player};
-    case K::FirstRoll:
-      return MatchEvent{E::FirstRoll, e.player, e.value};
-    case K::SecondRoll:
-      return MatchEvent{E::SecondRoll, e.player, e.value};
-    case K::Choice:
-      return MatchEvent{E::Choice, e.player, e.value, e.token};
-    case K::Refused:
-      return MatchEvent{E::Refused, e.player, 0, e.token};
-    case K::Cut:
-      return MatchEvent{E::Cut, e.player, e.value, e.token};
-    case K::Finish:
-      return MatchEvent{E::Finish, e.player, e.value};
-    case K::Message:
-      return MatchEvent{E::Message, 0, 0, 0, e.text};
-    default:
-      return std::nullopt;
-  }
 }
 
 // The screen changes first, so an observer of the event sees it done.
@@ -327,7 +312,7 @@ void MatchLayer::perform(const Effect& e) {
       moveToken(e);
       break;
     case K::Wait:
-      runAction(eng::sequence({eng::delay(e.seconds), then(e.next, e.nextPlayer)}));
+      runAction(eng::callbackAfter(e.seconds, this, RunStage{this, e.next, e.nextPlayer}));
       break;
     default:
       break;
@@ -366,20 +351,30 @@ void MatchLayer::throwDie(const Effect& e) {
   rollingDie_->setPosition(toEngine(place.corner.point()));
   rollingDie_->setVisible(true);
   rollingDie_->runAction(eng::animateFrames(frames, e.frame));
-  rollingDie_->runAction(eng::sequence(
-      {eng::moveTo(e.seconds, toEngine(place.throwPoint.point())), then(e.next, e.nextPlayer)}));
+  rollingDie_->runAction(
+      then(eng::moveTo(e.seconds, toEngine(place.throwPoint.point())), e.next, e.nextPlayer));
+}
+
+// The rules name a face by a pointer into their own table of names, so the
+// same pointer is the same picture: a handful of faces, each looked up by
+// name once.
+eng::TextureHandle MatchLayer::faceHandle(const char* file) {
+  for (const auto& [name, handle] : faces_)
+    if (name == file) return handle;
+  const eng::TextureHandle handle = eng::Engine::get().textureHandle(file ? file : "");
+  faces_.emplace_back(file, handle);
+  return handle;
 }
 
 void MatchLayer::showFace(const Effect& e) {
   const DiePlace place = diePlace(e.player, winSize_.width, winSize_.height);
-  const char* file = faceFile(e.value, state_.currentPlayer);
   keepOnLayer(dieFace_, 2);
   dieFace_->stopAllActions();
-  dieFace_->setTexture(eng::Engine::get().textureHandle(file ? file : ""));
+  dieFace_->setTexture(faceHandle(faceFile(e.value, state_.currentPlayer)));
   dieFace_->setPosition(toEngine(place.throwPoint.point()));
   dieFace_->setVisible(true);
-  dieFace_->runAction(eng::sequence(
-      {eng::moveTo(e.seconds, toEngine(place.corner.point())), then(e.next, e.nextPlayer)}));
+  dieFace_->runAction(
+      then(eng::moveTo(e.seconds, toEngine(place.corner.point())), e.next, e.nextPlayer));
 }
 
 // ---- tokens -----------------------------------------------------------------
@@ -394,13 +389,9 @@ void MatchLayer::moveToken(const Effect& e) {
   const BoardPoint target = tokenTarget(geo_, e);
   // A pause of its own only when there is one: every element of a sequence
   // is a moment the clock stops at.
-  if (e.delay > 0.0) {
-    sprite->runAction(eng::sequence({eng::delay(e.delay), eng::moveTo(e.seconds, toEngine(target)),
-                                     then(e.next, e.nextPlayer)}));
-  } else {
-    sprite->runAction(
-        eng::sequence({eng::moveTo(e.seconds, toEngine(target)), then(e.next, e.nextPlayer)}));
-  }
+  eng::ActionPtr move = eng::moveTo(e.seconds, toEngine(target));
+  if (e.delay > 0.0) move = eng::sequence({eng::delay(e.delay), std::move(move)});
+  sprite->runAction(then(std::move(move), e.next, e.nextPlayer));
 }
 
 // ---- in-game menu -----------------------------------------------------------

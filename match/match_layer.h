@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/node.h"
@@ -49,7 +50,31 @@ using MatchListener = std::function<void(const MatchEvent&)>;
 
 // The event of an effect that tells observers something (a turn, a roll, a
 // choice, a refusal, a cut, a finish, a message); nothing for the others.
-std::optional<MatchEvent> matchEventOf(const Effect& effect);
+// Asked of every effect played, so inline.
+inline std::optional<MatchEvent> matchEventOf(const Effect& e) {
+  using K = Effect::Kind;
+  using E = MatchEvent::Kind;
+  switch (e.kind) {
+    case K::TurnStart:
+      return MatchEvent{E::TurnStart, e.player};
+    case K::FirstRoll:
+      return MatchEvent{E::FirstRoll, e.player, e.value};
+    case K::SecondRoll:
+      return MatchEvent{E::SecondRoll, e.player, e.value};
+    case K::Choice:
+      return MatchEvent{E::Choice, e.player, e.value, e.token};
+    case K::Refused:
+      return MatchEvent{E::Refused, e.player, 0, e.token};
+    case K::Cut:
+      return MatchEvent{E::Cut, e.player, e.value, e.token};
+    case K::Finish:
+      return MatchEvent{E::Finish, e.player, e.value};
+    case K::Message:
+      return MatchEvent{E::Message, 0, 0, 0, e.text};
+    default:
+      return std::nullopt;
+  }
+}
 
 // Told just before each draw the match makes from the engine's random
 // source, so a transcript can label every value it records.
@@ -179,13 +204,15 @@ class MatchLayer : public eng::Layer {
   void perform(const Effect& effect);
   void throwDie(const Effect& effect);
   void showFace(const Effect& effect);
+  eng::TextureHandle faceHandle(const char* file);
   void moveToken(const Effect& effect);
   void hideDie(const std::shared_ptr<eng::Sprite>& die);
   // Puts a kept sprite back on the layer (a caller may have taken it off).
   void keepOnLayer(const std::shared_ptr<eng::Sprite>& sprite, int z);
   eng::Sprite* shown(const std::shared_ptr<eng::Sprite>& sprite) const;
   void emit(MatchEvent event) const;
-  eng::ActionPtr then(Stage stage, int player);
+  // `first`, then the stage that comes due when it ends.
+  eng::ActionPtr then(eng::ActionPtr first, Stage stage, int player);
   void showRollButton(int player, bool shown);
   void raiseToken(int player, int token);
   void leaveMatch(Navigation::To to);
@@ -200,6 +227,7 @@ class MatchLayer : public eng::Layer {
   std::array<std::shared_ptr<eng::MenuItem>, kColours> diceItems_{};
   std::array<std::shared_ptr<eng::Menu>, kColours> diceMenus_{};
   std::array<std::vector<eng::TextureHandle>, 3> tumbleFrames_{};  // by frame order 1..3
+  std::vector<std::pair<const char*, eng::TextureHandle>> faces_;  // by the rules' names
   MatchListener listener_;
   RandomPurposeListener purposeListener_;
   EngineRandom random_{*this};

@@ -1,3 +1,9 @@
+#include <cmath>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "engine/image_size.h"
 #include "engine/random.h"
 #include "tests/engine_suite.h"
@@ -74,6 +80,140 @@ TEST(HeadlessPlatform, RedrawsOnlyAfterAChange) {
   EXPECT_TRUE(driver.director().drawFrame());
   s->setPosition({5, 5});
   EXPECT_FALSE(driver.director().drawFrame()) << "setting the same position changes nothing";
+}
+
+// A call after a wait, or after another action, is one action, but it must
+// run exactly where a sequence of a delay (or that action) and a call-back
+// would: at the same moment, in the same place among the events of that
+// moment, with moving nodes where the sequence would have them, whether the
+// clock jumps or steps, and not at all once stopped.
+TEST(FusedCallbacks, RunWhereASequenceEndingInACallWould) {
+  enum class First { Wait, Move, StopsItself };
+  struct Case {
+    const char* name;
+    First first;
+    std::vector<double> times;  // one call-back each, scheduled in this order
+    int stopped;                // index whose node is stopped at once, or -1
+    bool byFrames;
+  };
+  const std::vector<Case> cases = {
+      {"one wait", First::Wait, {0.5}, -1, false},
+      {"ties keep the scheduling order", First::Wait, {1.0, 0.25, 1.0, 0.25}, -1, false},
+      {"ties by frames", First::Wait, {1.0, 0.25, 1.0, 0.25}, -1, true},
+      {"a wait below zero is none", First::Wait, {-1.0, 0.0, 0.1}, -1, false},
+      {"a stopped wait never calls", First::Wait, {0.3, 0.3, 0.6}, 1, true},
+      {"after moves", First::Move, {0.5, 0.25, 0.5}, -1, false},
+      {"after moves by frames", First::Move, {0.5, 0.25, 0.5}, -1, true},
+      {"a stopped move never calls", First::Move, {0.4, 0.4}, 0, true},
+      {"a first action that stops its node", First::StopsItself, {0.2, 0.3}, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto play = [&c](bool fused) {
+      TempDir dir;
+      Driver driver(DriverOptions{.dataDir = dir.path()});
+      auto scene = std::make_shared<eng::Scene>();
+      driver.director().runWithScene(scene);
+      std::vector<std::shared_ptr<eng::Node>> nodes;
+      // Who was called, the clock then, and where every node stood.
+      std::vector<std::pair<int, double>> calls;
+      std::vector<float> seen;
+      double now = 0.0;
+      for (std::size_t i = 0; i < c.times.size(); ++i) {
+        auto node = std::make_shared<eng::Node>();
+        scene->addChild(node);
+        nodes.push_back(node);
+        const auto note = [&calls, &seen, &now, &nodes, i] {
+          calls.emplace_back(static_cast<int>(i), now);
+          for (const auto& n : nodes) seen.push_back(n->getPosition().x);
+        };
+        const double t = c.times[i];
+        if (c.first == First::Wait) {
+          node->runAction(fused ? eng::callbackAfter(t, node.get(), note)
+                                : eng::sequence({eng::delay(t), eng::callback(node.get(), note)}));
+          continue;
+        }
+        eng::ActionPtr first = eng::moveTo(t, {100.0f * static_cast<float>(i + 1), 0.0f});
+        if (c.first == First::StopsItself) {
+          eng::Node* raw = node.get();
+          first =
+              eng::sequence({eng::delay(t), eng::callback(raw, [raw] { raw->stopAllActions(); })});
+        }
+        node->runAction(fused ? eng::callbackWhenDone(first, node.get(), note)
+                              : eng::sequence({first, eng::callback(node.get(), note)}));
+      }
+      if (c.stopped >= 0) nodes[static_cast<std::size_t>(c.stopped)]->stopAllActions();
+      std::vector<double> nextEvents;
+      while (std::isfinite(driver.nextEvent())) {
+        const double step = c.byFrames ? 1.0 / 60.0 : driver.nextEvent();
+        nextEvents.push_back(driver.nextEvent());
+        now += step;
+        driver.advance(step);
+        for (const auto& n : nodes) seen.push_back(n->getPosition().x);
+        if (now > 5.0) break;
+      }
+      return std::make_tuple(calls, seen, nextEvents);
+    };
+    const auto fused = play(true);
+    const auto sequenced = play(false);
+    EXPECT_EQ(std::get<0>(fused), std::get<0>(sequenced));
+    EXPECT_EQ(std::get<1>(fused), std::get<1>(sequenced));
+    EXPECT_EQ(std::get<2>(fused), std::get<2>(sequenced));
+    std::size_t runs = c.times.size() - (c.stopped >= 0 ? 1 : 0);
+    if (c.first == First::StopsItself) runs = 0;
+    EXPECT_EQ(std::get<0>(fused).size(), runs);
+  }
+}
+
+// A node nobody else holds lives exactly while any of its actions runs:
+// the first action takes the hold for all, the last to end lets it go, and
+// an action scheduled from a call-back of the one before keeps it held.
+TEST(ActionHold, ANodeLivesWhileAnyOfItsActionsRuns) {
+  struct Case {
+    const char* name;
+    std::vector<double> lengths;  // actions run at once on the node
+    int chained;                  // further steps each scheduled by the one before
+    double lastEnds;              // when the node's last action ends
+  };
+  const std::vector<Case> cases = {
+      {"one action", {0.5}, 0, 0.5},
+      {"the longer of two", {0.25, 1.0}, 0, 1.0},
+      {"the longer listed first", {1.0, 0.25}, 0, 1.0},
+      {"a chain of steps", {0.25}, 3, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    Driver driver(DriverOptions{.dataDir = dir.path()});
+    auto scene = std::make_shared<eng::Scene>();
+    driver.director().runWithScene(scene);
+    std::weak_ptr<eng::Node> watched;
+    int left = c.chained;
+    {
+      auto node = std::make_shared<eng::Node>();
+      watched = node;
+      for (double length : c.lengths) node->runAction(eng::moveTo(length, {1.0f, 1.0f}));
+      if (c.chained > 0) {
+        // Each step, when it ends, schedules the next until none are left.
+        struct Step {
+          eng::Node* node;
+          int* left;
+          void operator()() const {
+            if ((*left)-- > 0)
+              node->runAction(eng::callbackWhenDone(eng::delay(0.25), node, Step{node, left}));
+          }
+        };
+        node->runAction(
+            eng::callbackWhenDone(eng::delay(c.lengths[0]), node.get(), Step{node.get(), &left}));
+      }
+    }
+    const double before = c.lastEnds - 1.0 / 64.0;
+    driver.advance(before);
+    EXPECT_FALSE(watched.expired()) << "held while an action runs";
+    driver.advance(c.lastEnds - before);
+    EXPECT_TRUE(watched.expired()) << "let go when the last action ends";
+    EXPECT_EQ(driver.engine().actions().running(), 0u);
+  }
 }
 
 TEST(ImageSize, ReadsPngAndJpegHeadersAndRejectsJunk) {

@@ -1,6 +1,7 @@
 #include "engine/headless/headless_platform.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/image_size.h"
 
@@ -29,8 +30,14 @@ std::shared_ptr<Texture> HeadlessPlatform::makeLabel(const std::string& text, co
   // Roughly the metrics of a sans-serif face: half an em per character.
   int width = static_cast<int>(std::ceil(0.5 * pointSize * static_cast<double>(text.size())));
   int height = static_cast<int>(std::ceil(1.2 * pointSize));
-  for (const LabelSize& label : labels_)
-    if (label.width == width && label.height == height) return label.texture;
+  // A status line shows the same few sizes again and again: each hit moves
+  // one place towards the front, so those are found after a step or two.
+  for (std::size_t i = 0; i < labels_.size(); ++i) {
+    if (labels_[i].width != width || labels_[i].height != height) continue;
+    if (i == 0) return labels_[0].texture;
+    std::swap(labels_[i], labels_[i - 1]);
+    return labels_[i - 1].texture;
+  }
   auto texture = std::make_shared<Texture>(width, height);
   // A bounded set: past it, sizes simply get textures of their own.
   constexpr std::size_t kSizesKept = 64;
