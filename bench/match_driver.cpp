@@ -50,7 +50,7 @@ bool playBlue(MatchLayer& layer, float height) {
   for (int t = 1; t <= kTokens; ++t)
     points[idx(t)] = toBoard(layer.tokenSprite(Blue, t)->getPosition());
   for (int t = 1; t <= kTokens; ++t) {
-    const auto choice = chooseByTouch(own, points, points[idx(t)], layer.touchRadius());
+    const auto choice = chooseByTouch(own, points, points[idx(t)], layer.geometry().touchRadius);
     if (choice.kind == TouchChoiceKind::LeaveYard || choice.kind == TouchChoiceKind::SixMove ||
         choice.kind == TouchChoiceKind::Move) {
       tap(toEngine(points[idx(t)]), height);

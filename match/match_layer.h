@@ -117,14 +117,8 @@ class MatchLayer : public eng::Layer {
   MatchState& state() { return state_; }
   const MatchState& state() const { return state_; }
   Mode mode() const { return mode_; }
+  // The board's scales, cells and touch radius for this window.
   const BoardGeometry& geometry() const { return geo_; }
-  double scaleX() const { return geo_.scaleX; }
-  double scaleY() const { return geo_.scaleY; }
-  double boardScaleY() const { return geo_.boardScaleY; }
-  double cellWidth() const { return geo_.cellWidth; }
-  double cellHeight() const { return geo_.cellHeight; }
-  double boardCentreY() const { return geo_.boardCentreY; }
-  double touchRadius() const { return geo_.touchRadius; }
   int fontSize() const { return kFontSize; }
   eng::Size winSize() const { return winSize_; }
   eng::Sprite* tokenSprite(int player, int token) const;

@@ -126,15 +126,15 @@ TEST(MatchRestoreTest, LayoutFollowsTheWindow) {
     game.app().matchAI().numPlayers = 4;
     MatchLayer* layer = start(game, Mode::Computer);
     ASSERT_NE(layer, nullptr);
-    EXPECT_DOUBLE_EQ(layer->scaleX(), c.scaleX);
-    EXPECT_DOUBLE_EQ(layer->scaleY(), c.scaleY);
-    EXPECT_DOUBLE_EQ(layer->boardScaleY(), c.boardScaleY);
-    EXPECT_DOUBLE_EQ(layer->cellWidth(), c.cellWidth);
-    EXPECT_NEAR(layer->cellHeight(), c.cellHeight, 1e-9);
-    EXPECT_NEAR(layer->boardCentreY(), c.centreY, 1e-9);
-    EXPECT_DOUBLE_EQ(layer->touchRadius(), c.radius);
-    EXPECT_EQ(layer->fontSize(), 22);
     const BoardGeometry& g = layer->geometry();
+    EXPECT_DOUBLE_EQ(g.scaleX, c.scaleX);
+    EXPECT_DOUBLE_EQ(g.scaleY, c.scaleY);
+    EXPECT_DOUBLE_EQ(g.boardScaleY, c.boardScaleY);
+    EXPECT_DOUBLE_EQ(g.cellWidth, c.cellWidth);
+    EXPECT_NEAR(g.cellHeight, c.cellHeight, 1e-9);
+    EXPECT_NEAR(g.boardCentreY, c.centreY, 1e-9);
+    EXPECT_DOUBLE_EQ(g.touchRadius, c.radius);
+    EXPECT_EQ(layer->fontSize(), 22);
     for (std::size_t i = 0; i < 4; ++i) {
       EXPECT_FLOAT_EQ(g.safePoints()[i].x, c.safe[i].x) << i;
       EXPECT_FLOAT_EQ(g.safePoints()[i].y, c.safe[i].y) << i;

@@ -284,7 +284,7 @@ class SeedRun {
   eng::Point tokenPoint(const MatchLayer& layer) {
     const eng::Sprite* sprite = layer.tokenSprite(between(1, 4), between(1, 4));
     const eng::Point p = sprite->getPosition();
-    return chance(0.6) ? p : near(p, layer.touchRadius());
+    return chance(0.6) ? p : near(p, layer.geometry().touchRadius);
   }
 
   eng::Point boardPoint(const MatchLayer& layer) {
