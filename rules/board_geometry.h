@@ -6,6 +6,7 @@
 // stand on the very same float pair.
 
 #include <array>
+#include <cstdint>
 
 #include "rules/point.h"
 
@@ -24,6 +25,24 @@ inline int trackSquare(int player, int progress) {
   if (player < 1 || player > 4 || progress < 1 || progress > 51) return 0;
   return kTrackSquareTable[static_cast<std::size_t>(player)][static_cast<std::size_t>(progress)];
 }
+
+// trackSquare's answers as one bit each (bit n for square n), for colours
+// 0..4 and progress 0..57: 0 where trackSquare answers 0. A colour's tokens
+// on the track then make one mask, and two colours meet where their masks
+// share a bit.
+extern const std::array<std::array<std::uint64_t, 58>, 5> kSquareBitTable;
+
+// The bit of trackSquare(player, progress); 0 off the track or for an
+// unknown player or progress.
+inline std::uint64_t squareBit(int player, int progress) {
+  if (player < 1 || player > 4 || progress < 0 || progress > 57) return 0;
+  return kSquareBitTable[static_cast<std::size_t>(player)][static_cast<std::size_t>(progress)];
+}
+
+// The four entry squares as bits of squareBit.
+inline constexpr std::uint64_t kEntrySquareBits =
+    (std::uint64_t{1} << 9) | (std::uint64_t{1} << 22) | (std::uint64_t{1} << 35) |
+    (std::uint64_t{1} << 48);
 
 // Whether a track square is one of the four entry squares.
 bool isEntrySquare(int square);

@@ -3,33 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "rules/board_geometry.h"
 #include "rules/turns.h"
 
 namespace crossrace {
 
 namespace {
-
-// Entry squares of the other three colours, in the searching colour's own
-// count: no token is ever cut there.
-bool onForeignEntry(int landing) {
-  return landing == 14 || landing == 27 || landing == 40;
-}
-
-int landingProgress(const ColourState& own, int p) {
-  return own.pending == Pending::Six ? p + 6 + own.steps : p + own.steps;
-}
-
-// The squares, in the searching colour's own count (1..51), on which the
-// opponent's tokens on the track stand, as bits.
-std::uint64_t opponentSquares(const ColourState& opponent, int k) {
-  std::uint64_t squares = 0;
-  for (int a : opponent.progress) {
-    if (a < 1 || a > kLastTrackProgress) continue;
-    const int q = opponentAsSeen(a, k);
-    if (q != 52) squares |= std::uint64_t{1} << q;
-  }
-  return squares;
-}
 
 ComputerMove startMove(ComputerMoveKind kind, int token, const ColourState& own) {
   ComputerMove move;
@@ -71,38 +50,35 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
     return fail;
   }
 
-  // Where each token would land, once for the three searches; 0 for a token
-  // that cannot aim at anybody (in the yard, past the track, or landing on
-  // an entry square).
-  std::array<int, kTokens> aim{};
-  std::uint64_t aimed = 0;  // the landing squares, as bits
-  for (int token = 1; token <= kTokens; ++token) {
-    const int p = own.progress[idx(token)];
-    const int landing = landingProgress(own, p);
-    if (p >= 1 && landing <= kLastTrackProgress && !onForeignEntry(landing)) {
-      aim[idx(token)] = landing;
-      aimed |= std::uint64_t{1} << landing;
+  // Where each token would land, as the bit of its track square, once for
+  // the three searches; 0 for a token that cannot aim at anybody (in the
+  // yard, past the track, or landing on an entry square: its own entry is
+  // behind every landing, the others' are where nobody is cut).
+  const int ahead = own.pending == Pending::Six ? 6 + own.steps : own.steps;
+  std::array<std::uint64_t, kTokens> aim{};
+  std::uint64_t aimed = 0;
+  for (std::size_t i = 0; i < aim.size(); ++i) {
+    const int p = own.progress[i];
+    const int landing = p + ahead;
+    if (p >= 1 && landing <= kLastTrackProgress) {
+      aim[i] = squareBit(player, landing) & ~kEntrySquareBits;
+      aimed |= aim[i];
     }
   }
   for (const CutSearch& search : cutSearches(player)) {
     if (aimed == 0) break;
     // Only an opponent standing on a landing square has candidates.
-    const std::uint64_t squares = opponentSquares(colours[idx(search.opponent)], search.k);
+    std::uint64_t squares = 0;
+    for (int a : colours[idx(search.opponent)].progress) squares |= squareBit(search.opponent, a);
     if ((squares & aimed) == 0) continue;
-    std::array<int, kTokens> candidates{};
-    std::size_t found = 0;
-    for (int token = 1; token <= kTokens; ++token) {
-      const int landing = aim[idx(token)];
-      if (landing != 0 && (squares >> landing & 1u) != 0) candidates[found++] = token;
-    }
-    if (found != 0) {
-      ComputerMove move = startMove(ComputerMoveKind::Cut, candidates[found - 1], own);
-      move.cutOpponent = search.opponent;
-      move.raised.assign(candidates.begin(),
-                         candidates.begin() + static_cast<std::ptrdiff_t>(found));
-      move.blockedCount = fail.blockedCount;
-      return move;
-    }
+    RaisedTokens raised;
+    for (int token = 1; token <= kTokens; ++token)
+      if ((aim[idx(token)] & squares) != 0) raised.add(token);
+    ComputerMove move = startMove(ComputerMoveKind::Cut, raised.last(), own);
+    move.raised = raised;
+    move.cutOpponent = search.opponent;
+    move.blockedCount = fail.blockedCount;
+    return move;
   }
 
   const auto lowest = [&](auto&& pred) {
