@@ -30,8 +30,8 @@ constinit const std::array<std::array<int, 58>, 5> kTrackSquareTable = [] {
   return table;
 }();
 
-constinit const std::array<std::array<std::uint64_t, 58>, 5> kSquareBitTable = [] {
-  std::array<std::array<std::uint64_t, 58>, 5> table{};
+constinit const std::array<std::array<std::uint64_t, 59>, 5> kSquareBitTable = [] {
+  std::array<std::array<std::uint64_t, 59>, 5> table{};
   for (std::size_t player = 1; player <= 4; ++player)
     for (std::size_t progress = 1; progress <= 51; ++progress)
       table[player][progress] =

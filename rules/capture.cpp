@@ -20,14 +20,12 @@ const std::array<int, 3>& captureScanOrder(int mover) {
 std::optional<TokenRef> findCut(int mover, const std::array<ColourState, kColours>& colours) {
   if (!validPlayer(mover)) return std::nullopt;
   // The squares the mover's tokens stand on, as bits; off the track and on
-  // the entry squares (where nobody is cut) nothing.
-  const Progress& progress = colours[idx(mover)].progress;
-  std::uint64_t own = 0;
-  for (int p : progress) own |= squareBit(mover, p);
-  own &= ~kEntrySquareBits;
-  if (own == 0) return std::nullopt;
+  // the entry squares (where nobody is cut) nothing. A victim is looked at
+  // token by token only when it stands on one of them.
+  const std::uint64_t own = squaresOf(mover, colours[idx(mover)].progress) & ~kEntrySquareBits;
   for (int victim : captureScanOrder(mover)) {
     const Progress& theirs = colours[idx(victim)].progress;
+    if ((squaresOf(victim, theirs) & own) == 0) continue;
     for (int t = 1; t <= kTokens; ++t)
       if ((squareBit(victim, theirs[idx(t)]) & own) != 0) return TokenRef{victim, t};
   }

@@ -1,6 +1,7 @@
 #include "rules/computer_player.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "rules/board_geometry.h"
@@ -60,16 +61,16 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
   for (std::size_t i = 0; i < aim.size(); ++i) {
     const int p = own.progress[i];
     const int landing = p + ahead;
-    if (p >= 1 && landing <= kLastTrackProgress) {
-      aim[i] = squareBit(player, landing) & ~kEntrySquareBits;
-      aimed |= aim[i];
-    }
+    // Off the board as progress 0, without a branch (see squareBit).
+    const int at = landing * static_cast<int>((p >= 1) & (landing <= kLastTrackProgress));
+    aim[i] = squareBit(player, at) & ~kEntrySquareBits;
+    aimed |= aim[i];
   }
   for (const CutSearch& search : cutSearches(player)) {
     if (aimed == 0) break;
     // Only an opponent standing on a landing square has candidates.
-    std::uint64_t squares = 0;
-    for (int a : colours[idx(search.opponent)].progress) squares |= squareBit(search.opponent, a);
+    const std::uint64_t squares =
+        squaresOf(search.opponent, colours[idx(search.opponent)].progress);
     if ((squares & aimed) == 0) continue;
     RaisedTokens raised;
     for (int token = 1; token <= kTokens; ++token)
@@ -81,10 +82,13 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
     return move;
   }
 
+  // The lowest token for which `pred` holds, or 0: the tokens' answers are
+  // gathered as bits first, since which token it is is rarely foreseeable.
   const auto lowest = [&](auto&& pred) {
-    for (int token = 1; token <= kTokens; ++token)
-      if (pred(own.progress[idx(token)])) return token;
-    return 0;
+    unsigned holds = 0;
+    for (std::size_t i = 0; i < own.progress.size(); ++i)
+      holds |= static_cast<unsigned>(pred(own.progress[i])) << i;
+    return holds == 0 ? 0 : std::countr_zero(holds) + 1;
   };
   ComputerMove move;
   if (own.pending == Pending::Six) {
@@ -93,11 +97,12 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
       move.token = inYard;
     } else {
       move = startMove(ComputerMoveKind::SixMove,
-                       lowest([](int p) { return p >= 1 && p <= kLastTrackProgress; }), own);
+                       lowest([](int p) { return (p >= 1) & (p <= kLastTrackProgress); }), own);
     }
   } else {
-    move = startMove(ComputerMoveKind::Move,
-                     lowest([&](int p) { return p >= 1 && p + own.steps <= kHomeProgress; }), own);
+    move =
+        startMove(ComputerMoveKind::Move,
+                  lowest([&](int p) { return (p >= 1) & (p + own.steps <= kHomeProgress); }), own);
   }
   move.blockedCount = fail.blockedCount;
   return move;
