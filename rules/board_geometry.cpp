@@ -13,6 +13,11 @@ constexpr auto at = boardPoint;
 
 constexpr std::array<int, 4> kEntrySquare = {9, 48, 35, 22};
 
+// Track square 1..52 of progress 1..51 of colour 1..4.
+constexpr int squareOnTrack(int player, int progress) {
+  return (kEntrySquare[static_cast<std::size_t>(player - 1)] - 1 + progress - 1) % 52 + 1;
+}
+
 }  // namespace
 
 // trackSquare for every colour 0..4 and progress 0..57, worked out once.
@@ -21,7 +26,16 @@ constinit const std::array<std::array<int, 58>, 5> kTrackSquareTable = [] {
   for (int player = 1; player <= 4; ++player)
     for (int progress = 1; progress <= 51; ++progress)
       table[static_cast<std::size_t>(player)][static_cast<std::size_t>(progress)] =
-          (kEntrySquare[static_cast<std::size_t>(player - 1)] - 1 + progress - 1) % 52 + 1;
+          squareOnTrack(player, progress);
+  return table;
+}();
+
+constinit const std::array<std::array<std::uint64_t, 59>, 5> kSquareBitTable = [] {
+  std::array<std::array<std::uint64_t, 59>, 5> table{};
+  for (std::size_t player = 1; player <= 4; ++player)
+    for (std::size_t progress = 1; progress <= 51; ++progress)
+      table[player][progress] =
+          std::uint64_t{1} << squareOnTrack(static_cast<int>(player), static_cast<int>(progress));
   return table;
 }();
 

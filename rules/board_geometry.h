@@ -5,7 +5,9 @@
 // a token drawn at its progress, a restored token and a saved empty match all
 // stand on the very same float pair.
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "rules/point.h"
 
@@ -24,6 +26,34 @@ inline int trackSquare(int player, int progress) {
   if (player < 1 || player > 4 || progress < 1 || progress > 51) return 0;
   return kTrackSquareTable[static_cast<std::size_t>(player)][static_cast<std::size_t>(progress)];
 }
+
+// trackSquare's answers as one bit each (bit n for square n), for colours
+// 0..4 and progress 0..58: 0 where trackSquare answers 0. A colour's tokens
+// on the track then make one mask, and two colours meet where their masks
+// share a bit.
+extern const std::array<std::array<std::uint64_t, 59>, 5> kSquareBitTable;
+
+// The bit of trackSquare(player, progress); 0 off the track or for an
+// unknown player or progress. Row 0 and column 58 are all zeros, so any
+// colour or progress outside the table is taken to one of them without a
+// branch: whether a token stands on the track is rarely foreseeable.
+inline std::uint64_t squareBit(int player, int progress) {
+  const unsigned row = static_cast<unsigned>(player) <= 4u ? static_cast<unsigned>(player) : 0u;
+  const unsigned column = std::min(static_cast<unsigned>(progress), 58u);
+  return kSquareBitTable[row][column];
+}
+
+// The squares that tokens of `player` with these progresses stand on, as
+// bits of squareBit.
+inline std::uint64_t squaresOf(int player, const std::array<int, 4>& progress) {
+  return squareBit(player, progress[0]) | squareBit(player, progress[1]) |
+         squareBit(player, progress[2]) | squareBit(player, progress[3]);
+}
+
+// The four entry squares as bits of squareBit.
+inline constexpr std::uint64_t kEntrySquareBits =
+    (std::uint64_t{1} << 9) | (std::uint64_t{1} << 22) | (std::uint64_t{1} << 35) |
+    (std::uint64_t{1} << 48);
 
 // Whether a track square is one of the four entry squares.
 bool isEntrySquare(int square);

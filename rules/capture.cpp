@@ -19,20 +19,15 @@ const std::array<int, 3>& captureScanOrder(int mover) {
 
 std::optional<TokenRef> findCut(int mover, const std::array<ColourState, kColours>& colours) {
   if (!validPlayer(mover)) return std::nullopt;
-  // The squares the mover's tokens stand on, as bits 1..52; off the track
-  // and on the entry squares (where nobody is cut) nothing.
-  constexpr std::uint64_t kEntries = (std::uint64_t{1} << 9) | (std::uint64_t{1} << 22) |
-                                     (std::uint64_t{1} << 35) | (std::uint64_t{1} << 48);
-  std::uint64_t own = 0;
-  for (int t = 1; t <= kTokens; ++t)
-    own |= std::uint64_t{1} << trackSquare(mover, colours[idx(mover)].progress[idx(t)]);
-  own &= ~(kEntries | 1u);
-  if (own == 0) return std::nullopt;
+  // The squares the mover's tokens stand on, as bits; off the track and on
+  // the entry squares (where nobody is cut) nothing. A victim is looked at
+  // token by token only when it stands on one of them.
+  const std::uint64_t own = squaresOf(mover, colours[idx(mover)].progress) & ~kEntrySquareBits;
   for (int victim : captureScanOrder(mover)) {
-    for (int t = 1; t <= kTokens; ++t) {
-      const int square = trackSquare(victim, colours[idx(victim)].progress[idx(t)]);
-      if ((own >> square) & 1u) return TokenRef{victim, t};
-    }
+    const Progress& theirs = colours[idx(victim)].progress;
+    if ((squaresOf(victim, theirs) & own) == 0) continue;
+    for (int t = 1; t <= kTokens; ++t)
+      if ((squareBit(victim, theirs[idx(t)]) & own) != 0) return TokenRef{victim, t};
   }
   return std::nullopt;
 }

@@ -1,35 +1,15 @@
 #include "rules/computer_player.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
+#include "rules/board_geometry.h"
 #include "rules/turns.h"
 
 namespace crossrace {
 
 namespace {
-
-// Entry squares of the other three colours, in the searching colour's own
-// count: no token is ever cut there.
-bool onForeignEntry(int landing) {
-  return landing == 14 || landing == 27 || landing == 40;
-}
-
-int landingProgress(const ColourState& own, int p) {
-  return own.pending == Pending::Six ? p + 6 + own.steps : p + own.steps;
-}
-
-// The squares, in the searching colour's own count (1..51), on which the
-// opponent's tokens on the track stand, as bits.
-std::uint64_t opponentSquares(const ColourState& opponent, int k) {
-  std::uint64_t squares = 0;
-  for (int a : opponent.progress) {
-    if (a < 1 || a > kLastTrackProgress) continue;
-    const int q = opponentAsSeen(a, k);
-    if (q != 52) squares |= std::uint64_t{1} << q;
-  }
-  return squares;
-}
 
 ComputerMove startMove(ComputerMoveKind kind, int token, const ColourState& own) {
   ComputerMove move;
@@ -71,44 +51,44 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
     return fail;
   }
 
-  // Where each token would land, once for the three searches; 0 for a token
-  // that cannot aim at anybody (in the yard, past the track, or landing on
-  // an entry square).
-  std::array<int, kTokens> aim{};
-  std::uint64_t aimed = 0;  // the landing squares, as bits
-  for (int token = 1; token <= kTokens; ++token) {
-    const int p = own.progress[idx(token)];
-    const int landing = landingProgress(own, p);
-    if (p >= 1 && landing <= kLastTrackProgress && !onForeignEntry(landing)) {
-      aim[idx(token)] = landing;
-      aimed |= std::uint64_t{1} << landing;
-    }
+  // Where each token would land, as the bit of its track square, once for
+  // the three searches; 0 for a token that cannot aim at anybody (in the
+  // yard, past the track, or landing on an entry square: its own entry is
+  // behind every landing, the others' are where nobody is cut).
+  const int ahead = own.pending == Pending::Six ? 6 + own.steps : own.steps;
+  std::array<std::uint64_t, kTokens> aim{};
+  std::uint64_t aimed = 0;
+  for (std::size_t i = 0; i < aim.size(); ++i) {
+    const int p = own.progress[i];
+    const int landing = p + ahead;
+    // Off the board as progress 0, without a branch (see squareBit).
+    const int at = landing * static_cast<int>((p >= 1) & (landing <= kLastTrackProgress));
+    aim[i] = squareBit(player, at) & ~kEntrySquareBits;
+    aimed |= aim[i];
   }
   for (const CutSearch& search : cutSearches(player)) {
     if (aimed == 0) break;
     // Only an opponent standing on a landing square has candidates.
-    const std::uint64_t squares = opponentSquares(colours[idx(search.opponent)], search.k);
+    const std::uint64_t squares =
+        squaresOf(search.opponent, colours[idx(search.opponent)].progress);
     if ((squares & aimed) == 0) continue;
-    std::array<int, kTokens> candidates{};
-    std::size_t found = 0;
-    for (int token = 1; token <= kTokens; ++token) {
-      const int landing = aim[idx(token)];
-      if (landing != 0 && (squares >> landing & 1u) != 0) candidates[found++] = token;
-    }
-    if (found != 0) {
-      ComputerMove move = startMove(ComputerMoveKind::Cut, candidates[found - 1], own);
-      move.cutOpponent = search.opponent;
-      move.raised.assign(candidates.begin(),
-                         candidates.begin() + static_cast<std::ptrdiff_t>(found));
-      move.blockedCount = fail.blockedCount;
-      return move;
-    }
+    RaisedTokens raised;
+    for (int token = 1; token <= kTokens; ++token)
+      if ((aim[idx(token)] & squares) != 0) raised.add(token);
+    ComputerMove move = startMove(ComputerMoveKind::Cut, raised.last(), own);
+    move.raised = raised;
+    move.cutOpponent = search.opponent;
+    move.blockedCount = fail.blockedCount;
+    return move;
   }
 
+  // The lowest token for which `pred` holds, or 0: the tokens' answers are
+  // gathered as bits first, since which token it is is rarely foreseeable.
   const auto lowest = [&](auto&& pred) {
-    for (int token = 1; token <= kTokens; ++token)
-      if (pred(own.progress[idx(token)])) return token;
-    return 0;
+    unsigned holds = 0;
+    for (std::size_t i = 0; i < own.progress.size(); ++i)
+      holds |= static_cast<unsigned>(pred(own.progress[i])) << i;
+    return holds == 0 ? 0 : std::countr_zero(holds) + 1;
   };
   ComputerMove move;
   if (own.pending == Pending::Six) {
@@ -117,11 +97,12 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
       move.token = inYard;
     } else {
       move = startMove(ComputerMoveKind::SixMove,
-                       lowest([](int p) { return p >= 1 && p <= kLastTrackProgress; }), own);
+                       lowest([](int p) { return (p >= 1) & (p <= kLastTrackProgress); }), own);
     }
   } else {
-    move = startMove(ComputerMoveKind::Move,
-                     lowest([&](int p) { return p >= 1 && p + own.steps <= kHomeProgress; }), own);
+    move =
+        startMove(ComputerMoveKind::Move,
+                  lowest([&](int p) { return (p >= 1) & (p + own.steps <= kHomeProgress); }), own);
   }
   move.blockedCount = fail.blockedCount;
   return move;

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <optional>
-#include <vector>
 
 #include "rules/match_state.h"
 #include "rules/moves.h"
@@ -40,14 +39,26 @@ enum class ComputerMoveKind {
   Move,        // a value pending: a token moves `steps`
 };
 
+// The tokens a cut raises, in token order: a token at most once, so four
+// places do.
+struct RaisedTokens {
+  std::array<int, kTokens> tokens{};
+  int count = 0;
+  void add(int token) { tokens[static_cast<std::size_t>(count++)] = token; }
+  int last() const { return tokens[static_cast<std::size_t>(count - 1)]; }
+  const int* begin() const { return tokens.data(); }
+  const int* end() const { return tokens.data() + count; }
+  bool empty() const { return count == 0; }
+};
+
 struct ComputerMove {
   ComputerMoveKind kind = ComputerMoveKind::GuardFails;
-  int token = 0;            // the token that moves, 1..4 (0 when the guard fails)
-  bool sixPart = false;     // true: six-square step family with stepsLeft 6; false: ordinary
-  int stepsLeft = 0;        // Cut, SixMove, Move: squares to animate
-  int cutOpponent = 0;      // Cut: the colour whose token is aimed at
-  std::vector<int> raised;  // Cut: every candidate of the successful search, in token order;
-                            // their sprites are raised (z-order 1), the last one moves
+  int token = 0;         // the token that moves, 1..4 (0 when the guard fails)
+  bool sixPart = false;  // true: six-square step family with stepsLeft 6; false: ordinary
+  int stepsLeft = 0;     // Cut, SixMove, Move: squares to animate
+  int cutOpponent = 0;   // Cut: the colour whose token is aimed at
+  RaisedTokens raised;   // Cut: every candidate of the successful search, in token order;
+                         // their sprites are raised (z-order 1), the last one moves
   std::optional<int> blockedCount;  // a value pending: the guard's count, stored in the match
 
   // The move to start, for every kind but GuardFails.

@@ -271,8 +271,11 @@ void Chain<Out>::startMove(int player, Move move) {
 template <class Out>
 void Chain<Out>::step(int player, bool six) {
   ColourState& c = s.colour(player);
+  // Within the loop only the moving token's progress changes, so the colour
+  // can have come home only on a square that brings that token home.
+  bool home = !six && allHome(c.progress);
   while (true) {
-    if (!six && allHome(c.progress)) {
+    if (home) {
       finish(player);
       return;
     }
@@ -287,7 +290,10 @@ void Chain<Out>::step(int player, bool six) {
       captureCheck(player);
       return;
     }
-    if (validToken(c.selectedToken)) s.movingProgress = ++c.progress[idx(c.selectedToken)];
+    if (validToken(c.selectedToken)) {
+      s.movingProgress = ++c.progress[idx(c.selectedToken)];
+      home = !six && s.movingProgress >= kHomeProgress && allHome(c.progress);
+    }
     --s.stepsLeft;
     wait(t().stepDelay, six ? Stage::SixSlide : Stage::Slide, player);
     if (!onward() || !slide(player, six) || !onward()) return;

@@ -84,7 +84,7 @@ TEST_F(ComputerMoveTest, HighestNumberedCandidateWinsAndAllAreRaised) {
   EXPECT_EQ(m.kind, K::Cut);
   EXPECT_EQ(m.token, 4);
   EXPECT_EQ(m.cutOpponent, Blue);
-  EXPECT_EQ(m.raised, (std::vector<int>{2, 4}));
+  EXPECT_EQ(std::vector<int>(m.raised.begin(), m.raised.end()), (std::vector<int>{2, 4}));
   EXPECT_EQ(m.stepsLeft, 3);
   EXPECT_FALSE(m.sixPart);
 }
@@ -98,7 +98,7 @@ TEST_F(ComputerMoveTest, TheHumanIsSearchedFirst) {
   EXPECT_EQ(m.kind, K::Cut);
   EXPECT_EQ(m.token, 3);
   EXPECT_EQ(m.cutOpponent, Blue);
-  EXPECT_EQ(m.raised, (std::vector<int>{3}));
+  EXPECT_EQ(std::vector<int>(m.raised.begin(), m.raised.end()), (std::vector<int>{3}));
 
   rec(Blue).progress = {0, 0, 0, 0};
   m = decide(Red);
