@@ -22,17 +22,14 @@ ComputerMove startMove(ComputerMoveKind kind, int token, const ColourState& own)
 
 }  // namespace
 
-const std::array<CutSearch, 3>& cutSearches(int player) {
-  // The human first, then the others in player order; k counts from the
-  // opponent's entry square (Blue 9, Yellow 48, Green 35, Red 22) forward to
-  // the searcher's.
-  static constexpr std::array<std::array<CutSearch, 3>, 4> kSearches = {{
-      {{{Yellow, 13}, {Green, 26}, {Red, 39}}},   // Blue (as the simulator's computer rule)
-      {{{Blue, 39}, {Green, 13}, {Red, 26}}},     // Yellow
-      {{{Blue, 26}, {Yellow, 39}, {Red, 13}}},    // Green
-      {{{Blue, 13}, {Yellow, 26}, {Green, 39}}},  // Red
+const std::array<int, 3>& cutSearchOrder(int player) {
+  static constexpr std::array<std::array<int, 3>, 4> kOrders = {{
+      {Yellow, Green, Red},   // Blue (as the simulator's computer rule)
+      {Blue, Green, Red},     // Yellow
+      {Blue, Yellow, Red},    // Green
+      {Blue, Yellow, Green},  // Red
   }};
-  return kSearches[idx(std::clamp(player, 1, 4))];
+  return kOrders[idx(std::clamp(player, 1, 4))];
 }
 
 ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours, int player) {
@@ -66,18 +63,17 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
     aim[i] = squareBit(player, at) & ~kEntrySquareBits;
     aimed |= aim[i];
   }
-  for (const CutSearch& search : cutSearches(player)) {
+  for (const int opponent : cutSearchOrder(player)) {
     if (aimed == 0) break;
     // Only an opponent standing on a landing square has candidates.
-    const std::uint64_t squares =
-        squaresOf(search.opponent, colours[idx(search.opponent)].progress);
+    const std::uint64_t squares = squaresOf(opponent, colours[idx(opponent)].progress);
     if ((squares & aimed) == 0) continue;
     RaisedTokens raised;
     for (int token = 1; token <= kTokens; ++token)
       if ((aim[idx(token)] & squares) != 0) raised.add(token);
     ComputerMove move = startMove(ComputerMoveKind::Cut, raised.last(), own);
     move.raised = raised;
-    move.cutOpponent = search.opponent;
+    move.cutOpponent = opponent;
     move.blockedCount = fail.blockedCount;
     return move;
   }

@@ -13,23 +13,11 @@
 
 namespace crossrace {
 
-// One cut search: the opponent and k, the number of track squares from the
-// opponent's entry square forward to the searching colour's entry square.
-struct CutSearch {
-  int opponent;
-  int k;
-};
-
-// The three searches of a colour in the order they run: always the human
-// first, then the other two in ascending player number. The game's computer
-// players are 2..4; the simulator plays Blue by the same rule.
-const std::array<CutSearch, 3>& cutSearches(int player);
-
-// Progress of the searching colour that stands on the square of an
-// opponent token with progress a (1..51): a - k if a > k, else a + 52 - k.
-constexpr int opponentAsSeen(int a, int k) {
-  return a > k ? a - k : a + 52 - k;
-}
+// The opponents a colour's cut search looks at, in the order it looks:
+// always the human first, then the other two in ascending player number.
+// The game's computer players are 2..4; the simulator plays Blue by the same
+// rule. The search compares absolute track squares (see squareBit).
+const std::array<int, 3>& cutSearchOrder(int player);
 
 enum class ComputerMoveKind {
   GuardFails,  // nothing can be moved: nothing is pending any more, the turn passes after a delay

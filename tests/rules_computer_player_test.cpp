@@ -11,37 +11,15 @@ namespace {
 using K = ComputerMoveKind;
 using Progress = std::array<int, 4>;
 
-// The k of every search must make opponentAsSeen name the same track square.
-TEST(ComputerPlayerTest, OpponentTransformMatchesTheBoard) {
-  for (int player : {Yellow, Green, Red}) {
-    const auto& searches = cutSearches(player);
-    EXPECT_EQ(searches[0].opponent, Blue) << "the human is searched first";
-    for (const CutSearch& s : searches)
-      for (int a = 1; a <= 51; ++a) {
-        const int q = opponentAsSeen(a, s.k);
-        const int theirSquare = trackSquare(s.opponent, a);
-        if (q == 52) {
-          EXPECT_EQ(theirSquare % 52 + 1, entrySquare(player)) << "just behind the entry";
-        } else {
-          EXPECT_EQ(trackSquare(player, q), theirSquare)
-              << "player " << player << " opponent " << s.opponent << " a " << a;
-        }
-      }
-  }
-}
-
 TEST(ComputerPlayerTest, SearchOrders) {
   const struct {
     int player;
-    std::array<int, 3> opponents, ks;
-  } cases[] = {{Red, {Blue, Yellow, Green}, {13, 26, 39}},
-               {Green, {Blue, Yellow, Red}, {26, 39, 13}},
-               {Yellow, {Blue, Green, Red}, {39, 13, 26}}};
-  for (const auto& c : cases)
-    for (std::size_t i = 0; i < 3; ++i) {
-      EXPECT_EQ(cutSearches(c.player)[i].opponent, c.opponents[i]) << c.player;
-      EXPECT_EQ(cutSearches(c.player)[i].k, c.ks[i]) << c.player;
-    }
+    std::array<int, 3> opponents;
+  } cases[] = {{Blue, {Yellow, Green, Red}},
+               {Yellow, {Blue, Green, Red}},
+               {Green, {Blue, Yellow, Red}},
+               {Red, {Blue, Yellow, Green}}};
+  for (const auto& c : cases) EXPECT_EQ(cutSearchOrder(c.player), c.opponents) << c.player;
 }
 
 class ComputerMoveTest : public ::testing::Test {
@@ -112,7 +90,7 @@ TEST_F(ComputerMoveTest, ForeignEntrySquaresAreNeverAimedAt) {
     SCOPED_TRACE(landing);
     set(Green, 1, 4, {landing - 4, 0, 0, 0});
     rec(Blue).progress = {landing + 26 > 51 ? landing - 26 : landing + 26, 0, 0, 0};
-    ASSERT_EQ(opponentAsSeen(rec(Blue).progress[0], 26), landing);
+    ASSERT_EQ(trackSquare(Blue, rec(Blue).progress[0]), trackSquare(Green, landing));
     const ComputerMove m = decide(Green);
     EXPECT_EQ(m.kind, K::Move);
     EXPECT_TRUE(m.raised.empty());
@@ -201,9 +179,9 @@ TEST_F(ComputerMoveTest, SingleValueTakesTheLowestTokenThatMayMove) {
 TEST_F(ComputerMoveTest, RedSeesBlueTokensOnItsTrack) {
   set(Red, 1, 4, {47, 0, 0, 0});
   rec(Blue).progress = {12, 0, 0, 0};  // square 20, Red's 51
-  EXPECT_EQ(opponentAsSeen(12, 13), 51);
-  EXPECT_EQ(opponentAsSeen(38, 13), 25);
-  EXPECT_EQ(opponentAsSeen(13, 13), 52);
+  EXPECT_EQ(trackSquare(Blue, 12), trackSquare(Red, 51));
+  EXPECT_EQ(trackSquare(Blue, 38), trackSquare(Red, 25));
+  EXPECT_EQ(trackSquare(Blue, 13) % 52 + 1, entrySquare(Red)) << "just behind Red's entry";
   ComputerMove m = decide(Red);
   EXPECT_EQ(m.kind, K::Cut);
   EXPECT_EQ(m.token, 1);

@@ -41,7 +41,7 @@ ComputerMove referenceDecision(const std::array<ColourState, kColours>& colours,
   }
   const bool six = own.pending == Pending::Six;
   const int ahead = six ? 6 + own.steps : own.steps;
-  for (const CutSearch& search : cutSearches(player)) {
+  for (const int opponent : cutSearchOrder(player)) {
     std::vector<int> candidates;
     for (int t = 1; t <= kTokens; ++t) {
       const int p = own.progress[idx(t)];
@@ -49,14 +49,14 @@ ComputerMove referenceDecision(const std::array<ColourState, kColours>& colours,
       if (p < 1 || landing > kLastTrackProgress) continue;
       const int square = trackSquare(player, landing);
       if (onEntry(square)) continue;
-      if (standsOn(colours[idx(search.opponent)], search.opponent, square)) candidates.push_back(t);
+      if (standsOn(colours[idx(opponent)], opponent, square)) candidates.push_back(t);
     }
     if (candidates.empty()) continue;
     out.kind = ComputerMoveKind::Cut;
     out.token = candidates.back();
     out.sixPart = six;
     out.stepsLeft = six ? 6 : own.steps;
-    out.cutOpponent = search.opponent;
+    out.cutOpponent = opponent;
     for (int t : candidates) out.raised.add(t);
     return out;
   }

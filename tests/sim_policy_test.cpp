@@ -14,35 +14,15 @@
 namespace crossrace::sim {
 namespace {
 
-// Every colour searches the human first, then the others in player order,
-// with k counted from the opponent's entry square to its own.
-TEST(SimPolicy, EveryColourSearchesTheHumanFirstWithEntrySquareDistances) {
+// Every colour searches the human first, then the others in player order.
+TEST(SimPolicy, EveryColourSearchesTheHumanFirst) {
   for (int player = Blue; player <= Red; ++player) {
     std::vector<int> expected;
     if (player != Blue) expected.push_back(Blue);
     for (int other = Yellow; other <= Red; ++other)
       if (other != player) expected.push_back(other);
-    const auto& searches = cutSearches(player);
-    for (std::size_t i = 0; i < 3; ++i) {
-      EXPECT_EQ(searches[i].opponent, expected[i]) << player << " search " << i;
-      EXPECT_EQ(searches[i].k, (entrySquare(player) - entrySquare(expected[i]) + 52) % 52)
-          << player << " search " << i;
-    }
-  }
-}
-
-// An opponent token with progress a, seen through k, must stand on the very
-// track square of the searching colour's progress.
-TEST(SimPolicy, EverySearchSeesTheOpponentOnTheSameSquare) {
-  for (int player = Blue; player <= Red; ++player) {
-    for (const CutSearch& search : cutSearches(player)) {
-      for (int a = 1; a <= kLastTrackProgress; ++a) {
-        const int seen = opponentAsSeen(a, search.k);
-        if (seen < 1 || seen > kLastTrackProgress) continue;
-        EXPECT_EQ(trackSquare(player, seen), trackSquare(search.opponent, a))
-            << "player " << player << " opponent " << search.opponent << " a " << a;
-      }
-    }
+    const auto& order = cutSearchOrder(player);
+    EXPECT_EQ(std::vector<int>(order.begin(), order.end()), expected) << player;
   }
 }
 
