@@ -36,8 +36,9 @@ inline HandleSlots& handleSlots() {
   return makeHandleSlots();
 }
 
-// Taking a new slot is out of the handle's way.
-std::uint32_t takeSlot() {
+// Taking a new slot is out of the handle's way: out of line, so that a handle
+// of a node that has its slot costs a few loads, not a function's frame.
+[[gnu::noinline]] std::uint32_t takeSlot() {
   HandleSlots& slots = handleSlots();
   if (!slots.free.empty()) {
     const std::uint32_t slot = slots.free.back();
