@@ -333,7 +333,9 @@ void Simulator::run(MatchResult& result) {
     bool done() const { return sim.ended_ || !sim.result_->error.empty(); }
     void act() { sim.act(); }
     void beforeAdvance() {}
-    void settled() { sim.flushSteps(); }
+    void settled() {
+      if (sim.config_.recorder) sim.flushSteps();
+    }
     int turns() const { return sim.result_->turns; }
   } hooks{*this};
   const LoopLimits limits{.maxTurns = config_.maxTurns,
