@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/engine.h"
 #include "match/ai_menu_scene.h"
@@ -13,10 +14,12 @@
 namespace crossrace {
 
 namespace {
-constexpr const char* kDiceSound = "dice.mp3";
-constexpr const char* kStepSound = "tokenMove.mp3";
-constexpr const char* kCutSound = "tokenCut.mp3";
-constexpr const char* kMusic = "piano.mp3";
+// Made once: the platform takes a name as a string, and a sound is played at
+// every step of every token.
+const std::string kDiceSound = "dice.mp3";
+const std::string kStepSound = "tokenMove.mp3";
+const std::string kCutSound = "tokenCut.mp3";
+const std::string kMusic = "piano.mp3";
 
 eng::Director& director() {
   return eng::Engine::get().director();

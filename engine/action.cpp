@@ -105,7 +105,7 @@ Animate::Animate(const std::vector<TextureHandle>& frames, double secondsPerFram
 
 void Animate::start(Node* target, Ticks at) {
   Action::start(target, at);
-  sprite_ = dynamic_cast<Sprite*>(target);
+  sprite_ = target ? target->asSprite() : nullptr;
   shown_ = frames_.size();
   showFrame(0);
 }

@@ -22,13 +22,23 @@ struct HandleSlots {
   std::vector<std::uint32_t> generation{0};  // slot 0 is the empty handle's
   std::vector<std::uint32_t> free;
 };
-HandleSlots& handleSlots() {
-  static HandleSlots slots;
-  return slots;
+// Made on first use and never destroyed: a node let go during the program's
+// exit still finds its slot, and the check on every handle is inline, with
+// no guard of a function's static to pass.
+HandleSlots* madeHandleSlots = nullptr;
+[[gnu::noinline]] HandleSlots& makeHandleSlots() {
+  madeHandleSlots = new HandleSlots;
+  return *madeHandleSlots;
+}
+inline HandleSlots& handleSlots() {
+  if (madeHandleSlots) [[likely]]
+    return *madeHandleSlots;
+  return makeHandleSlots();
 }
 
-// Taking a new slot is out of the handle's way.
-std::uint32_t takeSlot() {
+// Taking a new slot is out of the handle's way: out of line, so that a handle
+// of a node that has its slot costs a few loads, not a function's frame.
+[[gnu::noinline]] std::uint32_t takeSlot() {
   HandleSlots& slots = handleSlots();
   if (!slots.free.empty()) {
     const std::uint32_t slot = slots.free.back();

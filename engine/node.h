@@ -88,6 +88,8 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual class Layer* asLayer() { return nullptr; }
   virtual class Menu* asMenu() { return nullptr; }
   virtual class MenuItem* asMenuItem() { return nullptr; }
+  // For actions that show pictures, started on every throw of a die.
+  virtual class Sprite* asSprite() { return nullptr; }
 
   WorldTransform worldTransform() const;
   void visit(Platform& platform, const WorldTransform& parent) const;
@@ -147,6 +149,7 @@ class Sprite : public Node {
   const std::string& file() const { return file_; }
   Size getContentSize() const override;
   bool centred() const override { return true; }
+  Sprite* asSprite() override { return this; }
 
  protected:
   void draw(Platform& platform, const WorldTransform& world) const override;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -65,6 +66,31 @@ TEST(HeadlessPlatform, RecordsStayBoundedAndKeepTheLatest) {
   EXPECT_EQ(h.vibrationsCount, static_cast<std::uint64_t>(n));
   EXPECT_EQ(h.musicCount, static_cast<std::uint64_t>(n));
   EXPECT_EQ(h.urlsCount, static_cast<std::uint64_t>(n));
+}
+
+TEST(HeadlessPlatform, LabelSizesRoundUpAsTheLibraryCeilingDoes) {
+  // Whole, just under and just over whole, and halves: the layout of every
+  // screen reads these sizes, so each must match std::ceil of the metrics.
+  struct Case {
+    std::size_t characters;
+    float pointSize;
+  };
+  const Case cases[] = {{0, 20.0f}, {1, 20.0f},  {3, 15.0f},  {7, 15.0f},  {1, 0.5f},
+                        {2, 0.1f},  {5, 26.0f},  {9, 13.3f},  {40, 24.0f}, {11, 16.75f},
+                        {1, 1e-6f}, {3, 33.33f}, {64, 20.1f}, {2, 0.0f}};
+  TempDir dir;
+  Driver driver(DriverOptions{.dataDir = dir.path()});
+  auto& p = driver.engine().platform();
+  for (const Case& c : cases) {
+    const std::string text(c.characters, 'x');
+    auto texture = p.makeLabel(text, "sans", c.pointSize);
+    ASSERT_TRUE(texture);
+    const double width = 0.5 * c.pointSize * static_cast<double>(c.characters);
+    EXPECT_EQ(texture->width(), static_cast<int>(std::ceil(width)))
+        << c.characters << " characters at " << c.pointSize;
+    EXPECT_EQ(texture->height(), static_cast<int>(std::ceil(1.2 * c.pointSize)))
+        << c.characters << " characters at " << c.pointSize;
+  }
 }
 
 TEST(HeadlessPlatform, RedrawsOnlyAfterAChange) {

@@ -333,7 +333,9 @@ void Simulator::run(MatchResult& result) {
     bool done() const { return sim.ended_ || !sim.result_->error.empty(); }
     void act() { sim.act(); }
     void beforeAdvance() {}
-    void settled() { sim.flushSteps(); }
+    void settled() {
+      if (sim.config_.recorder) sim.flushSteps();
+    }
     int turns() const { return sim.result_->turns; }
   } hooks{*this};
   const LoopLimits limits{.maxTurns = config_.maxTurns,
@@ -467,47 +469,51 @@ void Simulator::onEvent(const MatchEvent& e) {
   using K = MatchEvent::Kind;
   MatchResult& r = *result_;
   const MatchState& s = match_->state();
-  Record rec;
+  // Only the kind is settled here: the whole record is made only when a
+  // transcript is written, and most runs write none.
+  Record::Kind kind = Record::Kind::Draw;
   switch (e.kind) {
     case K::TurnStart:
       ++r.turns;
-      rec.kind = Record::Kind::Turn;
+      kind = Record::Kind::Turn;
       // Every turn is checked when a transcript is written; a bare run
       // checks each match once it has ended.
       if (config_.recorder) checkInvariants(false);
       break;
     case K::FirstRoll:
       countFirstRoll(r, s, e.player, e.value);
-      rec.kind = Record::Kind::Roll;
+      kind = Record::Kind::Roll;
       break;
     case K::SecondRoll:
       ++r.secondRolls;
-      rec.kind = Record::Kind::Roll;
-      rec.second = true;
+      kind = Record::Kind::Roll;
       break;
     case K::Choice:
       if (touching_) touchPicked_ = e.token;
-      rec.kind = Record::Kind::Choice;
+      kind = Record::Kind::Choice;
       break;
     case K::Refused:
       if (touching_) touchRefused_ = e.token;
       ++r.refused;
-      rec.kind = Record::Kind::Refused;
+      kind = Record::Kind::Refused;
       break;
     case K::Message:
-      rec.kind = Record::Kind::Message;
-      rec.text = e.text;
+      kind = Record::Kind::Message;
       break;
     case K::Cut:
       ++r.cuts;
-      rec.kind = Record::Kind::Cut;
+      kind = Record::Kind::Cut;
       break;
     case K::Finish:
       if (countFinish(r, s, setup_->mode, e.player, e.value)) ended_ = true;
-      rec.kind = Record::Kind::Finish;
+      kind = Record::Kind::Finish;
       break;
   }
   if (!config_.recorder) return;
+  Record rec;
+  rec.kind = kind;
+  rec.second = e.kind == K::SecondRoll;
+  if (e.kind == K::Message) rec.text = e.text;
   rec.player = e.player;
   rec.token = e.token;
   rec.value = e.value;
