@@ -30,13 +30,9 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const {chromium} = require('playwright-core');
-const {sleep, tap, settle, savedMatch, saveMatch} = require('../../tests/web/page_driver.js');
+const {option, sleep, tap, settle, savedMatch, saveMatch} =
+    require('../../tests/web/page_driver.js');
 
-const args = process.argv.slice(2);
-function option(name, fallback) {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-}
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
 const pageDir = option('--page-dir', '');
 const runs = Number(option('--runs', '11'));

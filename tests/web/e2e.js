@@ -16,14 +16,9 @@
 const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
-const {sleep, waitFor, tap, settle, savedMatch, waitForSync, saveMatch, kSaveButton} =
+const {option, sleep, waitFor, tap, settle, savedMatch, waitForSync, saveMatch, kSaveButton} =
     require('./page_driver.js');
 
-const args = process.argv.slice(2);
-function option(name, fallback) {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-}
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
 const reference = option('--reference', '');
 const outDir = path.resolve(option('--out', path.join(__dirname, 'out')));

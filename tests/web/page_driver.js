@@ -4,6 +4,14 @@
 
 'use strict';
 
+// The value after `name` among the script's command-line arguments, or
+// `fallback` when it is not given.
+function option(name, fallback) {
+  const args = process.argv.slice(2);
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+}
+
 function sleep(ms) {
   return new Promise((resolve) => setTimeout(resolve, ms));
 }
@@ -81,4 +89,4 @@ async function saveMatch(page) {
   return waitForSync(page, before);
 }
 
-module.exports = {sleep, waitFor, toPage, tap, settle, savedMatch, waitForSync, saveMatch, kSaveButton};
+module.exports = {option, sleep, waitFor, toPage, tap, settle, savedMatch, waitForSync, saveMatch, kSaveButton};

@@ -358,13 +358,13 @@ void Simulator::runBareChain(MatchResult& result) {
   };
   int actions = 0;
   while (!ended_ && !chain_->ended() && result.error.empty()) {
-    if (humanMustAct()) {
+    if (humanAsked(chain_->state(), setup_->mode)) {
       if (!chain_->idle()) {
-        fail("a human was asked while the chain still ran");
+        fail(loopEndText(LoopEnd::AskedWhileDue, result.turns));
         break;
       }
       if (++actions > 40 * config_.maxTurns) {
-        fail("the humans' input starts nothing");
+        fail(loopEndText(LoopEnd::InputIdle, result.turns));
         break;
       }
       // A human who plays by the rule presses the roll button's centre and
@@ -395,11 +395,11 @@ void Simulator::runBareChain(MatchResult& result) {
       continue;
     }
     if (chain_->idle()) {
-      fail("nothing is due and nobody is asked, but the match has not ended");
+      fail(loopEndText(LoopEnd::Quiet, result.turns));
       break;
     }
     if (!chain_->runOn()) {
-      fail("stuck after " + std::to_string(result.turns) + " turns");
+      fail(loopEndText(LoopEnd::Stuck, result.turns));
       break;
     }
   }
@@ -553,10 +553,6 @@ void Simulator::checkInvariants(bool ended) {
   if (!broken && ended) broken = checkEnded(*sight.state, setup_->mode);
   if (!broken && !ended && !fromSaved) broken = checkTurnStart(*sight.state);
   if (broken) fail(broken->check + ": " + broken->detail);
-}
-
-bool Simulator::humanMustAct() const {
-  return humanAsked(match_->state(), setup_->mode);
 }
 
 void Simulator::act() {

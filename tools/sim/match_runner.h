@@ -232,7 +232,6 @@ class Simulator {
   // The match invariants (match_checks.h): those of any moment, and then
   // those of a turn that passes or of a match that has ended.
   void checkInvariants(bool ended);
-  bool humanMustAct() const;
   void act();
   void roll(int player);
   void choose(int player);
