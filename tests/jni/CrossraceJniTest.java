@@ -28,7 +28,10 @@ import java.util.concurrent.atomic.AtomicInteger;
  *       (taps where the probes say the buttons and tokens are, the back key,
  *       a shake), with the surface lost and made again on the way;
  *   <li>"split": a renderer thread draws frames while the activity's thread
- *       sends input, pauses and resumes; the input runs in the order sent.
+ *       sends input, pauses and resumes; the input runs in the order sent;
+ *   <li>"handover": the drawing thread changes twice while the process
+ *       lives, as when an activity is made again: each new thread makes the
+ *       surface again and the game goes on where the thread before left it.
  * </ul>
  *
  * Exits with status 1 when any check fails.
@@ -79,6 +82,9 @@ public final class CrossraceJniTest {
         break;
       case "split":
         split();
+        break;
+      case "handover":
+        handover();
         break;
       default:
         System.out.println("unknown mode " + mode);
@@ -516,6 +522,73 @@ public final class CrossraceJniTest {
         "every event ran once, in the order sent");
     check(!CrossraceNative.nativeIsPaused(), "the last resume leaves the game running");
     checkEqual(0, CrossraceNative.nativeMissingPictureCount(), "no picture was missing");
+  }
+
+  // --- handover: a new drawing thread for the same game -----------------------
+
+  // One renderer thread after another, each ending before the next starts, as
+  // when the activity is made again while the process lives. What the game
+  // made while one thread drew (its scenes, their running actions) must
+  // outlive that thread.
+  private static void handover() throws Exception {
+    CrossraceNative.nativeTestUseManualClock(true);
+    final long[] app = new long[1];
+    // The first thread: the title, the number of players and back again, so
+    // scenes and their actions are made and dropped on it.
+    runOn(() -> {
+      CrossraceNative.nativeInit(480, 800);
+      app[0] = CrossraceNative.nativeAppIdentity();
+      frames(30, 1.0 / 60);
+      tap(2, 3);  // where nothing is pressed
+      tapButton("playAI.jpg");
+      check(CrossraceNative.nativeProbeButton("oneAI.png") != null,
+          "the first thread reaches the number of players");
+      CrossraceNative.nativeBackKey();
+      frames(30, 1.0 / 60);
+      check(CrossraceNative.nativeProbeButton("playAI.jpg") != null,
+          "the first thread is back on the title");
+    });
+    check(app[0] != 0, "the first thread made the game");
+    // The second: the same surface again, then into a match and one roll.
+    runOn(() -> {
+      CrossraceNative.nativeInit(480, 800);
+      checkEqual(app[0], CrossraceNative.nativeAppIdentity(), "the second thread keeps the game");
+      frames(30, 1.0 / 60);
+      check(CrossraceNative.nativeProbeButton("playAI.jpg") != null,
+          "the title is still shown on the second thread");
+      tapButton("playAI.jpg");
+      check(CrossraceNative.nativeProbeButton("oneAI.png") != null,
+          "a touch on the second thread reaches the number of players");
+      tapButton("oneAI.png");
+      checkEqual(ROLL, CrossraceNative.nativeProbeStatus(), "the match waits for Blue's roll");
+      tapButton("rollDiceBlue.jpg");
+      check(!CrossraceNative.nativeProbeStatus().equals(ROLL), "the roll starts the die");
+    });
+    // The third takes the match over with the die still rolling and plays
+    // until Blue is to roll again.
+    runOn(() -> {
+      CrossraceNative.nativeInit(480, 800);
+      checkEqual(app[0], CrossraceNative.nativeAppIdentity(), "the third thread keeps the game");
+      boolean again = false;
+      for (int frame = 0; frame < 2000 && !again; ++frame) {
+        String status = CrossraceNative.nativeProbeStatus();
+        if (status.equals(CHOOSE)) {
+          float[] tokens = CrossraceNative.nativeProbeTokens(1);
+          tap(tokens[0], tokens[1]);
+        }
+        again = status.equals(ROLL);
+        frames(1, 0.25);
+      }
+      check(again, "the match comes round to Blue's roll on the third thread");
+      checkEqual(2, CrossraceNative.nativeRestoreCount(), "each later thread restored once");
+      checkEqual(0, CrossraceNative.nativeMissingPictureCount(), "no picture was missing");
+    });
+  }
+
+  private static void runOn(Runnable body) throws InterruptedException {
+    List<Thread> one = new ArrayList<>();
+    one.add(new Thread(body));
+    runAll(one);
   }
 
   // Starts every thread, waits for all, and counts a thread that died as a
