@@ -9,44 +9,10 @@
 
 namespace eng {
 
-// --- pooled blocks ------------------------------------------------------------
-
-namespace detail {
-
-thread_local constinit std::array<FreeBlock*, kPoolClasses> tPoolFree{};
-
-namespace {
-constexpr std::size_t kBlocksPerChunk = 64;
-
-// The chunks are never given back while the thread lives (the pool's size
-// is that of the most actions alive at one time, which is small and steady);
-// the list that owns them is only touched when a free list runs dry.
-std::vector<std::unique_ptr<unsigned char[]>>& chunks() {
-  thread_local std::vector<std::unique_ptr<unsigned char[]>> owned;
-  return owned;
-}
-}  // namespace
-
-FreeBlock* poolRefill(std::size_t sizeClass) {
-  const std::size_t size = (sizeClass + 1) * kPoolGrain;
-  auto chunk = std::make_unique<unsigned char[]>(size * kBlocksPerChunk);
-  FreeBlock* block = nullptr;
-  for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
-    auto* fresh = reinterpret_cast<FreeBlock*>(chunk.get() + i * size);
-    fresh->next = block;
-    block = fresh;
-  }
-  chunks().push_back(std::move(chunk));
-  return block;
-}
-}  // namespace detail
-
 // --- actions ------------------------------------------------------------------
 
 void ActionPtr::destroy(Action* action) noexcept {
-  const std::size_t bytes = action->blockBytes_;
-  action->~Action();
-  detail::poolFree(action, bytes);
+  delete action;
 }
 
 void MoveTo::start(Node* target, Ticks at) {
@@ -100,8 +66,7 @@ Animate::Animate(std::vector<std::string> files, double secondsPerFrame)
 }
 
 Animate::Animate(const std::vector<TextureHandle>& frames, double secondsPerFrame)
-    : frames_(frames.begin(), frames.end()),
-      perFrame_(secondsPerFrame < 0 ? 0 : toTicks(secondsPerFrame)) {}
+    : frames_(frames), perFrame_(secondsPerFrame < 0 ? 0 : toTicks(secondsPerFrame)) {}
 
 void Animate::start(Node* target, Ticks at) {
   Action::start(target, at);

@@ -9,7 +9,6 @@
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -25,63 +24,6 @@ class Sprite;
 class Texture;
 
 namespace detail {
-// Small blocks for the objects that are made and dropped by the thousand in
-// a match (actions, their call-backs): kept on free lists per size class
-// instead of going back to the general allocator. Each thread has its own
-// lists; a block freed on another thread simply joins that thread's lists.
-// Taking and giving back a block are a few instructions, inline; the size is
-// known where an action is made, so its class is worked out as it compiles.
-struct FreeBlock {
-  FreeBlock* next;
-};
-inline constexpr std::size_t kPoolGrain = 16;
-inline constexpr std::size_t kPoolClasses = 16;  // blocks up to 256 bytes
-// Plain pointers, so reaching them costs no guard of a thread-local object.
-extern thread_local constinit std::array<FreeBlock*, kPoolClasses> tPoolFree;
-// A fresh chunk's blocks for an empty list of the class, linked.
-FreeBlock* poolRefill(std::size_t sizeClass);
-
-constexpr std::size_t poolClassOf(std::size_t bytes) {
-  return (bytes + kPoolGrain - 1) / kPoolGrain - 1;
-}
-inline void* poolAllocate(std::size_t bytes) {
-  if (bytes == 0 || bytes > kPoolGrain * kPoolClasses) return ::operator new(bytes);
-  const std::size_t c = poolClassOf(bytes);
-  FreeBlock* block = tPoolFree[c];
-  if (!block) block = poolRefill(c);
-  tPoolFree[c] = block->next;
-  return block;
-}
-inline void poolFree(void* block, std::size_t bytes) noexcept {
-  if (!block) return;
-  if (bytes == 0 || bytes > kPoolGrain * kPoolClasses) {
-    ::operator delete(block);
-    return;
-  }
-  auto* free = static_cast<FreeBlock*>(block);
-  const std::size_t c = poolClassOf(bytes);
-  free->next = tPoolFree[c];
-  tPoolFree[c] = free;
-}
-
-template <class T>
-struct PoolAllocator {
-  using value_type = T;
-  PoolAllocator() = default;
-  template <class U>
-  PoolAllocator(const PoolAllocator<U>&) noexcept {}
-  T* allocate(std::size_t n) { return static_cast<T*>(poolAllocate(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) noexcept { poolFree(p, n * sizeof(T)); }
-  template <class U>
-  bool operator==(const PoolAllocator<U>&) const noexcept {
-    return true;
-  }
-};
-
-// A vector whose storage comes from the pooled blocks.
-template <class T>
-using PooledVector = std::vector<T, PoolAllocator<T>>;
-
 struct ActionMaker;
 }  // namespace detail
 
@@ -169,11 +111,9 @@ class Action {
  private:
   friend class ActionPtr;
   friend struct detail::ActionMaker;
-  // Who holds the action (ActionPtr), and the size of the pooled block it
-  // was made in. Actions live on the engine's one thread, like the scene
-  // tree, so the count is a plain number.
+  // Who holds the action (ActionPtr). Actions are used by one thread at a
+  // time, like the scene tree, so the count is a plain number.
   std::uint32_t holders_ = 0;
-  std::uint32_t blockBytes_ = 0;
 };
 
 // A holder of an action: the builder's result, a sequence's element, the
@@ -213,21 +153,13 @@ class ActionPtr {
 };
 
 namespace detail {
-// Makes actions in pooled blocks.
+// Makes actions on the heap: an action lives as long as its holders, on
+// whichever thread the engine is driven from.
 struct ActionMaker {
   template <class T, class... Args>
   static ActionPtr make(Args&&... args) {
     static_assert(std::is_base_of_v<Action, T>);
-    void* block = poolAllocate(sizeof(T));
-    T* action = nullptr;
-    try {
-      action = new (block) T(std::forward<Args>(args)...);
-    } catch (...) {
-      poolFree(block, sizeof(T));
-      throw;
-    }
-    action->blockBytes_ = static_cast<std::uint32_t>(sizeof(T));
-    return ActionPtr(action);
+    return ActionPtr(new T(std::forward<Args>(args)...));
   }
 };
 
@@ -297,7 +229,7 @@ class CallFunc : public Action {
 
 namespace detail {
 // A call-back holding its function object in place: the whole action is one
-// pooled block. The function takes the node that runs the action, or
+// allocation. The function takes the node that runs the action, or
 // nothing.
 template <class F>
 class CallFuncOf final : public CallFunc {
@@ -334,7 +266,7 @@ class Animate : public Action {
  private:
   void showFrame(std::size_t index);
   Ticks total() const { return perFrame_ * static_cast<Ticks>(frames_.size()); }
-  detail::PooledVector<TextureHandle> frames_;
+  std::vector<TextureHandle> frames_;
   Sprite* sprite_ = nullptr;  // the target, when it is a sprite
   Ticks perFrame_;
   std::size_t shown_ = 0;
@@ -362,7 +294,7 @@ class Sequence : public Action {
     return i < kInPlace ? inPlace_[i] : more_[i - kInPlace];
   }
   std::array<ActionPtr, kInPlace> inPlace_;
-  detail::PooledVector<ActionPtr> more_;
+  std::vector<ActionPtr> more_;
   std::size_t count_ = 0;
   std::size_t index_ = 0;
   Ticks endedAt_ = 0;
@@ -385,8 +317,7 @@ inline ActionPtr animateFrames(const std::vector<TextureHandle>& frames, double 
 inline ActionPtr sequence(std::vector<ActionPtr> steps) {
   return detail::makeAction<Sequence>(std::move(steps));
 }
-// The same for a list written out at the call: no allocation beyond pooled
-// blocks.
+// The same for a list written out at the call: no vector is made for it.
 inline ActionPtr sequence(std::initializer_list<ActionPtr> steps) {
   return detail::makeAction<Sequence>(steps);
 }
@@ -394,7 +325,7 @@ ActionPtr callback(Node* owner, std::function<void()> fn);
 ActionPtr callbackWithNode(Node* owner, std::function<void(Node*)> fn);
 
 // The same for any function object (a lambda): it is kept in the action
-// itself, so scheduling a call-back allocates nothing beyond a pooled block.
+// itself, so scheduling a call-back makes one allocation.
 // As with the forms above, the call is skipped once `owner` has gone, and
 // always when no owner is given.
 template <class F,
