@@ -2,6 +2,26 @@
 
 namespace crossrace::android {
 
+// Every method of the interface the library calls, and the only ones: the
+// host test checks this list against the interface's declarations.
+const JavaHost::Method JavaHost::kMethods[] = {
+    {&JavaHost::readAsset_, "readAsset", "(Ljava/lang/String;)[B"},
+    {&JavaHost::preloadEffect_, "preloadEffect", "(Ljava/lang/String;)V"},
+    {&JavaHost::playEffect_, "playEffect", "(Ljava/lang/String;)V"},
+    {&JavaHost::playMusic_, "playMusic", "(Ljava/lang/String;Z)V"},
+    {&JavaHost::stopMusic_, "stopMusic", "()V"},
+    {&JavaHost::pauseMusic_, "pauseMusic", "()V"},
+    {&JavaHost::resumeMusic_, "resumeMusic", "()V"},
+    {&JavaHost::vibrate_, "vibrate", "(J)V"},
+    {&JavaHost::openUrl_, "openUrl", "(Ljava/lang/String;)V"},
+};
+
+std::vector<std::string> JavaHost::methodNames() {
+  std::vector<std::string> names;
+  for (const Method& m : kMethods) names.emplace_back(m.name);
+  return names;
+}
+
 std::shared_ptr<JavaHost> JavaHost::make(JNIEnv* env, jobject host) {
   jclass type = env->FindClass("org/crossrace/game/CrossraceHost");
   if (!type) return nullptr;
@@ -12,24 +32,9 @@ std::shared_ptr<JavaHost> JavaHost::make(JNIEnv* env, jobject host) {
   }
   std::shared_ptr<JavaHost> made(new JavaHost);
   if (env->GetJavaVM(&made->vm_) != JNI_OK) return nullptr;
-  struct Method {
-    jmethodID* id;
-    const char* name;
-    const char* signature;
-  } methods[] = {
-      {&made->readAsset_, "readAsset", "(Ljava/lang/String;)[B"},
-      {&made->preloadEffect_, "preloadEffect", "(Ljava/lang/String;)V"},
-      {&made->playEffect_, "playEffect", "(Ljava/lang/String;)V"},
-      {&made->playMusic_, "playMusic", "(Ljava/lang/String;Z)V"},
-      {&made->stopMusic_, "stopMusic", "()V"},
-      {&made->pauseMusic_, "pauseMusic", "()V"},
-      {&made->resumeMusic_, "resumeMusic", "()V"},
-      {&made->vibrate_, "vibrate", "(J)V"},
-      {&made->openUrl_, "openUrl", "(Ljava/lang/String;)V"},
-  };
-  for (const auto& m : methods) {
-    *m.id = env->GetMethodID(type, m.name, m.signature);
-    if (!*m.id) return nullptr;
+  for (const Method& m : kMethods) {
+    made.get()->*m.id = env->GetMethodID(type, m.name, m.signature);
+    if (!(made.get()->*m.id)) return nullptr;
   }
   made->host_ = env->NewGlobalRef(host);
   env->DeleteLocalRef(type);

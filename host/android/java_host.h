@@ -7,6 +7,8 @@
 #include <jni.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/gles/gles_platform.h"
 
@@ -17,6 +19,8 @@ class JavaHost : public eng::gles::Services, public eng::gles::AssetReader {
   // Holds a global reference to `host`; nullptr when the object does not
   // implement the interface (a Java exception is then pending).
   static std::shared_ptr<JavaHost> make(JNIEnv* env, jobject host);
+  // The names of the interface's methods the library calls.
+  static std::vector<std::string> methodNames();
   ~JavaHost() override;
   JavaHost(const JavaHost&) = delete;
   JavaHost& operator=(const JavaHost&) = delete;
@@ -33,6 +37,12 @@ class JavaHost : public eng::gles::Services, public eng::gles::AssetReader {
 
  private:
   JavaHost() = default;
+  struct Method {
+    jmethodID JavaHost::*id;
+    const char* name;
+    const char* signature;
+  };
+  static const Method kMethods[];
   // The calling thread's environment; threads the VM has never seen are
   // attached (an activity's threads always are already).
   JNIEnv* env() const;

@@ -548,6 +548,18 @@ JNIEXPORT jstring JNICALL Java_org_crossrace_game_CrossraceNative_nativeProbeInp
   return env->NewStringUTF(log.c_str());
 }
 
+JNIEXPORT jstring JNICALL
+Java_org_crossrace_game_CrossraceNative_nativeProbeHostMethods(JNIEnv* env, jclass) {
+#if CROSSRACE_JNI_GLES
+  std::string names;
+  for (const auto& name : crossrace::android::JavaHost::methodNames()) names += name + "\n";
+  return env->NewStringUTF(names.c_str());
+#else
+  (void)env;
+  return nullptr;
+#endif
+}
+
 // --- TEST PROBES: what a phone's surface view does, for the JVM test --------
 
 JNIEXPORT jboolean JNICALL Java_org_crossrace_game_CrossraceNative_nativeTestMakeGlContext(

@@ -290,11 +290,6 @@ public final class CrossraceJniTest {
     }
 
     @Override
-    public void setMusicVolume(float volume) {
-      calls.add("volume " + volume);
-    }
-
-    @Override
     public void vibrate(long milliseconds) {
       calls.add("vibrate " + milliseconds);
     }
@@ -357,6 +352,19 @@ public final class CrossraceJniTest {
     final int w = 480;
     final int h = 800;
     RecordingHost host = new RecordingHost(Paths.get(System.getenv("CROSSRACE_JNI_ASSETS")));
+    // A method of the interface the library never calls is one every host
+    // writes for nothing.
+    List<String> declared = new ArrayList<>();
+    for (java.lang.reflect.Method m : CrossraceHost.class.getDeclaredMethods()) {
+      declared.add(m.getName());
+    }
+    Collections.sort(declared);
+    String called = CrossraceNative.nativeProbeHostMethods();
+    check(called != null, "the library drawing with GL has a host");
+    List<String> calls = new ArrayList<>(Arrays.asList(called == null ? new String[0]
+        : called.split("\n")));
+    Collections.sort(calls);
+    checkEqual(declared, calls, "the host interface declares what the library calls");
     CrossraceNative.nativeSetHost(host);
     if (!CrossraceNative.nativeTestMakeGlContext(w, h)) {
       check(false, "a GL context for the test");
@@ -444,7 +452,6 @@ public final class CrossraceJniTest {
     check(dice >= turns, "every roll sounds (" + dice + " for " + turns + " turns)");
     checkEqual(dice, host.count("vibrate "), "every roll vibrates");
     check(host.count("effect tokenMove.mp3") > turns, "every step sounds");
-    checkEqual(0, host.count("volume "), "the game sets no volume of its own");
     System.out.println("play: " + turns + " turns, " + host.calls.size() + " host calls, "
         + host.count("effect tokenCut.mp3") + " cuts");
     CrossraceNative.nativeTestDestroyGlContext();

@@ -23,7 +23,10 @@ public interface CrossraceHost {
 
   void playEffect(String name);
 
-  /** Starts the music file, from its beginning, over and over when loop. */
+  /**
+   * Starts the music file, from its beginning, over and over when loop, at
+   * the host's own volume: the game sets none.
+   */
   void playMusic(String name, boolean loop);
 
   void stopMusic();
@@ -31,13 +34,6 @@ public interface CrossraceHost {
   void pauseMusic();
 
   void resumeMusic();
-
-  /**
-   * The music's volume, 0 (silent) to 1 (full). The game has no volume
-   * setting of its own yet, so this version never calls it; the music plays
-   * at the host's volume.
-   */
-  void setMusicVolume(float volume);
 
   /** Vibrates for that many milliseconds, where the device can. */
   void vibrate(long milliseconds);

@@ -133,6 +133,12 @@ public final class CrossraceNative {
   /** The input the game has run so far, one event a line, in order. */
   public static native String nativeProbeInputLog();
 
+  /**
+   * The methods of {@link CrossraceHost} the library calls, one name a line;
+   * null when the library has no host (it runs on the headless backend).
+   */
+  public static native String nativeProbeHostMethods();
+
   // Test probes: stand-ins for what a phone's surface view does. Never
   // called by an activity.
 
