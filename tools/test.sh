@@ -35,9 +35,10 @@ if [ "${1:-}" = "--threads" ]; then
   cmake -S . -B build-tsan -DCROSSRACE_WERROR=ON -DCROSSRACE_TSAN=ON -DCROSSRACE_SDL=OFF \
     -DCROSSRACE_BENCH=OFF >/dev/null
   cmake --build build-tsan -j"$(nproc)" --target crossrace_jni crossrace_jni_classes
-  # With the GLES backend: its renderer thread drawing through EGL while the
-  # activity's thread sends input, and a whole match.
-  ctest --test-dir build-tsan --output-on-failure -R '^jni_host(_split|_play)?$'
+  # The first calls racing, one drawing thread after another for the same
+  # game, and with the GLES backend its renderer thread drawing through EGL
+  # while the activity's thread sends input, and a whole match.
+  ctest --test-dir build-tsan --output-on-failure -R '^jni_host(_split|_play|_handover)?$'
   exit
 fi
 
