@@ -1,11 +1,25 @@
 #include "engine/headless/headless_platform.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "engine/image_size.h"
 
 namespace eng {
+
+namespace {
+// Only the recording of a frame needs to know which picture a texture is.
+class NamedTexture : public Texture {
+ public:
+  NamedTexture(int width, int height, std::string name)
+      : Texture(width, height), name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+}  // namespace
 
 HeadlessPlatform::HeadlessPlatform(std::filesystem::path assetDir)
     : assetDir_(std::move(assetDir)) {}
@@ -22,7 +36,7 @@ std::shared_ptr<Texture> HeadlessPlatform::loadTexture(const std::string& file) 
     keep(missingPictures, file, missingPicturesCount);
     return nullptr;
   }
-  return std::make_shared<Texture>(size->width, size->height);
+  return std::make_shared<NamedTexture>(size->width, size->height, file);
 }
 
 std::shared_ptr<Texture> HeadlessPlatform::makeLabel(const std::string& text, const std::string&,
@@ -38,7 +52,7 @@ std::shared_ptr<Texture> HeadlessPlatform::makeLabel(const std::string& text, co
     std::swap(labels_[i], labels_[i - 1]);
     return labels_[i - 1].texture;
   }
-  auto texture = std::make_shared<Texture>(width, height);
+  auto texture = std::make_shared<NamedTexture>(width, height, "label");
   // A bounded set: past it, sizes simply get textures of their own.
   constexpr std::size_t kSizesKept = 64;
   if (labels_.size() < kSizesKept) labels_.push_back({width, height, texture});
@@ -47,6 +61,19 @@ std::shared_ptr<Texture> HeadlessPlatform::makeLabel(const std::string& text, co
 
 void HeadlessPlatform::playMusic(const std::string& file, bool loop) {
   keep(music, "play " + file + (loop ? " loop" : ""), musicCount);
+}
+
+void HeadlessPlatform::beginFrame(float, float) {
+  ++frames;
+  if (recordDraws) lastFrame.clear();
+}
+
+void HeadlessPlatform::drawTexture(const Texture& texture, float cx, float cy, float w, float h) {
+  ++draws;
+  if (!recordDraws) return;
+  // Every texture this backend hands out is named; one made elsewhere is not.
+  const auto* named = dynamic_cast<const NamedTexture*>(&texture);
+  lastFrame.push_back({named ? named->name() : std::string(), cx, cy, w, h});
 }
 
 }  // namespace eng

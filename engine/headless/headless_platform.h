@@ -32,9 +32,9 @@ class HeadlessPlatform : public Platform {
   }
   void openUrl(const std::string& url) override { keep(urls, url, urlsCount); }
 
-  void beginFrame(float, float) override { ++frames; }
+  void beginFrame(float, float) override;
   void fillRect(float, float, float, float, Colour) override { ++draws; }
-  void drawTexture(const Texture&, float, float, float, float) override { ++draws; }
+  void drawTexture(const Texture& texture, float cx, float cy, float w, float h) override;
   void endFrame() override {}
   void restoreDrawingState() override { ++restores; }
 
@@ -59,6 +59,16 @@ class HeadlessPlatform : public Platform {
   std::uint64_t frames = 0;
   std::uint64_t draws = 0;
   int restores = 0;
+
+  // What the last frame drew, in order, when recordDraws is set (a test
+  // turns it on; a simulation has no use for it and pays nothing). A
+  // picture is named by its file, a label by "label".
+  struct Drawn {
+    std::string picture;
+    float cx, cy, w, h;
+  };
+  bool recordDraws = false;
+  std::vector<Drawn> lastFrame;
 
  private:
   // Appends, first dropping the older half once the list is full, so the
