@@ -174,10 +174,4 @@ ActionPtr callback(Node* owner, std::function<void()> fn) {
                                                                        std::move(fn));
 }
 
-ActionPtr callbackWithNode(Node* owner, std::function<void(Node*)> fn) {
-  if (!fn) fn = [](Node*) {};
-  return detail::makeAction<detail::CallFuncOf<std::function<void(Node*)>>>(ownerHandle(owner),
-                                                                            std::move(fn));
-}
-
 }  // namespace eng

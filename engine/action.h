@@ -229,8 +229,7 @@ class CallFunc : public Action {
 
 namespace detail {
 // A call-back holding its function object in place: the whole action is one
-// allocation. The function takes the node that runs the action, or
-// nothing.
+// allocation.
 template <class F>
 class CallFuncOf final : public CallFunc {
  public:
@@ -238,13 +237,7 @@ class CallFuncOf final : public CallFunc {
       : CallFunc(owner, wait, std::move(first)), fn_(std::move(fn)) {}
 
  protected:
-  void call() override {
-    if constexpr (std::is_invocable_v<F&, Node*>) {
-      fn_(target_);
-    } else {
-      fn_();
-    }
-  }
+  void call() override { fn_(); }
 
  private:
   F fn_;
@@ -322,7 +315,6 @@ inline ActionPtr sequence(std::initializer_list<ActionPtr> steps) {
   return detail::makeAction<Sequence>(steps);
 }
 ActionPtr callback(Node* owner, std::function<void()> fn);
-ActionPtr callbackWithNode(Node* owner, std::function<void(Node*)> fn);
 
 // The same for any function object (a lambda): it is kept in the action
 // itself, so scheduling a call-back makes one allocation.
@@ -350,13 +342,6 @@ ActionPtr callbackWhenDone(ActionPtr first, Node* owner, F&& fn) {
   static_assert(std::is_invocable_v<std::decay_t<F>&>, "a call-back takes no arguments");
   return detail::makeAction<detail::CallFuncOf<std::decay_t<F>>>(
       NodeHandle(owner), std::forward<F>(fn), Ticks{0}, std::move(first));
-}
-template <class F,
-          class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, std::function<void(Node*)>>>>
-ActionPtr callbackWithNode(Node* owner, F&& fn) {
-  static_assert(std::is_invocable_v<std::decay_t<F>&, Node*>, "a call-back takes its node");
-  return detail::makeAction<detail::CallFuncOf<std::decay_t<F>>>(NodeHandle(owner),
-                                                                 std::forward<F>(fn));
 }
 
 }  // namespace eng

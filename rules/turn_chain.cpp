@@ -7,11 +7,6 @@
 
 namespace crossrace {
 
-void Reaction::push(const Effect& effect) {
-  assert(count_ < kMost);
-  effects_[static_cast<std::size_t>(count_++)] = effect;
-}
-
 Effect& Reaction::add() {
   assert(count_ < kMost);
   Effect& e = effects_[static_cast<std::size_t>(count_++)];

@@ -115,7 +115,6 @@ struct Effect {
 class Reaction {
  public:
   static constexpr int kMost = 16;
-  void push(const Effect& effect);
   // The next slot, every field zero and the text empty.
   Effect& add();
   void clear() { count_ = 0; }
