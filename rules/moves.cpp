@@ -26,12 +26,48 @@ std::optional<Move> moveOf(const ColourState& own, int token) {
   return std::nullopt;
 }
 
+// moveOf() for every token at once: whether another token could take the
+// second value after a six is one mask of the tokens that could, asked
+// without the token itself.
 MoveList legalMoves(const ColourState& own) {
   MoveList list;
-  for (int t = 1; t <= kTokens; ++t)
-    if (const auto move = moveOf(own, t))
-      list.moves[static_cast<std::size_t>(list.count++)] = *move;
+  const int s = own.steps;
+  const auto add = [&list](MoveKind kind, int token) {
+    list.moves[static_cast<std::size_t>(list.count++)] = Move{kind, token};
+  };
+  switch (own.pending) {
+    case Pending::None:
+      break;
+    case Pending::Six: {
+      unsigned takesSecond = 0;
+      for (std::size_t i = 0; i < own.progress.size(); ++i) {
+        const int p = own.progress[i];
+        takesSecond |= static_cast<unsigned>((p >= 1) & (p + s <= kHomeProgress)) << i;
+      }
+      for (int t = 1; t <= kTokens; ++t) {
+        const int p = own.progress[idx(t)];
+        if (p == 0) {
+          add(MoveKind::LeaveYard, t);
+        } else if (p <= kLastTrackProgress &&
+                   (p + s <= kLastTrackProgress || (takesSecond & ~(1u << idx(t))) != 0)) {
+          add(MoveKind::SixMove, t);
+        }
+      }
+      break;
+    }
+    case Pending::Steps:
+      for (int t = 1; t <= kTokens; ++t) {
+        const int p = own.progress[idx(t)];
+        if (p != 0 && p != kHomeProgress && p + s <= kHomeProgress) add(MoveKind::Steps, t);
+      }
+      break;
+  }
   return list;
+}
+
+bool isLegal(const ColourState& own, Move move) {
+  const auto legal = moveOf(own, move.token);
+  return legal && *legal == move;
 }
 
 void apply(MatchState& state, int player, Move move) {

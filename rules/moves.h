@@ -43,6 +43,10 @@ struct MoveList {
 };
 MoveList legalMoves(const ColourState& own);
 
+// Whether `move` is one of legalMoves(own): the check every runner of whole
+// matches makes of each move before it is applied.
+bool isLegal(const ColourState& own, Move move);
+
 // Record changes of starting a move of `player` (its legality is the
 // chooser's): the colour no longer awaits a touch and the token becomes the
 // selected one. Leaving the yard puts the token on progress 1 and uses up the
