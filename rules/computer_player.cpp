@@ -51,8 +51,12 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
   const int ahead = own.pending == Pending::Six ? 6 + own.steps : own.steps;
   std::array<std::uint64_t, kTokens> aim{};
   std::uint64_t aimed = 0;
+  const Move* leaves = nullptr;  // the first move out of the yard
   for (const Move& m : legal) {
-    if (m.kind == MoveKind::LeaveYard) continue;
+    if (m.kind == MoveKind::LeaveYard) {
+      if (!leaves) leaves = &m;
+      continue;
+    }
     // squareBit answers 0 past the track, without a branch.
     const std::uint64_t bit =
         squareBit(player, own.progress[idx(m.token)] + ahead) & ~kEntrySquareBits;
@@ -74,14 +78,10 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
     return move;
   }
 
-  // No cut: after a six a token leaves the yard if one may, otherwise the
-  // lowest-numbered token that may move does (the list is in token order).
-  Move chosen = legal.moves[0];
-  if (own.pending == Pending::Six) {
-    const auto leaves = std::find_if(legal.begin(), legal.end(),
-                                     [](const Move& m) { return m.kind == MoveKind::LeaveYard; });
-    if (leaves != legal.end()) chosen = *leaves;
-  }
+  // No cut: after a six a token leaves the yard if one may (only a six
+  // lets one), otherwise the lowest-numbered token that may move does (the
+  // list is in token order).
+  const Move chosen = leaves ? *leaves : legal.moves[0];
   ComputerMove move;
   switch (chosen.kind) {
     case MoveKind::LeaveYard:
@@ -97,19 +97,6 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
   }
   move.blockedCount = fail.blockedCount;
   return move;
-}
-
-Move ComputerMove::move() const {
-  switch (kind) {
-    case ComputerMoveKind::LeaveYard:
-      return {MoveKind::LeaveYard, token};
-    case ComputerMoveKind::GuardFails:
-    case ComputerMoveKind::Cut:
-    case ComputerMoveKind::SixMove:
-    case ComputerMoveKind::Move:
-      break;
-  }
-  return {sixPart ? MoveKind::SixMove : MoveKind::Steps, token};
 }
 
 void applyComputerMove(MatchState& state, int player, const ComputerMove& move) {

@@ -51,7 +51,10 @@ struct ComputerMove {
   std::optional<int> blockedCount;  // a value pending: the guard's count, stored in the match
 
   // The move to start, for every kind but GuardFails.
-  Move move() const;
+  Move move() const {
+    if (kind == ComputerMoveKind::LeaveYard) return {MoveKind::LeaveYard, token};
+    return {sixPart ? MoveKind::SixMove : MoveKind::Steps, token};
+  }
 };
 
 // Decision for colour `player` (2..4 in the game; Blue too for the simulator)

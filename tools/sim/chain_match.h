@@ -173,8 +173,7 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   };
 
   void checkMove(const ColourState& own, int player, Move move) {
-    if (illegalMove_) return;
-    illegalMove_ = sim::checkMove(own, player, move);
+    if (!illegalMove_ && !isLegal(own, move)) illegalMove_ = sim::checkMove(own, player, move);
   }
 
   std::uint32_t draw(RandomPurpose purpose) override;
