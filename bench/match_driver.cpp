@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "match/match_layer.h"
 #include "rules/touch_choice.h"
+#include "rules/turns.h"
 
 namespace crossrace::bench {
 
@@ -36,7 +37,7 @@ MatchLayer* newMatch() {
 
 bool playBlue(MatchLayer& layer, float height) {
   const MatchState& s = layer.state();
-  if (s.currentPlayer != Blue) return true;
+  if (isComputerColour(Mode::Computer, s.currentPlayer)) return true;
   if (s.input.rollEnabled) {
     eng::MenuItem* item = layer.diceItem(Blue);
     if (!item) return false;

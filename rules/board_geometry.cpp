@@ -11,11 +11,9 @@ namespace {
 
 constexpr auto at = boardPoint;
 
-constexpr std::array<int, 4> kEntrySquare = {9, 48, 35, 22};
-
 // Track square 1..52 of progress 1..51 of colour 1..4.
 constexpr int squareOnTrack(int player, int progress) {
-  return (kEntrySquare[static_cast<std::size_t>(player - 1)] - 1 + progress - 1) % 52 + 1;
+  return (entrySquare(player) - 1 + progress - 1) % 52 + 1;
 }
 
 }  // namespace
@@ -38,14 +36,6 @@ constinit const std::array<std::array<std::uint64_t, 59>, 5> kSquareBitTable = [
           std::uint64_t{1} << squareOnTrack(static_cast<int>(player), static_cast<int>(progress));
   return table;
 }();
-
-int entrySquare(int player) {
-  return validPlayer(player) ? kEntrySquare[idx(player)] : 0;
-}
-
-bool isEntrySquare(int square) {
-  return square == 9 || square == 22 || square == 35 || square == 48;
-}
 
 float distanceBetweenTwoPoints(BoardPoint a, BoardPoint b) {
   const float dx = b.x - a.x;
@@ -125,11 +115,8 @@ BoardPoint BoardGeometry::progressPoint(int player, int token, int progress) con
 }
 
 std::array<BoardPoint, 4> BoardGeometry::safePoints() const {
-  const double cw = cellWidth;
-  const double ch = cellHeight;
-  const double y0 = boardCentreY;
-  return {at(cw * 5.5, y0 - 7 * ch), at(cw * 0.5, (ch + ch) + y0), at(cw * 9.5, y0 + 7 * ch),
-          at(cw * 14.5, y0 - 2 * ch)};
+  return {grid(entrySquare(Blue)), grid(entrySquare(Red)), grid(entrySquare(Green)),
+          grid(entrySquare(Yellow))};
 }
 
 }  // namespace crossrace

@@ -13,9 +13,16 @@
 
 namespace crossrace {
 
-// Track square on which a colour's tokens enter the board (progress 1):
-// Blue 9, Yellow 48, Green 35, Red 22. Returns 0 for an unknown player.
-int entrySquare(int player);
+// The track square on which each colour's tokens enter the board (progress
+// 1), in player order Blue, Yellow, Green, Red. Every other answer about
+// entry squares is worked out from this table.
+inline constexpr std::array<int, 4> kEntrySquares = {9, 48, 35, 22};
+
+// Track square on which a colour's tokens enter the board; 0 for an unknown
+// player.
+constexpr int entrySquare(int player) {
+  return player >= 1 && player <= 4 ? kEntrySquares[static_cast<std::size_t>(player - 1)] : 0;
+}
 
 // trackSquare's answers for colours 0..4 and progress 0..57 (0 where it
 // answers 0).
@@ -51,12 +58,16 @@ inline std::uint64_t squaresOf(int player, const std::array<int, 4>& progress) {
 }
 
 // The four entry squares as bits of squareBit.
-inline constexpr std::uint64_t kEntrySquareBits =
-    (std::uint64_t{1} << 9) | (std::uint64_t{1} << 22) | (std::uint64_t{1} << 35) |
-    (std::uint64_t{1} << 48);
+inline constexpr std::uint64_t kEntrySquareBits = [] {
+  std::uint64_t bits = 0;
+  for (const int square : kEntrySquares) bits |= std::uint64_t{1} << square;
+  return bits;
+}();
 
 // Whether a track square is one of the four entry squares.
-bool isEntrySquare(int square);
+constexpr bool isEntrySquare(int square) {
+  return square >= 1 && square <= 52 && ((kEntrySquareBits >> square) & 1u) != 0;
+}
 
 // Euclidean distance: the differences in float, the root in double, the
 // result rounded to float.
@@ -85,8 +96,8 @@ struct BoardGeometry {
   // Where a token with this progress stands: 0 its yard slot, 1..51 its track
   // square, 52..57 its home lane. (0, 0) for any other progress.
   BoardPoint progressPoint(int player, int token, int progress) const;
-  // The four entry squares, in the order Blue, Red, Green, Yellow (squares 9,
-  // 22, 35, 48), where a token is never cut.
+  // The points of the four entry squares, where a token is never cut, in
+  // the order Blue, Red, Green, Yellow (ascending square number).
   std::array<BoardPoint, 4> safePoints() const;
 };
 

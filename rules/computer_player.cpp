@@ -1,11 +1,10 @@
 #include "rules/computer_player.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "rules/board_geometry.h"
-#include "rules/turns.h"
+#include "rules/match_state.h"
 
 namespace crossrace {
 
@@ -36,32 +35,33 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
   ComputerMove fail;
   if (!validPlayer(player)) return fail;
   const ColourState& own = colours[idx(player)];
+  // The count the match keeps of a single value, even when nothing moves.
+  if (own.pending == Pending::Steps) fail.blockedCount = blockedTokens(own.progress, own.steps);
 
-  // Guard: normally ruled out already by the roll evaluation.
-  if (own.pending == Pending::Six) {
-    if (!sixAndSecondUsable(own.progress, own.steps)) return fail;
-  } else if (own.pending == Pending::Steps) {
-    const int blocked = blockedTokens(own.progress, own.steps);
-    fail.blockedCount = blocked;
-    if (blocked == kTokens) return fail;
-  } else {
-    return fail;
-  }
+  // The computer picks among the very moves a touch may make; with none the
+  // guard fails (normally ruled out already by the roll evaluation).
+  const MoveList legal = legalMoves(own);
+  if (legal.empty()) return fail;
 
-  // Where each token would land, as the bit of its track square, once for
-  // the three searches; 0 for a token that cannot aim at anybody (in the
-  // yard, past the track, or landing on an entry square: its own entry is
-  // behind every landing, the others' are where nobody is cut).
+  // Where each move along the board would land, as the bit of its track
+  // square, once for the three searches; 0 for a move that cannot aim at
+  // anybody (leaving the yard, ending past the track, or landing on an
+  // entry square: its own entry is behind every landing, the others' are
+  // where nobody is cut).
   const int ahead = own.pending == Pending::Six ? 6 + own.steps : own.steps;
   std::array<std::uint64_t, kTokens> aim{};
   std::uint64_t aimed = 0;
-  for (std::size_t i = 0; i < aim.size(); ++i) {
-    const int p = own.progress[i];
-    const int landing = p + ahead;
-    // Off the board as progress 0, without a branch (see squareBit).
-    const int at = landing * static_cast<int>((p >= 1) & (landing <= kLastTrackProgress));
-    aim[i] = squareBit(player, at) & ~kEntrySquareBits;
-    aimed |= aim[i];
+  const Move* leaves = nullptr;  // the first move out of the yard
+  for (const Move& m : legal) {
+    if (m.kind == MoveKind::LeaveYard) {
+      if (!leaves) leaves = &m;
+      continue;
+    }
+    // squareBit answers 0 past the track, without a branch.
+    const std::uint64_t bit =
+        squareBit(player, own.progress[idx(m.token)] + ahead) & ~kEntrySquareBits;
+    aim[idx(m.token)] = bit;
+    aimed |= bit;
   }
   for (const int opponent : cutSearchOrder(player)) {
     if (aimed == 0) break;
@@ -78,43 +78,25 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
     return move;
   }
 
-  // The lowest token for which `pred` holds, or 0: the tokens' answers are
-  // gathered as bits first, since which token it is is rarely foreseeable.
-  const auto lowest = [&](auto&& pred) {
-    unsigned holds = 0;
-    for (std::size_t i = 0; i < own.progress.size(); ++i)
-      holds |= static_cast<unsigned>(pred(own.progress[i])) << i;
-    return holds == 0 ? 0 : std::countr_zero(holds) + 1;
-  };
+  // No cut: after a six a token leaves the yard if one may (only a six
+  // lets one), otherwise the lowest-numbered token that may move does (the
+  // list is in token order).
+  const Move chosen = leaves ? *leaves : legal.moves[0];
   ComputerMove move;
-  if (own.pending == Pending::Six) {
-    if (const int inYard = lowest([](int p) { return p == 0; }); inYard != 0) {
+  switch (chosen.kind) {
+    case MoveKind::LeaveYard:
       move.kind = ComputerMoveKind::LeaveYard;
-      move.token = inYard;
-    } else {
-      move = startMove(ComputerMoveKind::SixMove,
-                       lowest([](int p) { return (p >= 1) & (p <= kLastTrackProgress); }), own);
-    }
-  } else {
-    move =
-        startMove(ComputerMoveKind::Move,
-                  lowest([&](int p) { return (p >= 1) & (p + own.steps <= kHomeProgress); }), own);
+      move.token = chosen.token;
+      break;
+    case MoveKind::SixMove:
+      move = startMove(ComputerMoveKind::SixMove, chosen.token, own);
+      break;
+    case MoveKind::Steps:
+      move = startMove(ComputerMoveKind::Move, chosen.token, own);
+      break;
   }
   move.blockedCount = fail.blockedCount;
   return move;
-}
-
-Move ComputerMove::move() const {
-  switch (kind) {
-    case ComputerMoveKind::LeaveYard:
-      return {MoveKind::LeaveYard, token};
-    case ComputerMoveKind::GuardFails:
-    case ComputerMoveKind::Cut:
-    case ComputerMoveKind::SixMove:
-    case ComputerMoveKind::Move:
-      break;
-  }
-  return {sixPart ? MoveKind::SixMove : MoveKind::Steps, token};
 }
 
 void applyComputerMove(MatchState& state, int player, const ComputerMove& move) {

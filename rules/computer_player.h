@@ -1,6 +1,7 @@
 #pragma once
 
-// The computer player of the computer match (Yellow, Green, Red). It cuts an
+// The computer player of the computer match (Yellow, Green, Red). It ranks
+// the moves legalMoves() gives, the same a touch may make: it cuts an
 // opponent if it can, trying the human first; otherwise, after a six, it
 // brings a token out of the yard if it has one; otherwise it moves the
 // lowest-numbered token that may move. It never looks further ahead.
@@ -50,14 +51,17 @@ struct ComputerMove {
   std::optional<int> blockedCount;  // a value pending: the guard's count, stored in the match
 
   // The move to start, for every kind but GuardFails.
-  Move move() const;
+  Move move() const {
+    if (kind == ComputerMoveKind::LeaveYard) return {MoveKind::LeaveYard, token};
+    return {sixPart ? MoveKind::SixMove : MoveKind::Steps, token};
+  }
 };
 
 // Decision for colour `player` (2..4 in the game; Blue too for the simulator)
-// from every colour's record;
-// what the colour has pending and its steps drive it. Nothing pending fails
-// the guard. The computer's own rule may move a token six squares that a
-// human's touch would be refused for (it tests the whole colour once).
+// from every colour's record; what the colour has pending and its steps
+// drive it. The guard fails exactly when legalMoves() is empty (nothing
+// pending, or nothing that may use it); every other decision is one of
+// legalMoves(), so the computer never plays a move a touch would refuse.
 ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours, int player);
 
 // Record changes of a decision: blockedCount when counted; GuardFails clears

@@ -3,6 +3,7 @@
 // Durations of the timed stages of a match, in seconds, per mode.
 
 #include "rules/match_state.h"
+#include "rules/turns.h"
 
 namespace crossrace {
 
@@ -67,7 +68,7 @@ constexpr const Timings& timings(Mode mode) {
 // computer players of the computer match pass quicker than a human.
 constexpr double cannotMoveFirstRollDelay(Mode mode, int player) {
   const Timings& t = timings(mode);
-  return mode == Mode::Computer && player != Blue ? t.cannotMoveComputer : t.cannotMoveHuman;
+  return isComputerColour(mode, player) ? t.cannotMoveComputer : t.cannotMoveHuman;
 }
 
 }  // namespace crossrace

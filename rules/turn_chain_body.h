@@ -24,10 +24,6 @@ namespace crossrace::chain {
 
 using K = Effect::Kind;
 
-inline bool computerColour(Mode mode, int player) {
-  return mode == Mode::Computer && player != Blue;
-}
-
 // A damaged file may name a current player that does not take part; the
 // turn then goes to the colour whose prompt the restore shows for it.
 inline int playingColour(int numPlayers, int player) {
@@ -50,6 +46,14 @@ struct Kept {
 template <class Out>
 concept TakesWholeMoves = requires(const Out& out) {
   { out.tookStop() } -> std::same_as<bool>;
+};
+
+// A sink that is shown every move just before the chain applies it, with the
+// colour's record as it stands then: the runners of whole matches hold each
+// to legalMoves(). The game's own sink is shown nothing and pays nothing.
+template <class Out>
+concept WatchesMoves = requires(Out& out, const ColourState& own, int player, Move move) {
+  out.applying(own, player, move);
 };
 
 // One reaction under way: the match, its mode and where its effects go.
@@ -115,6 +119,10 @@ struct Chain {
     out.done(e);
   }
 
+  void applying(int player, Move move) {
+    if constexpr (WatchesMoves<Out>) out.applying(s.colour(player), player, move);
+  }
+
   void promptTurn(int player);
   void rollPressed();
   void landRoll(int player, bool second, ChainRandom& random);
@@ -155,7 +163,7 @@ template <class Out>
 void Chain<Out>::rollPressed() {
   const int player = s.currentPlayer;
   // A computer colour rolls by itself and leaves the human's gate alone.
-  if (!computerColour(mode, player)) {
+  if (!isComputerColour(mode, player)) {
     s.input.rollEnabled = false;
     note(K::HideRoll, player);
   }
@@ -224,7 +232,7 @@ void Chain<Out>::evaluateSecondRoll(int player) {
 // human is asked to touch a token.
 template <class Out>
 void Chain<Out>::chooseOrPlay(int player) {
-  if (computerColour(mode, player)) {
+  if (isComputerColour(mode, player)) {
     s.colour(player).awaitingTouch = false;
     computerMove(player);
     return;
@@ -237,6 +245,7 @@ template <class Out>
 void Chain<Out>::computerMove(int player) {
   message(movingText(mode, player));
   const ComputerMove decision = decideComputerMove(s.colours, player);
+  if (decision.kind != ComputerMoveKind::GuardFails) applying(player, decision.move());
   applyComputerMove(s, player, decision);
   if (decision.kind == ComputerMoveKind::GuardFails) {
     message(computerGuardText(player));
@@ -339,7 +348,7 @@ template <class Out>
 void Chain<Out>::finish(int player) {
   const int place = finishColour(s, mode, player);
   if (place == 0) return;
-  if (mode == Mode::Computer && player == Blue) note(K::GameOver, player);
+  if (mode == Mode::Computer && !isComputerColour(mode, player)) note(K::GameOver, player);
   note(K::Finish, player, place);
   message(placeText(mode, player, s.numPlayers, place));
   wait(t().finishDelay, Stage::AfterFinish, player);
@@ -372,6 +381,7 @@ void Chain<Out>::start() {
 
 template <class Out>
 void Chain<Out>::touched(int player, const TouchChoice& choice) {
+  if (choice.moves()) applying(player, choice.move());
   applyTouchChoice(s, player, choice);
   if (choice.kind == TouchChoiceKind::Refused)
     note(K::Refused, player, 0, choice.token);

@@ -102,7 +102,7 @@ void clearAwaitingTouch(MatchState& state) {
 
 TurnStart turnStartFor(Mode mode, int player) {
   if (!validPlayer(player)) return {};
-  if (mode == Mode::Computer && player != Blue) return {TurnStartKind::ComputerRoll, player};
+  if (isComputerColour(mode, player)) return {TurnStartKind::ComputerRoll, player};
   return {TurnStartKind::Prompt, player};
 }
 
@@ -120,7 +120,7 @@ int finishColour(MatchState& state, Mode mode, int player) {
   c.awaitingTouch = false;
   ++state.finished;
   c.done = true;
-  if (mode == Mode::Computer && player == Blue) state.isGameOver = true;
+  if (mode == Mode::Computer && !isComputerColour(mode, player)) state.isGameOver = true;
   return state.finished;
 }
 
@@ -136,8 +136,9 @@ TurnStart startOfPlay(Mode mode, int numPlayers, int currentPlayer,
                        (notDone == 2 && numPlayers == 4);
   if (!resumes) return {};
   if (mode == Mode::Computer) {
-    return currentPlayer == Blue ? TurnStart{TurnStartKind::Prompt, Blue}
-                                 : TurnStart{TurnStartKind::ComputerRoll, currentPlayer};
+    return isComputerColour(mode, currentPlayer)
+               ? TurnStart{TurnStartKind::ComputerRoll, currentPlayer}
+               : TurnStart{TurnStartKind::Prompt, Blue};
   }
   int colour = Red;
   if (currentPlayer == Blue)

@@ -9,6 +9,15 @@
 
 namespace crossrace {
 
+// ---- Who plays a colour ----
+
+// Whether the program plays `player`: Yellow, Green and Red of the computer
+// match. Blue there, and every colour of pass-and-play, is a human's; so is
+// any other number, whose turn nobody plays by itself.
+constexpr bool isComputerColour(Mode mode, int player) {
+  return mode == Mode::Computer && player != Blue;
+}
+
 // ---- Evaluation of a first roll (stage B) ----
 
 enum class FirstRollVerdict {

@@ -133,6 +133,17 @@ class MatchRunner {
     }
     ASSERT_FALSE(legal.empty()) << "a human is asked to choose but no token may move";
     const int t = legal[rng_.below(legal.size())];
+    // The move the touch starts must be one of the colour's legal moves.
+    {
+      std::array<bool, kTokens> under{};
+      for (int u = 1; u <= kTokens; ++u)
+        under[idx(u)] = surface_->tokenPoint(p, u) == surface_->tokenPoint(p, t);
+      if (const auto broken = sim::checkMove(own, p, chooseByTouch(own, under).move())) {
+        ADD_FAILURE() << broken->check << ": " << broken->detail << " at " << now_;
+        failed_ = true;
+        return;
+      }
+    }
     surface_->tap(surface_->tokenPoint(p, t));
     EXPECT_FALSE(state().colour(p).awaitingTouch) << "a legal token was not taken";
   }

@@ -167,8 +167,8 @@ TEST(BoardGeometryTest, YardSlots) {
   EXPECT_EQ(kDesign.yardSlot(5, 1), Point{});
 }
 
-// The safe points use their own formulas; they must land bit for bit on the
-// entry squares at any window size, or a token on an entry square could be cut.
+// The safe points must land bit for bit on the entry squares at any window
+// size, or a token on an entry square could be cut.
 TEST(BoardGeometryTest, SafePointsAreTheEntrySquaresAtAnySize) {
   const std::pair<float, float> sizes[] = {{480, 800},  {720, 1280}, {1080, 1920}, {320, 480},
                                            {600, 1024}, {201, 335},  {777, 1333},  {1440, 2960}};

@@ -1,7 +1,9 @@
 // The computer player's decision and the capture check work on bit masks of
 // track squares. Here both are checked against plain square-by-square
 // versions of the same rules over many random positions, every field of the
-// answer compared.
+// answer compared. The plain decision builds its own candidates from the
+// progress, as the computer player once did; the computer now ranks
+// legalMoves(), and must still decide alike, and only ever legally.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "rules/board_geometry.h"
 #include "rules/capture.h"
 #include "rules/computer_player.h"
+#include "rules/moves.h"
 #include "rules/turns.h"
 
 namespace crossrace {
@@ -131,6 +134,54 @@ TEST(SquareMasksTest, DecisionMatchesTheSquareBySquareRule) {
     ASSERT_EQ(got.blockedCount, want.blockedCount) << n;
   }
   EXPECT_GT(cuts, 10000) << "the positions must exercise the cut search";
+}
+
+// Records near the end of a match, where the six's rule refuses tokens: the
+// colour's tokens in the yard, at the end of the track, in the lane or home.
+std::array<ColourState, kColours> endgamePosition(std::mt19937& rng) {
+  std::array<ColourState, kColours> colours = randomPosition(rng);
+  std::uniform_int_distribution<int> late(kLastTrackProgress - 12, kHomeProgress);
+  std::uniform_int_distribution<int> place(0, 3);
+  std::uniform_int_distribution<int> pending(1, 2);
+  std::uniform_int_distribution<int> die(1, 5);
+  std::uniform_int_distribution<int> second(1, 3);
+  for (ColourState& c : colours) {
+    for (int& p : c.progress) p = place(rng) == 0 ? 0 : late(rng);
+    c.pending = static_cast<Pending>(pending(rng));
+    c.steps = c.pending == Pending::Six ? second(rng) : die(rng);
+  }
+  return colours;
+}
+
+TEST(SquareMasksTest, DecisionIsOneOfTheLegalMovesAndAsBefore) {
+  std::mt19937 rng(611);
+  int guards = 0;
+  int refusedTokens = 0;  // tokens a six may not move although on the track
+  for (int n = 0; n < 200000; ++n) {
+    const auto colours = n % 2 == 0 ? randomPosition(rng) : endgamePosition(rng);
+    const int player = n % kColours + 1;
+    const ColourState& own = colours[idx(player)];
+    const ComputerMove got = decideComputerMove(colours, player);
+    const MoveList legal = legalMoves(own);
+    if (own.pending == Pending::Six)
+      for (int p : own.progress)
+        if (p >= 1 && p <= kLastTrackProgress && p + own.steps > kLastTrackProgress)
+          ++refusedTokens;
+    if (got.kind == ComputerMoveKind::GuardFails) {
+      ++guards;
+      ASSERT_TRUE(legal.empty()) << n << ": the guard failed with a legal move";
+    } else {
+      ASSERT_TRUE(isLegal(own, got.move())) << n << ": token " << got.token;
+    }
+    const ComputerMove want = referenceDecision(colours, player);
+    ASSERT_EQ(got.kind, want.kind) << n;
+    ASSERT_EQ(got.token, want.token) << n;
+    ASSERT_EQ(got.sixPart, want.sixPart) << n;
+    ASSERT_EQ(got.stepsLeft, want.stepsLeft) << n;
+    ASSERT_EQ(got.blockedCount, want.blockedCount) << n;
+  }
+  EXPECT_GT(guards, 10000) << "the positions must exercise the guard";
+  EXPECT_GT(refusedTokens, 10000) << "the positions must exercise the six's refusals";
 }
 
 TEST(SquareMasksTest, CaptureCheckMatchesTheSquareBySquareRule) {

@@ -13,22 +13,6 @@
 
 namespace crossrace::sim {
 
-namespace {
-
-// eng::toTicks without the library call: the same rounding (half away from
-// zero) done on the truncated value, whose remainder is exact below 2^52.
-eng::Ticks ticksOf(double seconds) {
-  const double x = seconds * eng::kTicksPerSecond;
-  if (!(x < 4.0e15 && x > -4.0e15)) return eng::toTicks(seconds);
-  const auto whole = static_cast<eng::Ticks>(x);
-  const double rest = x - static_cast<double>(whole);
-  if (rest >= 0.5) return whole + 1;
-  if (rest <= -0.5) return whole - 1;
-  return whole;
-}
-
-}  // namespace
-
 ChainMatch::ChainMatch(Mode mode, int players, eng::Size window, LabelledRandom& random,
                        Listener listener)
     : mode_(mode),
@@ -59,15 +43,15 @@ void ChainMatch::perform(const Reaction& reaction) {
 
 void ChainMatch::later(const Effect& e) {
   if (e.kind != Effect::Kind::MoveToken) {
-    schedule(now_ + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+    schedule(now_ + eng::toTicks(e.seconds), true, e.next, e.nextPlayer);
     return;
   }
   eng::Ticks at = now_;
   if (e.delay > 0.0) {
-    at += ticksOf(e.delay);
+    at += eng::toTicks(e.delay);
     schedule(at, false, e.next, e.nextPlayer);
   }
-  schedule(at + ticksOf(e.seconds), true, e.next, e.nextPlayer);
+  schedule(at + eng::toTicks(e.seconds), true, e.next, e.nextPlayer);
   // Nobody looks at a token while it moves: it may stand on its target at
   // once. Where that is is worked out when somebody looks.
   sendToken(e);
@@ -107,10 +91,10 @@ bool ChainMatch::passAtOnce(const Effect& e) {
   if (!idle()) return false;
   eng::Ticks pause = now_;
   if (e.kind == Effect::Kind::MoveToken && e.delay > 0.0) {
-    pause += ticksOf(e.delay);
+    pause += eng::toTicks(e.delay);
     if (pause <= now_) return false;
   }
-  const eng::Ticks at = pause + ticksOf(e.seconds);
+  const eng::Ticks at = pause + eng::toTicks(e.seconds);
   if (at <= pause) return false;
   // The seconds of each stop added on their own, as the loop adds them.
   double now = *tallyNow_;
@@ -208,8 +192,8 @@ template <class Enter>
 void ChainMatch::react(Enter enter) {
   if (keepReactions_) {
     reaction_.clear();
-    chain::Kept sink{reaction_};
-    chain::Chain<chain::Kept> into{state_, mode_, sink};
+    Kept sink{reaction_, *this};
+    chain::Chain<Kept> into{state_, mode_, sink};
     enter(into);
     perform(reaction_);
     return;
@@ -256,7 +240,7 @@ std::array<BoardPoint, kTokens> ChainMatch::boardPoints(int player) const {
 }
 
 std::optional<eng::Point> ChainMatch::rollButton(int player) const {
-  if (!validPlayer(player) || (mode_ == Mode::Computer && player != Blue)) return std::nullopt;
+  if (!validPlayer(player) || isComputerColour(mode_, player)) return std::nullopt;
   return rollButtonPoint(player, window_);
 }
 
@@ -293,7 +277,7 @@ void ChainMatch::accelerometer(double x, double y, double z) {
 }
 
 void ChainMatch::advance(double seconds) {
-  now_ += ticksOf(seconds);
+  now_ += eng::toTicks(seconds);
   runDue();
 }
 

@@ -25,6 +25,7 @@
 #include "rules/board_geometry.h"
 #include "rules/turn_chain.h"
 #include "tools/sim/labelled_random.h"
+#include "tools/sim/match_checks.h"
 #include "tools/sim/match_surface.h"
 
 namespace crossrace {
@@ -78,6 +79,9 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // as the loop would take it, so these tell whether the act did anything.
   long long movesStarted() const { return movesStarted_; }
   long long diceThrown() const { return diceThrown_; }
+  // The first move the chain applied that was not one of legalMoves() of
+  // its colour (every move is checked before it is applied), if any.
+  const std::optional<BrokenRule>& illegalMove() const { return illegalMove_; }
 
   const MatchState& state() const override { return state_; }
   eng::Point tokenPoint(int player, int token) const override;
@@ -133,6 +137,20 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     // What nobody here acts on (sounds, raising, the buttons) is dropped
     // where the chain makes it.
     [[gnu::always_inline]] inline void done(const Effect& e);
+    void applying(const ColourState& own, int mover, Move move) {
+      match.checkMove(own, mover, move);
+    }
+  };
+  // A reaction kept whole, with every move checked as it is applied.
+  struct Kept {
+    Kept(Reaction& r, ChainMatch& m) : reaction(r), match(m) {}
+    Reaction& reaction;
+    ChainMatch& match;
+    Effect& add() { return reaction.add(); }
+    void done(const Effect&) {}
+    void applying(const ColourState& own, int mover, Move move) {
+      match.checkMove(own, mover, move);
+    }
   };
   // Effects acted on as the chain makes them, counted into the tally; their
   // stops pass at once where they may. The squares of a move go on inside
@@ -149,7 +167,14 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     Effect& add() { return slot; }
     [[gnu::always_inline]] inline void done(const Effect& e);
     bool tookStop() const { return took; }
+    void applying(const ColourState& own, int mover, Move move) {
+      match.checkMove(own, mover, move);
+    }
   };
+
+  void checkMove(const ColourState& own, int player, Move move) {
+    if (!illegalMove_ && !isLegal(own, move)) illegalMove_ = sim::checkMove(own, player, move);
+  }
 
   std::uint32_t draw(RandomPurpose purpose) override;
   // Runs one entry of the chain (`enter(chain)`) into reaction_ and plays
@@ -194,6 +219,7 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   bool ended_ = false;
   long long movesStarted_ = 0;
   long long diceThrown_ = 0;
+  std::optional<BrokenRule> illegalMove_;
   const char* status_ = "";  // the status line: the last message
   // Where each token was last sent: every token starts in its yard slot
   // (progress 0 stands there too).

@@ -99,6 +99,32 @@ std::optional<BrokenRule> checkMatch(const MatchSight& sight, const BoardGeometr
   return std::nullopt;
 }
 
+namespace {
+
+const char* moveKindName(MoveKind kind) {
+  switch (kind) {
+    case MoveKind::LeaveYard:
+      return "leaving the yard";
+    case MoveKind::SixMove:
+      return "a six";
+    case MoveKind::Steps:
+      break;
+  }
+  return "a move by the value";
+}
+
+}  // namespace
+
+std::optional<BrokenRule> checkMove(const ColourState& own, int player, Move move) {
+  if (isLegal(own, move)) return std::nullopt;
+  std::ostringstream d;
+  d << checkColourName(player) << " token " << move.token << " started " << moveKindName(move.kind)
+    << " that is not a legal move (steps " << own.steps << ", progress";
+  for (int p : own.progress) d << ' ' << p;
+  d << ")";
+  return broken("legal move", d);
+}
+
 std::optional<BrokenRule> checkTurnStart(const MatchState& s) {
   for (int a = Blue; a <= Red; ++a) {
     for (int b = a + 1; b <= Red; ++b) {

@@ -14,6 +14,7 @@
 
 #include "rules/board_geometry.h"
 #include "rules/match_state.h"
+#include "rules/moves.h"
 
 namespace crossrace {
 class MatchLayer;
@@ -22,8 +23,8 @@ class MatchLayer;
 namespace crossrace::sim {
 
 // A broken rule: a short name ("progress", "token position", "finished
-// count", "done colour", "status text", "shared square", "end") and what
-// was seen.
+// count", "done colour", "status text", "shared square", "legal move",
+// "end") and what was seen.
 struct BrokenRule {
   std::string check;
   std::string detail;
@@ -58,6 +59,11 @@ MatchSight sightOfLayer(const MatchLayer& layer, std::string& status);
 //     number of done colours;
 //   - the status line shows one of the game's texts.
 std::optional<BrokenRule> checkMatch(const MatchSight& sight, const BoardGeometry& geometry);
+
+// A move about to be applied to colour `player`, whose record is `own`, is
+// one of legalMoves(own): the computer, a touch and the simulated humans all
+// pick from that one list.
+std::optional<BrokenRule> checkMove(const ColourState& own, int player, Move move);
 
 // When a turn passes, every capture has been made: no two colours share a
 // track square but an entry square.

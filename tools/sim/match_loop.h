@@ -26,18 +26,14 @@
 
 #include "rules/match_state.h"
 #include "rules/touch_choice.h"
+#include "rules/turns.h"
 
 namespace crossrace::sim {
-
-// In the computer match only Blue is a human; in pass-and-play every colour.
-constexpr bool isHumanColour(Mode mode, int player) {
-  return mode == Mode::PassAndPlay || player == Blue;
-}
 
 // The colour whose turn it is is a human's, and its roll or touch is asked.
 inline bool humanAsked(const MatchState& state, Mode mode) {
   const int p = state.currentPlayer;
-  if (!validPlayer(p) || !isHumanColour(mode, p)) return false;
+  if (!validPlayer(p) || isComputerColour(mode, p)) return false;
   return state.input.rollEnabled || state.colour(p).awaitingTouch;
 }
 

@@ -300,6 +300,13 @@ MatchResult Simulator::play(const MatchSetup& setup) {
   else
     run(result);
 
+  // Every move the chain applied was checked against the legal moves as it
+  // was applied; a bare run reports the first that was not once the match
+  // is over.
+  if (chain_ && chain_->illegalMove()) {
+    const BrokenRule& illegal = *chain_->illegalMove();
+    fail(illegal.check + ": " + illegal.detail);
+  }
   if (ended_ && result.error.empty()) checkInvariants(true);
   result.duration = now_;
   result.draws = random_->drawn() - drawsBefore;
@@ -550,6 +557,7 @@ void Simulator::checkInvariants(bool ended) {
   // A saved match may hold what play never makes (two colours on one
   // square): only a match played from the empty one is held to that.
   const bool fromSaved = saved_ && setup_->mode == config_.savedMode;
+  if (!broken && chain_ && chain_->illegalMove()) broken = *chain_->illegalMove();
   if (!broken && ended) broken = checkEnded(*sight.state, setup_->mode);
   if (!broken && !ended && !fromSaved) broken = checkTurnStart(*sight.state);
   if (broken) fail(broken->check + ": " + broken->detail);

@@ -1,0 +1,72 @@
+// The engine-free runner holds every move the chain applies to the legal
+// moves of its colour: the computer's own and a human's touch alike. A
+// forged touch answer shows that the check looks at what is applied.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/random.h"
+#include "rules/moves.h"
+#include "tools/sim/chain_match.h"
+#include "tools/sim/labelled_random.h"
+
+namespace crossrace::sim {
+namespace {
+
+// Plays a two-player computer match until Blue is asked to touch a token,
+// rolling for Blue when asked to; false when that never happens.
+bool playUntilBlueTouches(ChainMatch& match) {
+  for (int i = 0; i < 100000; ++i) {
+    const MatchState& s = match.state();
+    if (s.currentPlayer == Blue && s.colour(Blue).awaitingTouch && match.idle()) return true;
+    if (s.currentPlayer == Blue && s.input.rollEnabled && match.idle())
+      match.pressRoll();
+    else
+      match.advanceToNext();
+  }
+  return false;
+}
+
+struct Case {
+  const char* what;
+  bool forge;  // answer the touch with a move the rules refuse
+};
+
+TEST(SimMoveCheckTest, EveryAppliedMoveIsHeldToTheLegalMoves) {
+  for (const Case c : {Case{"legal touches", false}, Case{"a forged touch", true}}) {
+    LabelledRandom random(std::make_unique<eng::SeededRandom>(11));
+    ChainMatch match(Mode::Computer, 2, eng::Size{480, 800}, random, {});
+    match.start();
+    int touches = 0;
+    bool forged = false;
+    while (touches < 40 && !match.illegalMove() && playUntilBlueTouches(match)) {
+      const ColourState& own = match.state().colour(Blue);
+      const MoveList legal = legalMoves(own);
+      ASSERT_FALSE(legal.empty()) << c.what;
+      TouchChoice choice{TouchChoiceKind::Move, legal.moves[0].token};
+      if (legal.moves[0].kind == MoveKind::LeaveYard) choice.kind = TouchChoiceKind::LeaveYard;
+      if (legal.moves[0].kind == MoveKind::SixMove) choice.kind = TouchChoiceKind::SixMove;
+      // With a six pending, a yard token moved by the value instead.
+      if (c.forge && own.pending == Pending::Six && own.progress[0] == 0) {
+        choice = {TouchChoiceKind::Move, 1};
+        forged = true;
+      }
+      match.touchAnswered(choice);
+      ++touches;
+    }
+    if (!c.forge) {
+      EXPECT_GE(touches, 40) << c.what;
+      EXPECT_FALSE(match.illegalMove()) << match.illegalMove()->detail;
+      continue;
+    }
+    ASSERT_TRUE(forged) << "the match never offered a six with token 1 in the yard";
+    ASSERT_TRUE(match.illegalMove()) << c.what;
+    EXPECT_EQ(match.illegalMove()->check, "legal move");
+    EXPECT_NE(match.illegalMove()->detail.find("Blue token 1"), std::string::npos)
+        << match.illegalMove()->detail;
+  }
+}
+
+}  // namespace
+}  // namespace crossrace::sim
