@@ -270,9 +270,9 @@ Taken offerFile(SaveFolder& folder, Mode mode, const std::string& text, std::uin
   }
   EXPECT_EQ(held, *read) << what << ": the start-up holds another match than the reader gives";
   if (held.numPlayers == 0) return Taken::NoMatch;
-  const bool resumes = startOfPlay(mode, held.numPlayers, held.currentPlayer, held.doneFlags(),
-                                   held.isGameOver)
-                           .kind != TurnStartKind::None;
+  const bool resumes =
+      startOfPlay(mode, held.numPlayers, held.currentPlayer, held.doneFlags(), held.isGameOver)
+          .kind != TurnStartKind::None;
   const std::optional<MatchState> written =
       mode == Mode::Computer ? parsePlayWithAI(text) : parseMultiAuto(text);
   StoredMatchRun run(game, mode, seed, what, nullptr);
