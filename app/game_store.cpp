@@ -163,7 +163,64 @@ std::optional<std::string> readStoreText(const fs::path& path) {
   return text;
 }
 
+int playingColours(int numPlayers) {
+  int count = 0;
+  for (int player = Blue; player <= Red; ++player)
+    if (plays(numPlayers, player)) ++count;
+  return count;
+}
+
 }  // namespace
+
+MatchContradiction findContradiction(const MatchState& match, Mode mode) {
+  int done = 0;
+  for (int player = Blue; player <= Red; ++player) {
+    const ColourState& c = match.colour(player);
+    if (!plays(match.numPlayers, player)) {
+      if (c.done || !allInYard(c.progress)) return MatchContradiction::AbsentColourInPlay;
+      continue;
+    }
+    if (c.done && !allHome(c.progress)) return MatchContradiction::DoneShortOfHome;
+    if (c.done) ++done;
+  }
+  // Each finish gives the next place and marks its colour done at once, so
+  // a count that differs means a place given twice or one skipped.
+  if (match.finished != done) return MatchContradiction::FinishedCount;
+  // The match ends when one colour is left racing.
+  if (match.finished > playingColours(match.numPlayers) - 1)
+    return MatchContradiction::TooManyFinished;
+  // Against the computer the human's finish, and only it, ends the match.
+  if (mode == Mode::Computer && match.isGameOver != match.colour(Blue).done)
+    return MatchContradiction::GameOverFlag;
+  return MatchContradiction::None;
+}
+
+std::optional<MatchState> settleReadMatch(MatchState match, Mode mode) {
+  for (int player = Blue; player <= Red; ++player) {
+    ColourState& c = match.colour(player);
+    if (!plays(match.numPlayers, player) || c.done || !allHome(c.progress)) continue;
+    c.done = true;
+    ++match.finished;
+    if (mode == Mode::Computer && player == Blue) match.isGameOver = true;
+  }
+  if (validPlayer(match.currentPlayer) && !plays(match.numPlayers, match.currentPlayer)) {
+    // The next colour in turn order that takes part, the first not done if
+    // any is left.
+    int next = 0;
+    for (int step = 1; step <= kColours; ++step) {
+      const int candidate = (match.currentPlayer - 1 + step) % kColours + 1;
+      if (!plays(match.numPlayers, candidate)) continue;
+      if (next == 0) next = candidate;
+      if (!match.colour(candidate).done) {
+        next = candidate;
+        break;
+      }
+    }
+    match.currentPlayer = next;
+  }
+  if (findContradiction(match, mode) != MatchContradiction::None) return std::nullopt;
+  return match;
+}
 
 void resetToEmptyMatch(MatchState& match, WindowSize size) {
   clearTurn(match);
@@ -243,7 +300,9 @@ bool saveSettings(const fs::path& dir, const GameStore& store) {
 bool readPlayWithAI(const fs::path& dir, GameStore& store) {
   const auto text = readStoreText(dir / kPlayWithAIFileName);
   if (!text) return false;
-  const auto match = parsePlayWithAI(*text);
+  const auto parsed = parsePlayWithAI(*text);
+  if (!parsed) return false;
+  const auto match = settleReadMatch(*parsed, Mode::Computer);
   if (!match) return false;
   store.ai = *match;
   return true;
@@ -256,9 +315,11 @@ bool savePlayWithAI(const fs::path& dir, const GameStore& store) {
 bool readMultiAuto(const fs::path& dir, GameStore& store) {
   const auto text = readStoreText(dir / kMultiAutoFileName);
   if (!text) return false;
-  auto match = parseMultiAuto(*text);
+  auto parsed = parseMultiAuto(*text);
+  if (!parsed) return false;
+  parsed->isGameOver = store.multiAuto.isGameOver;  // not in this file
+  const auto match = settleReadMatch(*parsed, Mode::PassAndPlay);
   if (!match) return false;
-  match->isGameOver = store.multiAuto.isGameOver;  // not in this file
   store.multiAuto = *match;
   return true;
 }

@@ -30,6 +30,12 @@
 // goes into a scratch record that is committed only once the whole file has
 // passed.
 //
+// Agreement rule. The file readers also refuse a match whose values, each in
+// its range, contradict each other (see settleReadMatch): a game that took
+// one would play into a state no rule allows and could write a file it then
+// refuses, losing the match. The text parsers alone do not apply this rule,
+// so the format can be tested field by field.
+//
 // Writing rule. A file is written to a temporary file next to it, synced and
 // renamed over the old one, so a failed or interrupted save leaves the old
 // file whole. The data directory is created (mode 0700) on the first save.
@@ -103,8 +109,44 @@ std::optional<Settings> parseSettings(std::string_view text);
 std::optional<MatchState> parsePlayWithAI(std::string_view text);
 std::optional<MatchState> parseMultiAuto(std::string_view text);
 
+// Values of a read match that must agree and do not.
+enum class MatchContradiction {
+  None,
+  AbsentColourInPlay,  // a colour that does not take part has a token out or is done
+  DoneShortOfHome,     // a colour marked done has a token short of home
+  FinishedCount,       // the finished count is not the number of colours done
+  TooManyFinished,     // every colour of the match done: it ends one colour earlier
+  GameOverFlag,        // computer match: game over and Blue's done flag disagree
+};
+
+// The first contradiction in `match` read for `mode`, or None. The game-over
+// flag is checked in the computer match only (the pass-and-play file has
+// none). A player count of 0 (no match yet) counts every colour as taking
+// part. Some disagreements are the game's own and allowed: the colour to move
+// may be one that has just finished (a save in the pause after its place is
+// shown); tokens of two colours may share a square (a save before the
+// capture check); locations are never compared with progress, since a
+// restore places every token by its progress.
+MatchContradiction findContradiction(const MatchState& match, Mode mode);
+
+// The match as the readers take it. Two disagreements are made consistent
+// first:
+//   - a colour that takes part with every token home but not done (a save
+//     between the last step of its move and the finishing test) finishes as
+//     the game was about to finish it: done, one more finished and, for the
+//     human of the computer match, game over. A restore never runs that
+//     test, so read as it stands the colour would never be placed, and two
+//     such colours make a match that cannot end;
+//   - a current player that does not take part (the game never writes one)
+//     hands the turn to the next colour in turn order that takes part and has
+//     not finished.
+// Then any contradiction refuses the match (nullopt). Every other match the
+// game itself saves comes back unchanged.
+std::optional<MatchState> settleReadMatch(MatchState match, Mode mode);
+
 // File operations on the data directory. Readers return false, and change
-// nothing, when the file cannot be opened or is refused. Writers return false
+// nothing, when the file cannot be opened or is refused (the match readers
+// also by the agreement rule). Writers return false
 // when the file cannot be written; the store is never changed by a write.
 bool readSettings(const std::filesystem::path& dir, GameStore& store);
 bool saveSettings(const std::filesystem::path& dir, const GameStore& store);

@@ -54,8 +54,11 @@ const FileKind kFiles[] = {
 };
 
 // A store in which nothing holds its start-up value, so a reader that
-// overwrites anything is caught.
+// overwrites anything is caught. Its matches agree with themselves, as the
+// match readers ask: the human's finish ended the computer match, and three
+// colours have finished the pass-and-play one.
 GameStore busyStore() {
+  constexpr Progress kHome = {57, 57, 57, 57};
   GameStore s = startupStore(kDesign);
   s.settings = {2, false, true, false, false, true};
   s.fromMain = false;
@@ -64,15 +67,19 @@ GameStore busyStore() {
   s.ai.currentPlayer = 2;
   s.ai.finished = 1;
   s.ai.isGameOver = true;
+  s.ai.colours[0].progress = kHome;
+  s.ai.colours[0].done = true;
   s.ai.colours[1].progress = {5, 0, 57, 12};
-  s.ai.colours[1].done = true;
   s.ai.colours[1].location[2] = {200.5f, 310.25f};
   s.multiAuto.numPlayers = 4;
   s.multiAuto.currentPlayer = 4;
   s.multiAuto.finished = 3;
   s.multiAuto.isGameOver = true;
   s.multiAuto.colours[3].progress = {1, 2, 3, 4};
-  s.multiAuto.colours[0].done = true;
+  for (std::size_t c = 0; c < 3; ++c) {
+    s.multiAuto.colours[c].progress = kHome;
+    s.multiAuto.colours[c].done = true;
+  }
   s.multiAuto.colours[3].location[0] = {-3.5f, 1000.0f};
   return s;
 }
@@ -318,11 +325,15 @@ TEST_F(StoreFilesTest, DamagedFilesAreIgnoredAndKept) {
       {"DataA", a.substr(0, a.size() / 2)},                 // cut in the middle of the file
       {"DataA", b},                                         // a pass-and-play file: one line short
       {"DataA", a.substr(0, a.rfind('\n', a.size() - 2))},  // the last value missing
+      {"DataA", withLine(withLine(a, 1, "4"), 3, "3")},     // three finished, nobody done
+      {"DataA", withLine(a, 4, "1")},                       // over with nobody done
       {"DataB", ""},
       {"DataB", withLine(b, 1, "5")},
       {"DataB", withLine(b, 4, "58")},  // Blue score 1
       {"DataB", withLine(b, 55, "inf")},
-      {"DataB", withLine(b, 24, "")},  // a value missing
+      {"DataB", withLine(b, 24, "")},                                      // a value missing
+      {"DataB", withLine(withLine(withLine(b, 1, "4"), 3, "1"), 8, "1")},  // Blue done in the yard
+      {"DataB", withLine(withLine(b, 1, "2"), 12, "9")},  // Yellow, not playing, has a token out
   };
   for (const Case& c : cases) {
     const fs::path path = dir_ / c.file;

@@ -23,6 +23,32 @@ struct MatchFormat {
   MatchState GameStore::*slot;
 };
 
+// A match the reader takes holds the invariants a running match is checked
+// against from its first moment, and the game's save of it is taken back as
+// the same match: an accepted file never leads to a refused one.
+inline void checkTakenMatch(const MatchFormat& f, const MatchState& m, Mode mode) {
+  FUZZ_CHECK(plays(m.numPlayers, m.currentPlayer));
+  int done = 0;
+  for (int player = Blue; player <= Red; ++player) {
+    const ColourState& c = m.colour(player);
+    if (!plays(m.numPlayers, player)) FUZZ_CHECK(!c.done && allInYard(c.progress));
+    FUZZ_CHECK(c.done == allHome(c.progress));
+    done += c.done ? 1 : 0;
+  }
+  FUZZ_CHECK(m.finished == done);
+  if (mode == Mode::Computer) FUZZ_CHECK(m.isGameOver == m.colour(Blue).done);
+  FUZZ_CHECK(findContradiction(m, mode) == MatchContradiction::None);
+  FUZZ_CHECK(settleReadMatch(m, mode) == m);
+  const std::string saved = f.format(m);
+  std::optional<MatchState> again = f.parse(saved);
+  FUZZ_CHECK(again.has_value());
+  if (!f.withGameOver) again->isGameOver = m.isGameOver;
+  const std::optional<MatchState> retaken = settleReadMatch(*again, mode);
+  FUZZ_CHECK(retaken.has_value());
+  checkMatchNear(m, *retaken);
+  FUZZ_CHECK(f.format(*retaken) == saved);
+}
+
 inline void fuzzMatch(const MatchFormat& f, const uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::optional<MatchState> parsed = f.parse(input);
@@ -38,13 +64,19 @@ inline void fuzzMatch(const MatchFormat& f, const uint8_t* data, std::size_t siz
   (before.*f.slot).isGameOver = size % 2 == 1;
   GameStore store = before;
   const bool read = f.read(dir, store);
-  FUZZ_CHECK(read == parsed.has_value());
-  GameStore expected = before;
+  // The file reader takes what the parser reads once its values agree.
+  const Mode mode = f.withGameOver ? Mode::Computer : Mode::PassAndPlay;
+  std::optional<MatchState> taken;
   if (parsed) {
-    expected.*f.slot = *parsed;
-    if (!f.withGameOver) (expected.*f.slot).isGameOver = (before.*f.slot).isGameOver;
+    MatchState match = *parsed;
+    if (!f.withGameOver) match.isGameOver = (before.*f.slot).isGameOver;
+    taken = settleReadMatch(match, mode);
   }
+  FUZZ_CHECK(read == taken.has_value());
+  GameStore expected = before;
+  if (taken) expected.*f.slot = *taken;
   FUZZ_CHECK(store == expected);
+  if (taken) checkTakenMatch(f, *taken, mode);
 
   if (!parsed) return;
   checkMatchRanges(*parsed);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/game_app.h"
+#include "app/game_store.h"
 #include "engine/engine.h"
 #include "engine/headless/headless_platform.h"
 #include "host/host_entry.h"
@@ -62,6 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   eng::Engine::create(std::move(options));
   crossrace::host::surfaceCreated(480, 800);
   crossrace::GameApp& app = *crossrace::GameApp::sharedApp();
+  // Whatever the start-up took agrees with itself.
+  FUZZ_CHECK(crossrace::findContradiction(app.matchAI(), crossrace::Mode::Computer) ==
+             crossrace::MatchContradiction::None);
+  FUZZ_CHECK(crossrace::findContradiction(app.matchMultiAuto(), crossrace::Mode::PassAndPlay) ==
+             crossrace::MatchContradiction::None);
 
   // Open each match as the title screen would: a stored match resumes, no
   // match asks for a number, which starts a fresh one.

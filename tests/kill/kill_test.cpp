@@ -79,16 +79,18 @@ int64_t settingsVersionOf(const Settings& s) {
 
 constexpr int32_t kScoreBase = 58;  // scores run 0..57
 
-// Blue's four scores are the version in base 58 (up to 58^4 - 1, about 11
-// million); everything else is derived from it. Locations are multiples of a
-// quarter below 2^22, which the six-decimal text holds exactly.
-MatchState matchVersion(int64_t n, bool withGameOver) {
+// Blue's four scores are the version in base 58 (below 58^4 - 1, about 11
+// million, so never all four home); everything else is derived from it, and
+// agrees as the reader asks: only colours that take part leave the yard,
+// nobody has finished and the current player takes part. Locations are
+// multiples of a quarter below 2^22, which the six-decimal text holds
+// exactly.
+MatchState matchVersion(int64_t n) {
   static constexpr int32_t kPlayers[] = {2, 3, 4, 0};
   MatchState m;
   m.numPlayers = kPlayers[n % 4];
   m.currentPlayer = static_cast<int32_t>(1 + (n / 4) % 4);
-  m.finished = static_cast<int32_t>((n / 16) % 4);
-  m.isGameOver = withGameOver && (n / 64) % 2 == 1;
+  if (!plays(m.numPlayers, m.currentPlayer)) m.currentPlayer = Blue;
   int64_t rest = n;
   for (int32_t& score : m.colours[0].progress) {
     score = static_cast<int32_t>(rest % kScoreBase);
@@ -96,13 +98,12 @@ MatchState matchVersion(int64_t n, bool withGameOver) {
   }
   for (std::size_t c = 0; c < m.colours.size(); ++c) {
     ColourState& colour = m.colours[c];
-    if (c > 0) {
+    if (c > 0 && plays(m.numPlayers, static_cast<int>(c) + 1)) {
       for (std::size_t t = 0; t < colour.progress.size(); ++t) {
         colour.progress[t] =
             static_cast<int32_t>((n * 7 + static_cast<int64_t>(c * 4 + t)) % kScoreBase);
       }
     }
-    colour.done = ((n >> c) & 1) != 0;
     for (std::size_t t = 0; t < colour.location.size(); ++t) {
       const auto k = static_cast<int64_t>(c * 4 + t);
       colour.location[t].x = static_cast<float>((n * 3 + k) % (int64_t{1} << 22)) * 0.25f;
@@ -136,12 +137,12 @@ const FileKind kFiles[kFileCount] = {
      [](GameStore& s, int64_t n) { s.settings = settingsVersion(n); },
      [](const GameStore& s) { return settingsVersionOf(s.settings); }},
     {kPlayWithAIFileName, savePlayWithAI, readPlayWithAI,
-     [](int64_t n) { return formatPlayWithAI(matchVersion(n, true)); },
-     [](GameStore& s, int64_t n) { s.ai = matchVersion(n, true); },
+     [](int64_t n) { return formatPlayWithAI(matchVersion(n)); },
+     [](GameStore& s, int64_t n) { s.ai = matchVersion(n); },
      [](const GameStore& s) { return matchVersionOf(s.ai); }},
     {kMultiAutoFileName, saveMultiAuto, readMultiAuto,
-     [](int64_t n) { return formatMultiAuto(matchVersion(n, false)); },
-     [](GameStore& s, int64_t n) { s.multiAuto = matchVersion(n, false); },
+     [](int64_t n) { return formatMultiAuto(matchVersion(n)); },
+     [](GameStore& s, int64_t n) { s.multiAuto = matchVersion(n); },
      [](const GameStore& s) { return matchVersionOf(s.multiAuto); }},
 };
 
