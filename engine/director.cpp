@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -278,7 +279,14 @@ void ActionManager::advance(double seconds) {
 
 void Director::setFrameSize(float width, float height) {
   winSize_ = {width, height};
+  fit_ = fitLayout(width, height, static_cast<int>(std::lround(width)),
+                   static_cast<int>(std::lround(height)));
   hasView_ = true;
+  Engine::markDirty();
+}
+
+void Director::setSurfaceSize(int width, int height) {
+  fit_ = fitLayout(winSize_.width, winSize_.height, width, height);
   Engine::markDirty();
 }
 
@@ -349,6 +357,7 @@ bool Director::drawFrame(bool force) {
   if (!force && !engine.isDirty()) return false;
   engine.clearDirty();
   Platform& platform = engine.platform();
+  platform.setViewFit(fit_);
   platform.beginFrame(winSize_.width, winSize_.height);
   if (running_) running_->visit(platform, WorldTransform{});
   platform.endFrame();
@@ -398,6 +407,11 @@ const std::vector<Layer*>& Director::layers() {
 
 void Director::touchBegan(Point view) {
   if (!running_ || ended_) return;
+  barTouch_ = !onPicture(fit_, view);
+  if (barTouch_) {
+    touchMenu_.reset();
+    return;
+  }
   Point p = convertToGL(view);
   Dispatch dispatch(*this);
   // The menu drawn last sits on top and sees the touch first. Claiming a
@@ -416,7 +430,7 @@ void Director::touchBegan(Point view) {
 }
 
 void Director::touchMoved(Point view) {
-  if (!running_ || ended_) return;
+  if (!running_ || ended_ || barTouch_) return;
   Point p = convertToGL(view);
   Dispatch dispatch(*this);
   if (auto menu = touchMenu_.lock()) return menu->touchMoved(p);
@@ -424,7 +438,7 @@ void Director::touchMoved(Point view) {
 }
 
 void Director::touchEnded(Point view) {
-  if (!running_ || ended_) return;
+  if (std::exchange(barTouch_, false) || !running_ || ended_) return;
   Point p = convertToGL(view);
   Dispatch dispatch(*this);
   if (auto menu = touchMenu_.lock()) {

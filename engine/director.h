@@ -7,6 +7,7 @@
 
 #include "engine/action.h"
 #include "engine/node.h"
+#include "engine/view_fit.h"
 
 namespace eng {
 
@@ -96,10 +97,15 @@ class ActionManager {
 // Shows one scene at a time and feeds it time and input.
 class Director {
  public:
-  // The host's view: the drawing surface and its size in pixels.
+  // The host's view: the size the game lays itself out for, shown on a
+  // drawing surface of the same size until setSurfaceSize says otherwise.
   void setFrameSize(float width, float height);
+  // The drawing surface, in pixels: the layout keeps its size and is shown
+  // fitted on it (see ViewFit), and touches come in its pixels.
+  void setSurfaceSize(int width, int height);
   bool hasView() const { return hasView_; }
   Size getWinSize() const { return winSize_; }
+  const ViewFit& viewFit() const { return fit_; }
   void setProjection2D() { projection2D_ = true; }
   void setDisplayStats(bool on) { displayStats_ = on; }
   void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
@@ -130,8 +136,18 @@ class Director {
   // Draws the running scene; returns false when nothing had changed.
   bool drawFrame(bool force = false);
 
-  // View coordinates have their origin at the top left.
-  Point convertToGL(Point view) const { return {view.x, winSize_.height - view.y}; }
+  // View coordinates are the surface's pixels from its top left; drawing
+  // coordinates are the layout's, from its bottom left.
+  Point convertToGL(Point view) const {
+    const Point layout = surfaceToLayout(fit_, view);
+    return {layout.x, winSize_.height - layout.y};
+  }
+  // The other way: where a point of the layout is on the surface.
+  Point convertToView(Point gl) const {
+    return layoutToSurface(fit_, {gl.x, winSize_.height - gl.y});
+  }
+  // A touch that begins on a bar (off the fitted picture) is nobody's: it
+  // and its moves and end are dropped.
   void touchBegan(Point view);
   void touchMoved(Point view);
   void touchEnded(Point view);
@@ -173,6 +189,8 @@ class Director {
 
   bool hasView_ = false;
   Size winSize_{};
+  ViewFit fit_{};
+  bool barTouch_ = false;  // the touch now down began on a bar
   bool projection2D_ = false;
   bool displayStats_ = true;
   double animationInterval_ = 1.0 / 60.0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/point.h"
+#include "engine/view_fit.h"
 
 namespace eng {
 
@@ -60,6 +61,10 @@ class Platform {
   // Drawing, in drawing coordinates (origin bottom left, y up) of a surface
   // of the given size. A backend without a screen may ignore all of it.
   virtual void beginFrame(float width, float height) = 0;
+  // Where the frame about to begin is shown on the drawing surface, given
+  // before every frame. A backend that shows the layout 1:1, or fits it to
+  // its window by itself (the desktop window, the page), ignores it.
+  virtual void setViewFit(const ViewFit&) {}
   virtual void fillRect(float x, float y, float w, float h, Colour colour) = 0;
   // Draws the texture with its centre at (cx, cy), stretched to w x h.
   virtual void drawTexture(const Texture& texture, float cx, float cy, float w, float h) = 0;

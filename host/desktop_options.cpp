@@ -16,7 +16,9 @@ bool parseSize(const std::string& text, int& w, int& h) {
   std::string_view all(text);
   if (!number(all.substr(0, x), w) || !number(all.substr(x + 1), h)) return false;
   // A phone-sized surface at least, and nothing a display could not show.
-  return w >= 120 && h >= 200 && w <= 8192 && h <= 8192;
+  // The game is portrait: its layout is never wider than it is tall (a wide
+  // layout stretches the board's touch radius over several squares).
+  return w >= 120 && h >= 200 && w <= 8192 && h <= 8192 && w <= h;
 }
 
 bool parseSeed(const std::string& text, std::uint64_t& seed) {
@@ -60,10 +62,15 @@ ParseResult parseDesktopOptions(const std::vector<std::string>& args) {
       o.dataDir = dir;
     } else if (arg == "--size") {
       std::string size;
-      if (!takeValue(size) || !parseSize(size, o.width, o.height)) {
-        result.error = "--size needs WIDTHxHEIGHT, from 120x200 to 8192x8192 (for example 480x800)";
+      int width = 0, height = 0;
+      if (!takeValue(size) || !parseSize(size, width, height)) {
+        result.error =
+            "--size needs a portrait WIDTHxHEIGHT, the width at most the height, from 120x200 to "
+            "8192x8192 (for example 480x800)";
         return result;
       }
+      o.width = width;
+      o.height = height;
     } else if (arg == "--seed") {
       std::string text;
       std::uint64_t seed = 0;
@@ -85,7 +92,8 @@ std::string desktopUsage() {
          "  --data-dir DIR  keep the saved files in DIR\n"
          "                  (default $CROSSRACE_DATA_DIR, else $XDG_DATA_HOME/crossrace,\n"
          "                  else ~/.local/share/crossrace)\n"
-         "  --size WxH      size of the game's surface in pixels (default 480x800)\n"
+         "  --size WxH      size of the game's surface in pixels, portrait (width at\n"
+         "                  most height; default 480x800)\n"
          "  --seed N        fixed random seed, for reproducible play\n"
          "  --help          show this help\n"
          "  --version       show the version\n"

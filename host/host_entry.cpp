@@ -17,18 +17,26 @@ bool acceptSurfaceSize(int width, int height) {
   return false;
 }
 
+LayoutSize layoutForFirstSurface(int width, int height) {
+  if (width > height) return {height, width};
+  return {width, height};
+}
+
 bool surfaceCreated(int width, int height) {
   if (!acceptSurfaceSize(width, height)) return false;
   eng::Engine& engine = eng::Engine::get();
   eng::Director& director = engine.director();
   if (!director.hasView()) {
-    director.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    const LayoutSize layout = layoutForFirstSurface(width, height);
+    director.setFrameSize(static_cast<float>(layout.width), static_cast<float>(layout.height));
+    director.setSurfaceSize(width, height);
     engine.setApplication(std::make_unique<GameApp>());
     engine.run();
     return true;
   }
-  // The surface was lost and made again: pictures and drawing state go with
-  // it, the game does not.
+  // The surface was lost and made again, perhaps of another size: pictures
+  // and drawing state go with it, the game and its layout do not.
+  director.setSurfaceSize(width, height);
   director.restoreDrawingState();
   director.postNotification("event_come_to_foreground");
   return true;

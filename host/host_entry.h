@@ -14,12 +14,28 @@ inline constexpr int kMaxSurfaceSide = 16384;
 // stream saying why the surface was refused.
 bool acceptSurfaceSize(int width, int height);
 
-// The drawing surface exists (again). The first call gives the director its
-// view of width x height, makes the one GameApp and runs its start-up; a
-// later call only restores the engine's drawing state and keeps the scene
-// and the store. A size that is not usable is refused with a line on the
-// standard error stream, and the call does nothing; the result says whether
-// the call was taken.
+// The size the game lays itself out for on its first surface. The game is
+// portrait, never wider than it is tall: a portrait or square surface is
+// taken as it is, and a landscape one with its sides swapped, which is the
+// same phone held upright. Its picture is then shown fitted on the landscape
+// surface, and drawn 1:1 once the phone is turned upright.
+struct LayoutSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const LayoutSize&, const LayoutSize&) = default;
+};
+LayoutSize layoutForFirstSurface(int width, int height);
+
+// The drawing surface exists (again), width x height pixels. The first call
+// gives the director its layout (layoutForFirstSurface), makes the one
+// GameApp and runs its start-up. A later call, of any size (a rotation, a
+// split screen, a folding phone), keeps the layout, the scene and the store:
+// only the fit of the picture on the surface changes, and the engine's
+// drawing state is restored. The picture keeps its portrait shape, fitted and
+// centred, with black bars, and touches are converted by the same fit (one
+// on a bar hits nothing). A size that is not usable is refused with a line
+// on the standard error stream, and the call does nothing; the result says
+// whether the call was taken.
 bool surfaceCreated(int width, int height);
 
 // The application goes to the background / comes back.

@@ -55,6 +55,30 @@ TEST(DesktopOptions, ParsesEveryOptionAndRejectsBadOnes) {
   EXPECT_TRUE(parseDesktopOptions({"--version"}).options.version);
 }
 
+// The game is portrait: its layout is never wider than it is tall, so a
+// window size is taken only when its width is at most its height.
+TEST(DesktopOptions, SizeTakesPortraitAndSquareSizesOnly) {
+  const struct {
+    const char* text;
+    bool ok;
+  } cases[] = {
+      {"480x800", true},   {"120x200", true},    {"200x200", true},    {"8192x8192", true},
+      {"1080x1920", true}, {"799x800", true},    {"800x800", true},    {"801x800", false},
+      {"800x480", false},  {"1920x1080", false}, {"1500x200", false},  {"7777x333", false},
+      {"8192x200", false}, {"1200x200", false},  {"201x200", false},   {"8192x8191", false},
+      {"119x200", false},  {"120x199", false},   {"8193x8193", false},
+  };
+  for (const auto& c : cases) {
+    const ParseResult r = parseDesktopOptions({"--size", c.text});
+    EXPECT_EQ(r.error.empty(), c.ok) << c.text << ": " << r.error;
+    if (c.ok) continue;
+    EXPECT_NE(r.error.find("portrait"), std::string::npos) << c.text << ": " << r.error;
+    EXPECT_NE(r.error.find("width at most the height"), std::string::npos) << r.error;
+    EXPECT_EQ(r.options.width, 480) << c.text;
+    EXPECT_EQ(r.options.height, 800) << c.text;
+  }
+}
+
 TEST(DesktopOptions, DataDirFollowsOptionThenEnvironmentThenXdgThenHome) {
   EXPECT_EQ(resolveDataDir("/opt", "/env", "/xdg", "/home/u"), "/opt");
   EXPECT_EQ(resolveDataDir("", "/env", "/xdg", "/home/u"), "/env");

@@ -108,7 +108,7 @@ const Setting kSettings[] = {
     {Mode::PassAndPlay, 2, Policy::Random, 480, 800},
     {Mode::PassAndPlay, 3, Policy::Computer, 480, 800},
     {Mode::PassAndPlay, 4, Policy::Random, 480, 800},
-    {Mode::PassAndPlay, 4, Policy::Random, 800, 480},
+    {Mode::PassAndPlay, 4, Policy::Random, 600, 600},  // the widest shape taken
 };
 
 INSTANTIATE_TEST_SUITE_P(EverySetting, SimEngineTest, ::testing::ValuesIn(kSettings), settingName);

@@ -86,7 +86,15 @@ TEST(SimOptions, SizeTakesTheSizesTheGameStartsWith) {
       {"480x800", true, 480, 800},
       {"120x200", true, 120, 200},
       {"8192x8192", true, 8192, 8192},
-      {"800x480", true, 800, 480},
+      {"200x200", true, 200, 200},
+      {"800x801", true, 800, 801},
+      // Portrait only: never wider than tall.
+      {"800x480", false},
+      {"801x800", false},
+      {"201x200", false},
+      {"1500x200", false},
+      {"7777x333", false},
+      {"8192x200", false},
       {"119x200", false},
       {"120x199", false},
       {"8193x800", false},
@@ -113,7 +121,8 @@ TEST(SimOptions, SizeTakesTheSizesTheGameStartsWith) {
       EXPECT_EQ(desktop.error.empty(), c.ok) << c.text << ": the game itself disagrees";
       if (!c.ok) {
         EXPECT_EQ(r.action, ParseResult::Action::Error) << c.text;
-        EXPECT_NE(r.error.find("--size needs WIDTHxHEIGHT, from 120x200 to 8192x8192"),
+        EXPECT_NE(r.error.find("--size needs a portrait WIDTHxHEIGHT, the width at most the "
+                               "height, from 120x200 to 8192x8192"),
                   std::string::npos)
             << c.text << " -> " << r.error;
         EXPECT_NE(r.error.find(std::string("not '") + c.text + "'"), std::string::npos) << r.error;

@@ -298,7 +298,7 @@ TEST(SimSetup, OtherWindowSizesPlayWholeMatchesInBothModes) {
       {Mode::Computer, 2, Policy::Computer, 1080, 1920},
       {Mode::PassAndPlay, 4, Policy::Random, 1080, 1920},
       {Mode::PassAndPlay, 3, Policy::Computer, 720, 1280},
-      {Mode::PassAndPlay, 2, Policy::Random, 800, 480},
+      {Mode::PassAndPlay, 2, Policy::Random, 600, 600},  // the widest shape taken
   };
   for (const auto& c : cases) {
     const std::string name = std::string(modeName(c.mode)) + " " + std::to_string(c.players) + " " +

@@ -55,8 +55,9 @@ const char* const kPrecision =
     "precision mediump float;\n"
     "#endif\n";
 
-// Positions arrive in pixels of the surface, origin bottom left: the same
-// orientation as GL's window coordinates, so only a scale and an offset.
+// Positions arrive in the layout's units, origin bottom left: the same
+// orientation as GL's window coordinates, so only a scale and an offset; the
+// viewport then puts the layout where the view fit shows it.
 const char* const kTextureVertex =
     "attribute vec2 aPos;\n"
     "attribute vec2 aUv;\n"
@@ -306,6 +307,12 @@ void GlesPlatform::openUrl(const std::string& url) {
 void GlesPlatform::beginFrame(float width, float height) {
   frameWidth_ = roundToInt(width);
   frameHeight_ = roundToInt(height);
+  // A fit of another layout is stale (or was never given): the layout 1:1.
+  const ViewFit fit = fit_.layoutWidth == width && fit_.layoutHeight == height
+                          ? fit_
+                          : fitLayout(width, height, frameWidth_, frameHeight_);
+  surfaceWidth_ = fit.surfaceWidth;
+  surfaceHeight_ = fit.surfaceHeight;
   if (!current()) return;
   std::vector<GLuint> dropped;
   {
@@ -314,8 +321,10 @@ void GlesPlatform::beginFrame(float width, float height) {
   }
   if (!dropped.empty()) glDeleteTextures(static_cast<GLsizei>(dropped.size()), dropped.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, frameWidth_, frameHeight_);
+  // GL counts the viewport's rows from the bottom.
+  glViewport(fit.x, surfaceHeight_ - fit.y - fit.height, fit.width, fit.height);
   glDisable(GL_DEPTH_TEST);
+  // No scissor: the clear below covers the bars as well as the picture.
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -421,16 +430,16 @@ void GlesPlatform::restoreDrawingState() {
 
 Image GlesPlatform::readFrame() const {
   Image frame;
-  if (!current() || frameWidth_ <= 0 || frameHeight_ <= 0) return frame;
-  frame.width = frameWidth_;
-  frame.height = frameHeight_;
-  const std::size_t row = static_cast<std::size_t>(frameWidth_) * 4;
-  std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(frameHeight_));
+  if (!current() || surfaceWidth_ <= 0 || surfaceHeight_ <= 0) return frame;
+  frame.width = surfaceWidth_;
+  frame.height = surfaceHeight_;
+  const std::size_t row = static_cast<std::size_t>(surfaceWidth_) * 4;
+  std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(surfaceHeight_));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, frameWidth_, frameHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glReadPixels(0, 0, surfaceWidth_, surfaceHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   frame.rgba.resize(bottomUp.size());
-  for (int y = 0; y < frameHeight_; ++y) {
-    std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * (frameHeight_ - 1 - y)), row,
+  for (int y = 0; y < surfaceHeight_; ++y) {
+    std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * (surfaceHeight_ - 1 - y)), row,
                 frame.rgba.begin() + static_cast<std::ptrdiff_t>(row * y));
   }
   return frame;

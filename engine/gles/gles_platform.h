@@ -144,6 +144,11 @@ class GlesPlatform : public Platform {
   void vibrate(std::int64_t milliseconds) override;
   void openUrl(const std::string& url) override;
 
+  // The frame is laid out in width x height and drawn into the part of the
+  // surface the last view fit names (the whole surface when no fit of that
+  // layout was given); the rest of the surface is cleared to black, the
+  // colour the desktop window's and the page's bars have.
+  void setViewFit(const ViewFit& fit) override { fit_ = fit; }
   void beginFrame(float width, float height) override;
   void fillRect(float x, float y, float w, float h, Colour colour) override;
   void drawTexture(const Texture& texture, float cx, float cy, float w, float h) override;
@@ -152,8 +157,8 @@ class GlesPlatform : public Platform {
   // again and every live texture is uploaded again at once.
   void restoreDrawingState() override;
 
-  // The pixels of the surface as last drawn (rows top-down), w x h of the
-  // last frame; empty without a context.
+  // The pixels of the whole surface as last drawn (rows top-down), bars
+  // included; empty without a context.
   Image readFrame() const;
 
   // Whether both programs are built in the current context.
@@ -176,8 +181,13 @@ class GlesPlatform : public Platform {
   std::shared_ptr<detail::GlState> state_;
   std::vector<std::string> missing_;
   int restores_ = 0;
+  // The layout of the frame, in its own units: what drawing positions mean.
   int frameWidth_ = 0;
   int frameHeight_ = 0;
+  ViewFit fit_{};
+  // The surface of the frame, in pixels.
+  int surfaceWidth_ = 0;
+  int surfaceHeight_ = 0;
 };
 
 }  // namespace eng::gles

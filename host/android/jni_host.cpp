@@ -212,7 +212,7 @@ void drainInput() {
 }
 
 eng::Point toView(eng::Point drawing) {
-  return {drawing.x, eng::Engine::get().director().getWinSize().height - drawing.y};
+  return eng::Engine::get().director().convertToView(drawing);
 }
 
 crossrace::MatchLayer* runningMatch() {

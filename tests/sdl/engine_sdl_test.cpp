@@ -388,6 +388,37 @@ TEST_F(HostTest, MouseAndFingersBecomeTouchesInSurfaceUnitsOnAScaledWindow) {
                                       "began 50,150", "moved 25,100", "ended 10,20"}));
 }
 
+// A landscape window shows the portrait surface fitted in its middle (here
+// 1:1, from x 150 to 250): positions on it come back in surface units, and
+// a press on a bar is nobody's touch.
+TEST_F(HostTest, ALandscapeWindowShowsThePortraitSurfaceFittedWithBarsThatTakeNoTouch) {
+  start({.windowWidth = 4 * kW, .windowHeight = kH, .maxFrames = 1});
+  auto sprite = eng::Sprite::create("red16.png");
+  sprite->setPosition({50, 100});
+  layer_->addChild(sprite);
+  pushMouse(SDL_MOUSEBUTTONDOWN, 160, 20);
+  pushMouse(SDL_MOUSEBUTTONUP, 240, 190);
+  pushMouse(SDL_MOUSEBUTTONDOWN, 50, 100);  // the left bar
+  pushMouse(SDL_MOUSEMOTION, 200, 100);
+  pushMouse(SDL_MOUSEBUTTONUP, 200, 100);
+  pushFinger(SDL_FINGERDOWN, 3, 0.9f, 0.5f);  // the right bar
+  pushFinger(SDL_FINGERUP, 3, 0.5f, 0.5f);
+  turn();
+  EXPECT_EQ(layer_->events, (std::vector<std::string>{"began 10,180", "ended 90,10"}));
+  auto file = dir_.path() / "wide.png";
+  ASSERT_TRUE(host_->saveScreenshot(file));
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, kW) << "the surface's part of the window, its portrait shape kept";
+  EXPECT_EQ(shot->h, kH);
+  EXPECT_EQ(static_cast<const std::uint32_t*>(shot->pixels)[100 * shot->pitch / 4 + 50] & 0xFFFFFF,
+            0xFF0000u);
+  SDL_FreeSurface(shot);
+}
+
 TEST_F(HostTest, BackKeysAndTheShakeKey) {
   start({.shakeKey = SDLK_z, .maxFrames = 1});
   pushKey(SDLK_ESCAPE);
