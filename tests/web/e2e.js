@@ -183,6 +183,37 @@ async function motionSensors(page) {
   return set;
 }
 
+// --- the first shake of a match -------------------------------------------
+
+// The title, the computer, two players, and one shake as soon as the match
+// screen is up: the die must be thrown by it.
+async function firstShake(browser, url) {
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  const setMotion = await motionSensors(page);
+  await page.goto(url);
+  await started(page);
+  await sleep(800);
+  await tap(page, ...at.titleComputer);
+  await settle(page);
+  await tap(page, ...at.count[0]);
+  await pagePicturesDrawn(page);
+  const frames = () => page.evaluate(() => window.crossraceProbe.frames());
+  const framesBefore = await frames();
+  const vibrationsBefore = await page.evaluate(() => window.__vibrations.length);
+  await setMotion(0, 0, 9.81);
+  await sleep(100);
+  await setMotion(25, 0, 9.81);
+  await sleep(150);
+  await setMotion(0, 0, 9.81);
+  await sleep(400);
+  const drawn = (await frames()) - framesBefore;
+  const vibrations = (await page.evaluate(() => window.__vibrations.length)) - vibrationsBefore;
+  check('the first shake of a match, as soon as its screen is up, rolls the die',
+        vibrations === 1 && drawn > 5, JSON.stringify({vibrations, drawn}));
+  await context.close();
+}
+
 // --- entries in the browser's storage the game did not put there ------------
 
 const kFileMode = 0o100644, kFolderMode = 0o40755, kLinkMode = 0o120777;
@@ -440,6 +471,8 @@ async function main() {
     // A roll throws the die across the board: frames are drawn.
     const rolled = (await frames()) > framesBefore + 5;
     if (rolled && byShake) shakeRolled = true;
+    // Every turn here starts at Blue's roll prompt: a shake then rolls.
+    if (byShake) check(`shake at turn ${turn + 1}, at Blue's roll prompt, rolls the die`, rolled);
     if (rolled && !byShake) buttonRolled = true;
     if (rolled) {
       check(`roll ${turn + 1} asks for one vibration`,
@@ -452,16 +485,23 @@ async function main() {
       check('the Save button writes the match', false, 'no DataA');
       break;
     }
-    const before = JSON.stringify(m);
     const progressBefore = blueProgress(m);
-    for (let t = 0; t < 4 && m[1] === 1; t++) {
-      const x = m[24 + 2 * t], y = 800 - m[25 + 2 * t];
-      await tap(page, x, y);
-      await sleep(300);
-      await settle(page, 500, 20000);
-      await saveMatch(page);
-      m = await savedMatch(page);
-      if (JSON.stringify(m) !== before) break;
+    // A six throws a second die by itself, whose move waits for a touch of
+    // its own: Blue's tokens are touched until a whole round of touches
+    // changes nothing, so the next turn starts at Blue's roll prompt (or at
+    // another colour's turn).
+    for (let round = 0; round < 6 && m[1] === 1; round++) {
+      const before = JSON.stringify(m);
+      for (let t = 0; t < 4 && m[1] === 1; t++) {
+        const x = m[24 + 2 * t], y = 800 - m[25 + 2 * t];
+        await tap(page, x, y);
+        await sleep(300);
+        await settle(page, 500, 20000);
+        await saveMatch(page);
+        m = await savedMatch(page);
+        if (JSON.stringify(m) !== before) break;
+      }
+      if (JSON.stringify(m) === before) break;
     }
     if (blueProgress(m) > progressBefore) blueMoved = true;
     if (otherProgress(m) > 0) computerMoved = true;
@@ -618,6 +658,7 @@ async function main() {
   check('no script errors with damaged stored entries', errors2.length === 0, errors2.join(' | '));
   await second.close();
 
+  await firstShake(browser, url);
   for (const c of kStorageCases) await storedEntryCase(browser, url, soundFiles, c);
 
   await browser.close();
