@@ -122,32 +122,164 @@ mergeInto(LibraryManager.library, {
 
     // --- saved files --------------------------------------------------------
 
-    // The browser's storage holds whatever was put there, by us or not. An
-    // entry that is not a folder or a file of bytes inside the data folder
-    // is left out, as a damaged file is: the game starts without it.
+    // The browser's storage holds whatever was put there, by us or not. The
+    // game keeps its files directly in the data folder, so only such a file,
+    // stored as bytes with a time, is loaded; anything else (a folder, a file
+    // in a folder, a link, text, a time that is not one, a path that climbs
+    // out) is left out of the game and left as it is in storage. A save
+    // stores the game's files and removes only what this page itself loaded
+    // or stored: an entry it left out stays until the game saves a file of
+    // that very name, which replaces it.
+    owned: {},  // stored path -> true: loaded from or stored by this page
+
+    // The plain name a stored path gives inside the data folder, or null.
+    storedName: function(path) {
+      if (typeof path !== 'string' || path.indexOf(CrWeb.dataDir + '/') !== 0) return null;
+      var name = path.substring(CrWeb.dataDir.length + 1);
+      return CrWeb.plain(name) ? name : null;
+    },
+
+    usableTime: function(t) {
+      return t instanceof Date && !isNaN(t.getTime());
+    },
+
+    usableFile: function(entry) {
+      return !!entry && typeof entry.mode === 'number' && FS.isFile(entry.mode) &&
+          ArrayBuffer.isView(entry.contents) && CrWeb.usableTime(entry.timestamp);
+    },
+
     guardStorage: function() {
-      var storeLocal = IDBFS.storeLocalEntry;
-      IDBFS.storeLocalEntry = function(path, entry, callback) {
-        var inside = typeof path === 'string' && path.indexOf(CrWeb.dataDir + '/') === 0 &&
-            path.indexOf('/../') < 0;
-        var usable = inside && entry && typeof entry.mode === 'number' &&
-            entry.timestamp instanceof Date &&
-            (FS.isDir(entry.mode) || (FS.isFile(entry.mode) && ArrayBuffer.isView(entry.contents)));
-        if (!usable) {
-          console.warn('crossrace: left out a stored entry it cannot use: ' + path);
-          callback(null);
-          return;
-        }
-        storeLocal(path, entry, callback);
-      };
-      var reconcile = IDBFS.reconcile;
       IDBFS.reconcile = function(src, dst, callback) {
         try {
-          reconcile(src, dst, callback);
+          if (dst.type === 'local') {
+            CrWeb.loadStored(src, callback);
+          } else {
+            CrWeb.storeSaved(src, dst, callback);
+          }
         } catch (e) {
           callback(e);
         }
       };
+    },
+
+    leftOut: function(path) {
+      console.warn('crossrace: left out a stored entry it cannot use: ' + path);
+    },
+
+    // Copies the usable stored files into the data folder. Only the storage
+    // itself failing fails the load; an entry that cannot be used is passed
+    // over.
+    loadStored: function(remote, callback) {
+      var paths = Object.keys(remote.entries).filter(function(path) {
+        var ok = CrWeb.storedName(path) !== null && CrWeb.usableTime(remote.entries[path].timestamp);
+        if (!ok) CrWeb.leftOut(path);
+        return ok;
+      });
+      if (!paths.length) {
+        callback(null);
+        return;
+      }
+      var tx = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      var failed = false;
+      var fail = function(err) {
+        if (failed) return;
+        failed = true;
+        callback(err || 'the read was aborted');
+      };
+      tx.onerror = function(e) {
+        e.preventDefault();
+        fail(tx.error);
+      };
+      tx.onabort = function() {
+        fail(tx.error);
+      };
+      tx.oncomplete = function() {
+        if (!failed) callback(null);
+      };
+      paths.forEach(function(path) {
+        var req = store.get(path);
+        req.onsuccess = function() {
+          var entry = req.result;
+          if (!CrWeb.usableFile(entry)) {
+            CrWeb.leftOut(path);
+            return;
+          }
+          try {
+            // The runtime stores its files as views of any element type.
+            var c = entry.contents;
+            FS.writeFile(path, new Uint8Array(c.buffer, c.byteOffset, c.byteLength));
+            // Its stored time, so an unchanged file is not stored again.
+            var t = entry.timestamp.getTime();
+            FS.utime(path, t, t);
+            CrWeb.owned[path] = true;
+          } catch (e) {
+            CrWeb.leftOut(path);
+          }
+        };
+      });
+    },
+
+    // Stores every file of the data folder that is new or changed, in one
+    // transaction, and removes the stored entries of the ones this page knew
+    // and that are gone.
+    storeSaved: function(local, remote, callback) {
+      var create = Object.keys(local.entries).filter(function(path) {
+        var there = remote.entries[path];
+        return !there || !CrWeb.usableTime(there.timestamp) ||
+            there.timestamp.getTime() !== local.entries[path].timestamp.getTime();
+      });
+      var remove = Object.keys(remote.entries).filter(function(path) {
+        return !local.entries[path] && CrWeb.owned[path] === true;
+      });
+      if (!create.length && !remove.length) {
+        callback(null);
+        return;
+      }
+      var tx = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      var failed = false;
+      var fail = function(err) {
+        if (failed) return;
+        failed = true;
+        try {
+          tx.abort();
+        } catch (e) {
+          // already over
+        }
+        callback(err || 'the copy was aborted');
+      };
+      tx.onerror = function(e) {
+        e.preventDefault();
+        fail(tx.error);
+      };
+      tx.onabort = function() {
+        fail(tx.error);
+      };
+      tx.oncomplete = function() {
+        if (failed) return;
+        create.forEach(function(path) {
+          CrWeb.owned[path] = true;
+        });
+        remove.forEach(function(path) {
+          delete CrWeb.owned[path];
+        });
+        callback(null);
+      };
+      // Folders before the files inside them.
+      create.sort().forEach(function(path) {
+        IDBFS.loadLocalEntry(path, function(err, entry) {
+          if (err) return fail(err);
+          try {
+            store.put(entry, path);
+          } catch (e) {
+            fail(e);
+          }
+        });
+      });
+      remove.forEach(function(path) {
+        store.delete(path);
+      });
     },
 
     loadFiles: function(dir) {

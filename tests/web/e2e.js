@@ -183,6 +183,181 @@ async function motionSensors(page) {
   return set;
 }
 
+// --- the first shake of a match -------------------------------------------
+
+// The title, the computer, two players, and one shake as soon as the match
+// screen is up: the die must be thrown by it.
+async function firstShake(browser, url) {
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  const setMotion = await motionSensors(page);
+  await page.goto(url);
+  await started(page);
+  await sleep(800);
+  await tap(page, ...at.titleComputer);
+  await settle(page);
+  await tap(page, ...at.count[0]);
+  await pagePicturesDrawn(page);
+  const frames = () => page.evaluate(() => window.crossraceProbe.frames());
+  const framesBefore = await frames();
+  const vibrationsBefore = await page.evaluate(() => window.__vibrations.length);
+  await setMotion(0, 0, 9.81);
+  await sleep(100);
+  await setMotion(25, 0, 9.81);
+  await sleep(150);
+  await setMotion(0, 0, 9.81);
+  await sleep(400);
+  const drawn = (await frames()) - framesBefore;
+  const vibrations = (await page.evaluate(() => window.__vibrations.length)) - vibrationsBefore;
+  check('the first shake of a match, as soon as its screen is up, rolls the die',
+        vibrations === 1 && drawn > 5, JSON.stringify({vibrations, drawn}));
+  await context.close();
+}
+
+// --- entries in the browser's storage the game did not put there ------------
+
+const kFileMode = 0o100644, kFolderMode = 0o40755, kLinkMode = 0o120777;
+const textBytes = (text) => ({bytes: [...Buffer.from(text)]});
+
+// One entry each, planted in the page's store next to the game's own sound
+// files. Each must be left out of the game without costing it anything, and
+// stay in storage as it was, except an entry in the place of one of the
+// game's files, which that file's next save replaces.
+const kStorageCases = [
+  {what: 'a file in a folder that is not there', key: '/data/sub/x',
+   entry: {mode: kFileMode, contents: textBytes('1\n')}},
+  {what: 'a file two missing folders deep', key: '/data/sub/deeper/x',
+   entry: {mode: kFileMode, contents: textBytes('1\n')}},
+  {what: 'a file whose contents are text, not bytes', key: '/data/notes',
+   entry: {mode: kFileMode, contents: {text: '1\n'}}},
+  {what: 'a match file whose time is a number', key: '/data/DataB',
+   entry: {timestamp: 12, mode: kFileMode, contents: textBytes('1\n')}},
+  {what: 'a link', key: '/data/link', entry: {mode: kLinkMode, link: '/data/DataS'}},
+  {what: 'a path that climbs out of the data folder', key: '/data/../outside',
+   entry: {mode: kFileMode, contents: textBytes('1\n')}},
+  {what: 'a path that climbs out through a folder', key: '/data/sub/../../outside',
+   entry: {mode: kFileMode, contents: textBytes('1\n')}},
+  {what: 'a record of some other shape', key: '/data/other', entry: {something: 'else'}},
+  {what: 'a folder in the place of the settings file', key: '/data/DataS',
+   entry: {mode: kFolderMode}, replacedBySave: true},
+];
+
+// The page's store, reached the way the page reaches it: entries put as
+// described (a time of 'now' is a Date; bytes are a Uint8Array), and read
+// back in the same description, so a test can compare them.
+function installStoreAccess() {
+  function withStore(mode, work) {
+    return new Promise((resolve, reject) => {
+      const open = indexedDB.open('/data');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const db = open.result;
+        const tx = db.transaction(['FILE_DATA'], mode);
+        let result;
+        tx.oncomplete = () => {
+          db.close();
+          resolve(result);
+        };
+        tx.onerror = () => reject(tx.error);
+        work(tx.objectStore('FILE_DATA'), (value) => {
+          result = value;
+        });
+      };
+    });
+  }
+  function build(d) {
+    const e = {};
+    for (const [k, v] of Object.entries(d)) {
+      if (k === 'timestamp') continue;
+      if (k === 'contents' && v.bytes) e.contents = new Uint8Array(v.bytes);
+      else if (k === 'contents' && 'text' in v) e.contents = v.text;
+      else e[k] = v;
+    }
+    e.timestamp = typeof d.timestamp === 'number' ? d.timestamp : new Date();
+    return e;
+  }
+  function describe(e) {
+    if (e === undefined) return null;
+    const d = {};
+    for (const [k, v] of Object.entries(e)) {
+      if (v instanceof Date) d[k] = {date: v.getTime()};
+      else if (ArrayBuffer.isView(v)) d[k] = {bytes: Array.from(new Uint8Array(v.buffer, v.byteOffset, v.byteLength))};
+      else if (k === 'contents' && typeof v === 'string') d[k] = {text: v};
+      else d[k] = v;
+    }
+    return d;
+  }
+  window.__store = {
+    put: (list) => withStore('readwrite', (store) => {
+      for (const {key, entry} of list) store.put(build(entry), key);
+    }),
+    get: (key) => withStore('readonly', (store, give) => {
+      const req = store.get(key);
+      req.onsuccess = () => give(describe(req.result));
+    }),
+  };
+}
+
+async function storedEntryCase(browser, url, soundFiles, c) {
+  const context = await newContext(browser);
+  await context.addInitScript(installStoreAccess);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const files = () => page.evaluate(() => {
+    const out = {};
+    for (const name of ['DataS', 'DataA', 'DataB']) out[name] = window.crossraceProbe.savedFile(name);
+    return out;
+  });
+  await page.goto(url);
+  await started(page);
+  await settle(page, 400, 3000);
+  const planted = Object.entries(soundFiles).map(([name, text]) =>
+      ({key: `/data/${name}`, entry: {mode: kFileMode, contents: textBytes(text)}}));
+  planted.push({key: c.key, entry: c.entry});
+  await page.evaluate((list) => window.__store.put(list), planted);
+  const stored = await page.evaluate((key) => window.__store.get(key), c.key);
+
+  // Loaded beside it: every sound file of the game.
+  await page.reload();
+  await started(page);
+  await sleep(800);
+  const expected = {};
+  for (const [name, text] of Object.entries(soundFiles)) {
+    if (`/data/${name}` !== c.key) expected[name] = text;
+  }
+  const loaded = await files();
+  const missing = Object.keys(expected).filter((name) => loaded[name] !== expected[name]);
+
+  // A save: a setting changed. It must last past the next reload.
+  await tap(page, ...at.titleSettings);
+  await settle(page);
+  const syncs = (await page.evaluate(() => window.crossraceProbe.syncs())).done;
+  await tap(page, ...at.settingsSwitchCutSound);
+  await settle(page);
+  const saved = await page.evaluate(() => window.crossraceProbe.savedFile('DataS'));
+  const synced = await waitForSync(page, syncs);
+  await page.reload();
+  await started(page);
+  await sleep(800);
+  const reloaded = await files();
+  const lasting = saved !== null && saved !== loaded.DataS && reloaded.DataS === saved &&
+      Object.keys(expected).every((name) => name === 'DataS' || reloaded[name] === expected[name]);
+  check(`with ${c.what} in storage, the game's files load and a save lasts`,
+        missing.length === 0 && synced && lasting && errors.length === 0,
+        JSON.stringify({missing, synced, saved, reloaded: reloaded.DataS, errors}));
+
+  const after = await page.evaluate((key) => window.__store.get(key), c.key);
+  const wanted = c.replacedBySave ? {bytes: [...Buffer.from(saved || '')]} : null;
+  const kept = c.replacedBySave ?
+      after !== null && (after.mode & 0o170000) === 0o100000 && JSON.stringify(after.contents) === JSON.stringify(wanted) :
+      stored !== null && JSON.stringify(after) === JSON.stringify(stored);
+  check(c.replacedBySave ? `${c.what} is replaced by the next save of that file` :
+                           `${c.what} stays in storage as it was after a save`,
+        kept, JSON.stringify({stored, after}));
+  await context.close();
+}
+
 async function main() {
   fs.mkdirSync(outDir, {recursive: true});
   const browser = await chromium.launch({
@@ -296,6 +471,8 @@ async function main() {
     // A roll throws the die across the board: frames are drawn.
     const rolled = (await frames()) > framesBefore + 5;
     if (rolled && byShake) shakeRolled = true;
+    // Every turn here starts at Blue's roll prompt: a shake then rolls.
+    if (byShake) check(`shake at turn ${turn + 1}, at Blue's roll prompt, rolls the die`, rolled);
     if (rolled && !byShake) buttonRolled = true;
     if (rolled) {
       check(`roll ${turn + 1} asks for one vibration`,
@@ -308,16 +485,23 @@ async function main() {
       check('the Save button writes the match', false, 'no DataA');
       break;
     }
-    const before = JSON.stringify(m);
     const progressBefore = blueProgress(m);
-    for (let t = 0; t < 4 && m[1] === 1; t++) {
-      const x = m[24 + 2 * t], y = 800 - m[25 + 2 * t];
-      await tap(page, x, y);
-      await sleep(300);
-      await settle(page, 500, 20000);
-      await saveMatch(page);
-      m = await savedMatch(page);
-      if (JSON.stringify(m) !== before) break;
+    // A six throws a second die by itself, whose move waits for a touch of
+    // its own: Blue's tokens are touched until a whole round of touches
+    // changes nothing, so the next turn starts at Blue's roll prompt (or at
+    // another colour's turn).
+    for (let round = 0; round < 6 && m[1] === 1; round++) {
+      const before = JSON.stringify(m);
+      for (let t = 0; t < 4 && m[1] === 1; t++) {
+        const x = m[24 + 2 * t], y = 800 - m[25 + 2 * t];
+        await tap(page, x, y);
+        await sleep(300);
+        await settle(page, 500, 20000);
+        await saveMatch(page);
+        m = await savedMatch(page);
+        if (JSON.stringify(m) !== before) break;
+      }
+      if (JSON.stringify(m) === before) break;
     }
     if (blueProgress(m) > progressBefore) blueMoved = true;
     if (otherProgress(m) > 0) computerMoved = true;
@@ -430,6 +614,13 @@ async function main() {
   const foreign = requests.filter((r) => !r.startsWith(new URL(baseUrl).origin) && !r.startsWith('data:'));
   check('everything the page fetches is same-origin', foreign.length === 0, foreign.join(' '));
   check('no script errors on the page', errors.length === 0, errors.join(' | '));
+  // The game's files as this run left them: sound ones, planted next to
+  // foreign entries below.
+  const soundFiles = {};
+  for (const name of ['DataS', 'DataA', 'DataB']) {
+    const text = await page.evaluate((n) => window.crossraceProbe.savedFile(n), name);
+    if (text !== null) soundFiles[name] = text;
+  }
   await context.close();
 
   // --- damaged and foreign entries in the browser's storage -------------------
@@ -466,6 +657,9 @@ async function main() {
   await compareWithDesktop(page2, '03b-num-players-after-damaged-entry', '03-num-players-computer');
   check('no script errors with damaged stored entries', errors2.length === 0, errors2.join(' | '));
   await second.close();
+
+  await firstShake(browser, url);
+  for (const c of kStorageCases) await storedEntryCase(browser, url, soundFiles, c);
 
   await browser.close();
   console.log(`${checks - failures.length} of ${checks} checks passed; pictures in ${outDir}`);
