@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "match/ai_menu_scene.h"
-#include "match/multi_auto_scene.h"
+#include "match/computer_match_scene.h"
+#include "match/pass_and_play_scene.h"
 #include "menus/change_board_scene.h"
 #include "menus/main_menu.h"
 #include "menus/num_players_scene.h"
@@ -290,10 +290,10 @@ void GameApp::startChangeBoardScene() {
   show(ChangeBoardScene::create());
 }
 void GameApp::startPlayWithAI() {
-  show(AIMenuScene::create());
+  show(ComputerMatchScene::create());
 }
 void GameApp::startMultiAuto() {
-  show(MultiAutoScene::create());
+  show(PassAndPlayScene::create());
 }
 void GameApp::exitSettings() {
   showMainMenu();

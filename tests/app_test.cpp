@@ -11,8 +11,8 @@
 
 #include "app/game_app.h"
 #include "app/game_store.h"
-#include "match/ai_menu_scene.h"
-#include "match/multi_auto_scene.h"
+#include "match/computer_match_scene.h"
+#include "match/pass_and_play_scene.h"
 #include "menus/change_board_scene.h"
 #include "menus/main_menu.h"
 #include "menus/num_players_scene.h"
@@ -31,8 +31,8 @@ std::string screen(GameDriver& game) {
   if (game.layer<NumPlayersLayer>()) return "players";
   if (game.layer<SettingsLayer>()) return "settings";
   if (game.layer<ChangeBoardLayer>()) return "boards";
-  if (game.layer<AIMenuLayer>()) return "computer match";
-  if (game.layer<MultiAutoLayer>()) return "pass-and-play match";
+  if (game.layer<ComputerMatchLayer>()) return "computer match";
+  if (game.layer<PassAndPlayLayer>()) return "pass-and-play match";
   return "none";
 }
 
@@ -129,7 +129,7 @@ TEST(AppStartup, AStoredMatchOpensFromTheTitleScreenAsSaved) {
   GameDriver game({.files = {{"DataA", aiMatchText(3, 1, 12)}}});
   game.press("playAI.jpg");
   ASSERT_EQ(screen(game), "computer match");
-  auto* layer = game.layer<AIMenuLayer>();
+  auto* layer = game.layer<ComputerMatchLayer>();
   EXPECT_EQ(layer->state().numPlayers, 3);
   EXPECT_EQ(layer->state().colour(1).progress[0], 12);
 }

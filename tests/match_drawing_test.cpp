@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "match/ai_menu_scene.h"
-#include "match/multi_auto_scene.h"
+#include "match/computer_match_scene.h"
+#include "match/pass_and_play_scene.h"
 #include "tests/support/game_driver.h"
 
 namespace crossrace {
@@ -46,7 +46,7 @@ MatchLayer* startPassAndPlay(GameDriver& game, int current,
   record.currentPlayer = current;
   for (int p = Blue; p <= Red; ++p) record.colours[idx(p)].progress = progress[idx(p)];
   game.app().startMultiAuto();
-  return game.layer<MultiAutoLayer>();
+  return game.layer<PassAndPlayLayer>();
 }
 
 void pressRoll(GameDriver& game, MatchLayer& layer, int player) {

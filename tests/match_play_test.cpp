@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "match/ai_menu_scene.h"
-#include "match/multi_auto_scene.h"
+#include "match/computer_match_scene.h"
+#include "match/pass_and_play_scene.h"
 #include "rules/board_geometry.h"
 #include "tests/support/game_driver.h"
 
@@ -48,10 +48,10 @@ class Match {
   MatchLayer* start() {
     if (mode_ == Mode::Computer) {
       game.app().startPlayWithAI();
-      layer = game.layer<AIMenuLayer>();
+      layer = game.layer<ComputerMatchLayer>();
     } else {
       game.app().startMultiAuto();
-      layer = game.layer<MultiAutoLayer>();
+      layer = game.layer<PassAndPlayLayer>();
     }
     return layer;
   }
@@ -331,7 +331,7 @@ TEST(MatchPlayTest, FourthTokenHomeEndsTheComputerMatchWithoutACaptureCheck) {
   EXPECT_NEAR(m.timeOf(K::Finish), chosen + 1.8, 1e-9);
   EXPECT_EQ(layer->statusText(), "You are First. Game is Over");
   EXPECT_EQ(m.messages().back(), "You are First. Game is Over");
-  auto* ai = dynamic_cast<AIMenuLayer*>(layer);
+  auto* ai = dynamic_cast<ComputerMatchLayer*>(layer);
   EXPECT_TRUE(ai->isGameOver());
   EXPECT_TRUE(m.game.app().matchAI().isGameOver);
   EXPECT_EQ(layer->state().finished, 1);
@@ -356,7 +356,7 @@ TEST(MatchPlayTest, ThreePlayersYellowFirstThenGreenSecondEndsTheMatch) {
   EXPECT_NEAR(m.timeOf(K::TurnStart, Green) - m.timeOf(K::Finish, Yellow), 2.0, 1e-9);
   EXPECT_EQ(m.timeOf(K::TurnStart, Blue), -1) << "Blue never gets another turn";
   EXPECT_EQ(layer->state().finished, 2);
-  EXPECT_FALSE(dynamic_cast<AIMenuLayer*>(layer)->isGameOver());
+  EXPECT_FALSE(dynamic_cast<ComputerMatchLayer*>(layer)->isGameOver());
   EXPECT_TRUE(std::isinf(m.game.nextEvent()));
 }
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "match/ai_menu_scene.h"
-#include "match/multi_auto_scene.h"
+#include "match/computer_match_scene.h"
+#include "match/pass_and_play_scene.h"
 #include "rules/board_geometry.h"
 #include "rules/touch_choice.h"
 #include "rules/turns.h"
@@ -39,11 +39,11 @@ MatchLayer* startMatch(GameDriver& game, Mode mode, int players) {
   if (mode == Mode::Computer) {
     app.matchAI().numPlayers = players;
     app.startPlayWithAI();
-    return game.layer<AIMenuLayer>();
+    return game.layer<ComputerMatchLayer>();
   }
   app.matchMultiAuto().numPlayers = players;
   app.startMultiAuto();
-  return game.layer<MultiAutoLayer>();
+  return game.layer<PassAndPlayLayer>();
 }
 
 // Plays one match to its end on the shared match loop. Humans roll by the
@@ -267,11 +267,11 @@ class MatchRunner {
     std::shared_ptr<eng::Scene> fresh;
     MatchLayer* restored = nullptr;
     if (mode_ == Mode::Computer) {
-      auto scene = AIMenuScene::create();
+      auto scene = ComputerMatchScene::create();
       restored = scene ? scene->getLayer() : nullptr;
       fresh = scene;
     } else {
-      auto scene = MultiAutoScene::create();
+      auto scene = PassAndPlayScene::create();
       restored = scene ? scene->getLayer() : nullptr;
       fresh = scene;
     }
@@ -444,7 +444,7 @@ TEST(FirstRollDistributionTest, SixesFavourAColourWithEveryTokenInTheYard) {
   GameDriver game({.seed = 20240601});
   game.app().matchMultiAuto().numPlayers = 4;
   game.app().startMultiAuto();
-  auto* layer = game.layer<MultiAutoLayer>();
+  auto* layer = game.layer<PassAndPlayLayer>();
   ASSERT_NE(layer, nullptr);
   const struct {
     std::array<int, 4> progress;
@@ -475,7 +475,7 @@ TEST(FirstRollDistributionTest, SecondRollIsOneTwoOrThree) {
   GameDriver game({.seed = 99});
   game.app().matchMultiAuto().numPlayers = 4;
   game.app().startMultiAuto();
-  auto* layer = game.layer<MultiAutoLayer>();
+  auto* layer = game.layer<PassAndPlayLayer>();
   ASSERT_NE(layer, nullptr);
   std::array<int, 7> counts{};
   constexpr int kDraws = 9000;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/headless/test_driver.h"
-#include "match/ai_menu_scene.h"
-#include "match/multi_auto_scene.h"
+#include "match/computer_match_scene.h"
+#include "match/pass_and_play_scene.h"
 #include "rules/board_geometry.h"
 #include "tests/support/game_driver.h"
 
@@ -23,10 +23,10 @@ MatchState& record(GameDriver& game, Mode mode) {
 MatchLayer* start(GameDriver& game, Mode mode) {
   if (mode == Mode::Computer) {
     game.app().startPlayWithAI();
-    return game.layer<AIMenuLayer>();
+    return game.layer<ComputerMatchLayer>();
   }
   game.app().startMultiAuto();
-  return game.layer<MultiAutoLayer>();
+  return game.layer<PassAndPlayLayer>();
 }
 
 // The driver's scripted random source (its own accessor is not usable yet).
@@ -53,7 +53,7 @@ TEST(MatchRestoreTest, TokensNamePicturesAndRollButtonsPerMode) {
         for (int t = 1; t <= 4; ++t)
           EXPECT_EQ(layer->tokenSprite(player, t)->isVisible(), shown) << player << " " << t;
       }
-      auto* ai = dynamic_cast<AIMenuLayer*>(layer);
+      auto* ai = dynamic_cast<ComputerMatchLayer*>(layer);
       if (mode == Mode::Computer) {
         ASSERT_NE(ai, nullptr);
         const char* names[] = {"yellowAI.png", "greenAI.png", "redAI.png"};
@@ -318,7 +318,7 @@ TEST(MatchRestoreTest, StartOfPlay) {
     EXPECT_EQ(layer->state().input.rollEnabled, c.start == Prompt);
     EXPECT_EQ(layer->rollingDie() != nullptr, c.start == ComputerRolls);
     if (c.mode == Mode::Computer) {
-      EXPECT_EQ(dynamic_cast<AIMenuLayer*>(layer)->isGameOver(), c.gameOver);
+      EXPECT_EQ(dynamic_cast<ComputerMatchLayer*>(layer)->isGameOver(), c.gameOver);
     }
     if (c.start == Prompt) {
       eng::Menu* menu = layer->diceMenu(c.current);
@@ -442,8 +442,8 @@ TEST(MatchMenuTest, LeavingCopiesWithoutWriting) {
         game.press(w.button);
       else
         game.backKey();
-      EXPECT_EQ(game.layer<AIMenuLayer>(), nullptr);
-      EXPECT_EQ(game.layer<MultiAutoLayer>(), nullptr);
+      EXPECT_EQ(game.layer<ComputerMatchLayer>(), nullptr);
+      EXPECT_EQ(game.layer<PassAndPlayLayer>(), nullptr);
       EXPECT_FALSE(game.fileExists("DataA"));
       EXPECT_FALSE(game.fileExists("DataB"));
       const MatchState& r = record(game, mode);
@@ -478,7 +478,7 @@ TEST(MatchMenuTest, MidMoveCopyRestoresOnTheProgressPoint) {
   EXPECT_EQ(game.app().matchAI().colours[0].location[0], between);
   EXPECT_EQ(game.app().matchAI().colours[0].progress[0], 11);
   game.app().startPlayWithAI();
-  layer = game.layer<AIMenuLayer>();
+  layer = game.layer<ComputerMatchLayer>();
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->tokenSprite(Blue, 1)->getPosition(), layer->progressPoint(Blue, 1, 11));
   EXPECT_EQ(layer->statusText(), "Shake device or tap 'Roll Dice' button");

@@ -7,8 +7,8 @@
 
 #include "app/game_store.h"
 #include "engine/headless/test_driver.h"
-#include "match/ai_menu_scene.h"
-#include "match/multi_auto_scene.h"
+#include "match/computer_match_scene.h"
+#include "match/pass_and_play_scene.h"
 #include "menus/change_board_scene.h"
 #include "tests/support/game_driver.h"
 
@@ -31,8 +31,8 @@ void openFromMatch(GameDriver& game, int option) {
 }
 
 bool showsMatch(GameDriver& game, int option) {
-  return option == 1 ? game.layer<AIMenuLayer>() != nullptr
-                     : game.layer<MultiAutoLayer>() != nullptr;
+  return option == 1 ? game.layer<ComputerMatchLayer>() != nullptr
+                     : game.layer<PassAndPlayLayer>() != nullptr;
 }
 
 struct BoardCase {

@@ -12,8 +12,8 @@
 #include "app/game_store.h"
 #include "engine/headless/test_driver.h"
 #include "engine/random.h"
-#include "match/ai_menu_scene.h"
-#include "match/multi_auto_scene.h"
+#include "match/computer_match_scene.h"
+#include "match/pass_and_play_scene.h"
 #include "menus/main_menu.h"
 #include "menus/menu_layout.h"
 #include "menus/num_players_scene.h"
@@ -205,11 +205,11 @@ TEST(MainMenuButtons, OpenTheirScreens) {
         break;
       }
       case Opens::AIMatch:
-        EXPECT_NE(game.layer<AIMenuLayer>(), nullptr);
+        EXPECT_NE(game.layer<ComputerMatchLayer>(), nullptr);
         EXPECT_EQ(game.app().getNumPlayersAI(), c.aiPlayers);
         break;
       case Opens::MultiAutoMatch:
-        EXPECT_NE(game.layer<MultiAutoLayer>(), nullptr);
+        EXPECT_NE(game.layer<PassAndPlayLayer>(), nullptr);
         EXPECT_EQ(game.app().getNumPlayersMultiAuto(), c.multiAutoPlayers);
         break;
       case Opens::Settings:

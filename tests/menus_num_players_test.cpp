@@ -9,8 +9,8 @@
 
 #include "app/game_store.h"
 #include "engine/headless/test_driver.h"
-#include "match/ai_menu_scene.h"
-#include "match/multi_auto_scene.h"
+#include "match/computer_match_scene.h"
+#include "match/pass_and_play_scene.h"
 #include "menus/main_menu.h"
 #include "menus/num_players_scene.h"
 #include "tests/support/game_driver.h"
@@ -124,9 +124,9 @@ TEST(NumPlayers, ChoosingStoresSavesAndStartsTheMatch) {
     EXPECT_FALSE(game.app().getFromMain());
     EXPECT_EQ(game.app().getFromPlayOption(), 0);
     if (ai) {
-      EXPECT_NE(game.layer<AIMenuLayer>(), nullptr);
+      EXPECT_NE(game.layer<ComputerMatchLayer>(), nullptr);
     } else {
-      EXPECT_NE(game.layer<MultiAutoLayer>(), nullptr);
+      EXPECT_NE(game.layer<PassAndPlayLayer>(), nullptr);
     }
   }
 }
@@ -143,7 +143,7 @@ TEST(NumPlayers, NewGameFromAMatchStartsAnEmptyMatch) {
   ASSERT_NE(game.layer<NumPlayersLayer>(), nullptr);
 
   game.press("fourMulti.png");
-  EXPECT_NE(game.layer<MultiAutoLayer>(), nullptr);
+  EXPECT_NE(game.layer<PassAndPlayLayer>(), nullptr);
   MatchState expected;
   resetToEmptyMatch(expected, {480, 800});
   expected.numPlayers = 4;
@@ -185,10 +185,10 @@ TEST(NumPlayers, BackKeyFromAMatchReturnsToItUnchanged) {
 
     game.backKey();
     if (option == 1) {
-      EXPECT_NE(game.layer<AIMenuLayer>(), nullptr);
+      EXPECT_NE(game.layer<ComputerMatchLayer>(), nullptr);
       EXPECT_EQ(game.app().getNumPlayersAI(), 3);
     } else {
-      EXPECT_NE(game.layer<MultiAutoLayer>(), nullptr);
+      EXPECT_NE(game.layer<PassAndPlayLayer>(), nullptr);
       EXPECT_EQ(game.app().getNumPlayersMultiAuto(), 3);
     }
     EXPECT_EQ(game.app().getFromPlayOption(), 0);

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "app/game_store.h"
-#include "match/ai_menu_scene.h"
-#include "match/multi_auto_scene.h"
+#include "match/computer_match_scene.h"
+#include "match/pass_and_play_scene.h"
 #include "rules/touch_choice.h"
 #include "rules/turns.h"
 #include "rules/yard_slots.h"
@@ -131,10 +131,10 @@ class StoredMatchRun {
     const MatchState held = matchOf(mode_, game_.app());
     if (mode_ == Mode::Computer) {
       game_.app().startPlayWithAI();
-      layer_ = game_.layer<AIMenuLayer>();
+      layer_ = game_.layer<ComputerMatchLayer>();
     } else {
       game_.app().startMultiAuto();
-      layer_ = game_.layer<MultiAutoLayer>();
+      layer_ = game_.layer<PassAndPlayLayer>();
     }
     ASSERT_NE(layer_, nullptr) << what_;
     const MatchState& s = layer_->state();

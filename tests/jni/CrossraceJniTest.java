@@ -31,7 +31,9 @@ import java.util.concurrent.atomic.AtomicInteger;
  *       sends input, pauses and resumes; the input runs in the order sent;
  *   <li>"handover": the drawing thread changes twice while the process
  *       lives, as when an activity is made again: each new thread makes the
- *       surface again and the game goes on where the thread before left it.
+ *       surface again and the game goes on where the thread before left it;
+ *       between them the activity pauses and resumes, and the last surface
+ *       is a rotated one.
  * </ul>
  *
  * Exits with status 1 when any check fails.
@@ -571,11 +573,19 @@ public final class CrossraceJniTest {
       tapButton("rollDiceBlue.jpg");
       check(!CrossraceNative.nativeProbeStatus().equals(ROLL), "the roll starts the die");
     });
-    // The third takes the match over with the die still rolling and plays
-    // until Blue is to roll again.
+    // The activity goes to the background and comes back, as it does before
+    // its surface and drawing thread are made again.
+    CrossraceNative.nativeOnPause();
+    check(CrossraceNative.nativeIsPaused(), "the game pauses in the background");
+    CrossraceNative.nativeOnResume();
+    // The third takes the match over with the die still rolling, on a
+    // rotated surface, and plays until Blue is to roll again: the layout
+    // stays portrait and every touch goes through the new fit.
     runOn(() -> {
-      CrossraceNative.nativeInit(480, 800);
+      CrossraceNative.nativeInit(800, 480);
       checkEqual(app[0], CrossraceNative.nativeAppIdentity(), "the third thread keeps the game");
+      checkEqual(480, CrossraceNative.nativeWindowWidth(), "the layout keeps its width");
+      checkEqual(800, CrossraceNative.nativeWindowHeight(), "the layout keeps its height");
       boolean again = false;
       for (int frame = 0; frame < 2000 && !again; ++frame) {
         String status = CrossraceNative.nativeProbeStatus();
@@ -587,6 +597,9 @@ public final class CrossraceJniTest {
         frames(1, 0.25);
       }
       check(again, "the match comes round to Blue's roll on the third thread");
+      tapButton("rollDiceBlue.jpg");
+      check(!CrossraceNative.nativeProbeStatus().equals(ROLL),
+          "the roll button, found through the rotated fit, rolls");
       checkEqual(2, CrossraceNative.nativeRestoreCount(), "each later thread restored once");
       checkEqual(0, CrossraceNative.nativeMissingPictureCount(), "no picture was missing");
     });

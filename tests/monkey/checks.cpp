@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "engine/engine.h"
-#include "match/ai_menu_scene.h"
-#include "match/multi_auto_scene.h"
+#include "match/computer_match_scene.h"
+#include "match/pass_and_play_scene.h"
 #include "menus/change_board_scene.h"
 #include "menus/main_menu.h"
 #include "menus/num_players_scene.h"
@@ -84,8 +84,8 @@ const char* screenName(Screen screen) {
 
 std::optional<Screen> screenOf(testing::GameDriver& game) {
   if (!game.scene()) return std::nullopt;
-  if (game.layer<AIMenuLayer>()) return Screen::MatchComputer;
-  if (game.layer<MultiAutoLayer>()) return Screen::MatchPassAndPlay;
+  if (game.layer<ComputerMatchLayer>()) return Screen::MatchComputer;
+  if (game.layer<PassAndPlayLayer>()) return Screen::MatchPassAndPlay;
   if (game.layer<MainMenu>()) return Screen::Title;
   if (auto* players = game.layer<NumPlayersLayer>())
     return players->mode() == 1 ? Screen::PlayersComputer : Screen::PlayersPassAndPlay;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "match/ai_menu_scene.h"
+#include "match/computer_match_scene.h"
 #include "tests/monkey/monkey.h"
 
 namespace crossrace::monkey {
@@ -17,7 +17,7 @@ namespace crossrace::monkey {
 namespace {
 
 // The computer match's layer with its status line open to the test.
-class ProbeLayer : public AIMenuLayer {
+class ProbeLayer : public ComputerMatchLayer {
  public:
   void say(const char* text) { statusLabel()->setString(text); }
 };

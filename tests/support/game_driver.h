@@ -7,7 +7,7 @@
 //
 //   crossrace::testing::GameDriver game({.script = {0, 5}});
 //   game.press("playAI.jpg");                 // taps that button's centre
-//   auto* match = game.layer<crossrace::AIMenuLayer>();
+//   auto* match = game.layer<crossrace::ComputerMatchLayer>();
 
 #include <cstdint>
 #include <filesystem>

@@ -12,9 +12,9 @@
 
 namespace crossrace {
 
-class AIMenuLayer : public MatchLayer {
+class ComputerMatchLayer : public MatchLayer {
  public:
-  AIMenuLayer();
+  ComputerMatchLayer();
 
   bool isGameOver() const { return state_.isGameOver; }
   eng::Sprite* namePicture(int player) const;
@@ -26,9 +26,11 @@ class AIMenuLayer : public MatchLayer {
   std::shared_ptr<eng::Sprite> yellowNamePicture_, greenNamePicture_, redNamePicture_;
 };
 
-class AIMenuScene : public eng::LayerScene<AIMenuLayer> {
+class ComputerMatchScene : public eng::LayerScene<ComputerMatchLayer> {
  public:
-  static std::shared_ptr<AIMenuScene> create() { return eng::createScene<AIMenuScene>(); }
+  static std::shared_ptr<ComputerMatchScene> create() {
+    return eng::createScene<ComputerMatchScene>();
+  }
 };
 
 }  // namespace crossrace

@@ -1,10 +1,10 @@
-#include "match/multi_auto_scene.h"
+#include "match/pass_and_play_scene.h"
 
 namespace crossrace {
 
-MultiAutoLayer::MultiAutoLayer() : MatchLayer(Mode::PassAndPlay) {}
+PassAndPlayLayer::PassAndPlayLayer() : MatchLayer(Mode::PassAndPlay) {}
 
-void MultiAutoLayer::buildModeElements() {
+void PassAndPlayLayer::buildModeElements() {
   addRollButton(Yellow, "rollDiceYellow.jpg");
   addRollButton(Green, "rollDiceGreen.jpg");
   addRollButton(Red, "rollDiceRed.jpg");

@@ -1,10 +1,10 @@
-#include "match/ai_menu_scene.h"
+#include "match/computer_match_scene.h"
 
 namespace crossrace {
 
-AIMenuLayer::AIMenuLayer() : MatchLayer(Mode::Computer) {}
+ComputerMatchLayer::ComputerMatchLayer() : MatchLayer(Mode::Computer) {}
 
-void AIMenuLayer::buildModeElements() {
+void ComputerMatchLayer::buildModeElements() {
   const double w = winSize_.width;
   const double h = winSize_.height;
   const auto picture = [&](const char* file, double fx, double fy) {
@@ -20,7 +20,7 @@ void AIMenuLayer::buildModeElements() {
   redNamePicture_ = picture("redAI.png", 0.052083333333333336, 0.71);
 }
 
-eng::Sprite* AIMenuLayer::namePicture(int player) const {
+eng::Sprite* ComputerMatchLayer::namePicture(int player) const {
   switch (player) {
     case Yellow:
       return yellowNamePicture_.get();

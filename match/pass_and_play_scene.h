@@ -10,17 +10,17 @@
 
 namespace crossrace {
 
-class MultiAutoLayer : public MatchLayer {
+class PassAndPlayLayer : public MatchLayer {
  public:
-  MultiAutoLayer();
+  PassAndPlayLayer();
 
  protected:
   void buildModeElements() override;
 };
 
-class MultiAutoScene : public eng::LayerScene<MultiAutoLayer> {
+class PassAndPlayScene : public eng::LayerScene<PassAndPlayLayer> {
  public:
-  static std::shared_ptr<MultiAutoScene> create() { return eng::createScene<MultiAutoScene>(); }
+  static std::shared_ptr<PassAndPlayScene> create() { return eng::createScene<PassAndPlayScene>(); }
 };
 
 }  // namespace crossrace
