@@ -8,6 +8,8 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "engine/surround_colour.h"
+
 namespace eng::gles {
 
 namespace detail {
@@ -147,6 +149,7 @@ std::optional<std::vector<std::uint8_t>> FolderAssetReader::read(const std::stri
 GlesTexture::GlesTexture(std::shared_ptr<detail::GlState> state, Image pixels)
     : Texture(pixels.width, pixels.height), state_(std::move(state)), pixels_(std::move(pixels)) {
   opaque_ = allOpaque(pixels_);
+  surround_ = surroundColour(pixels_.rgba, pixels_.width, pixels_.height);
   const std::lock_guard<std::mutex> lock(state_->mutex);
   state_->live.insert(this);
 }
@@ -307,10 +310,14 @@ void GlesPlatform::openUrl(const std::string& url) {
 void GlesPlatform::beginFrame(float width, float height) {
   frameWidth_ = roundToInt(width);
   frameHeight_ = roundToInt(height);
+  layoutWidth_ = width;
+  layoutHeight_ = height;
+  barColour_.reset();
   // A fit of another layout is stale (or was never given): the layout 1:1.
   const ViewFit fit = fit_.layoutWidth == width && fit_.layoutHeight == height
                           ? fit_
                           : fitLayout(width, height, frameWidth_, frameHeight_);
+  frameFit_ = fit;
   surfaceWidth_ = fit.surfaceWidth;
   surfaceHeight_ = fit.surfaceHeight;
   if (!current()) return;
@@ -324,7 +331,9 @@ void GlesPlatform::beginFrame(float width, float height) {
   // GL counts the viewport's rows from the bottom.
   glViewport(fit.x, surfaceHeight_ - fit.y - fit.height, fit.width, fit.height);
   glDisable(GL_DEPTH_TEST);
-  // No scissor: the clear below covers the bars as well as the picture.
+  // No scissor: the clear below covers the bars as well as the picture; the
+  // bars take their colour at the end of the frame, once the background is
+  // known.
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -378,6 +387,13 @@ void GlesPlatform::drawTexture(const Texture& texture, float cx, float cy, float
   const auto* gl = dynamic_cast<const GlesTexture*>(&texture);
   if (!gl || gl->state_ != state_ || !ready() || !current()) return;
   auto& tex = const_cast<GlesTexture&>(*gl);
+  // The first picture over the whole layout is the screen's background.
+  const float halfW = std::fabs(w) * 0.5f, halfH = std::fabs(h) * 0.5f;
+  if (!barColour_ && tex.width() > 0 && tex.height() > 0 && cx - halfW <= 0.5f &&
+      cx + halfW >= layoutWidth_ - 0.5f && cy - halfH <= 0.5f &&
+      cy + halfH >= layoutHeight_ - 0.5f) {
+    barColour_ = tex.surround_;
+  }
   // The drawn size alone decides the pixel size, so a moving picture keeps
   // one size; the corner is then rounded, as the other backends do.
   const int wi = roundToInt(std::fabs(w)), hi = roundToInt(std::fabs(h));
@@ -400,8 +416,37 @@ void GlesPlatform::drawTexture(const Texture& texture, float cx, float cy, float
   quad(vertices, true);
 }
 
+// Each bar cleared on its own, so the picture between them is untouched.
+void GlesPlatform::fillBars(Colour colour) {
+  const ViewFit& f = frameFit_;
+  const int right = f.x + f.width;
+  // GL counts rows from the bottom: the picture's rows there.
+  const int pictureBottom = surfaceHeight_ - f.y - f.height;
+  const int pictureTop = surfaceHeight_ - f.y;
+  const struct {
+    int x, y, w, h;
+  } bars[] = {
+      {0, 0, f.x, surfaceHeight_},                              // left
+      {right, 0, surfaceWidth_ - right, surfaceHeight_},        // right
+      {f.x, pictureTop, f.width, surfaceHeight_ - pictureTop},  // top
+      {f.x, 0, f.width, pictureBottom},                         // bottom
+  };
+  glEnable(GL_SCISSOR_TEST);
+  glClearColor(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1);
+  for (const auto& bar : bars) {
+    if (bar.w <= 0 || bar.h <= 0) continue;
+    glScissor(bar.x, bar.y, bar.w, bar.h);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
 void GlesPlatform::endFrame() {
   if (!current()) return;
+  const ViewFit& f = frameFit_;
+  const bool bars = f.x > 0 || f.y > 0 || f.width < surfaceWidth_ || f.height < surfaceHeight_;
+  // Black bars are already there from the frame's first clear.
+  if (bars && barColour_ && !(*barColour_ == Colour{0, 0, 0, 255})) fillBars(*barColour_);
   if (options_.present) options_.present();
 }
 

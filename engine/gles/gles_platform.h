@@ -91,12 +91,16 @@ class GlesTexture : public Texture {
   // The texture name in the current context, 0 before the first upload.
   unsigned name() const { return name_; }
   bool opaque() const { return opaque_; }
+  // The mean of its border pixels, opaque: what the bars around it show
+  // when it is the frame's background.
+  Colour surround() const { return surround_; }
 
  private:
   friend class GlesPlatform;
   std::shared_ptr<detail::GlState> state_;
   Image pixels_;
   bool opaque_ = true;
+  Colour surround_{};
   unsigned name_ = 0;
   unsigned generation_ = 0;
 };
@@ -146,8 +150,10 @@ class GlesPlatform : public Platform {
 
   // The frame is laid out in width x height and drawn into the part of the
   // surface the last view fit names (the whole surface when no fit of that
-  // layout was given); the rest of the surface is cleared to black, the
-  // colour the desktop window's and the page's bars have.
+  // layout was given). The rest of the surface, the bars, shows the surround
+  // colour of the frame's background: the first picture drawn that covers
+  // the whole layout (within half a pixel). A frame without one has black
+  // bars.
   void setViewFit(const ViewFit& fit) override { fit_ = fit; }
   void beginFrame(float width, float height) override;
   void fillRect(float x, float y, float w, float h, Colour colour) override;
@@ -176,6 +182,7 @@ class GlesPlatform : public Platform {
   void buildPrograms();
   bool upload(GlesTexture& texture);
   void quad(const float* vertices, bool textured);
+  void fillBars(Colour colour);
 
   Options options_;
   std::shared_ptr<detail::GlState> state_;
@@ -184,7 +191,13 @@ class GlesPlatform : public Platform {
   // The layout of the frame, in its own units: what drawing positions mean.
   int frameWidth_ = 0;
   int frameHeight_ = 0;
+  float layoutWidth_ = 0;
+  float layoutHeight_ = 0;
   ViewFit fit_{};
+  // The fit this frame is drawn with, and its background's surround colour
+  // once a picture covering the layout has been drawn.
+  ViewFit frameFit_{};
+  std::optional<Colour> barColour_;
   // The surface of the frame, in pixels.
   int surfaceWidth_ = 0;
   int surfaceHeight_ = 0;

@@ -1,14 +1,20 @@
 // The game on surfaces of other sizes, through the host entry and the
 // director's touch path as the phone host drives them: the portrait picture
-// fitted and centred with black bars, every touch converted by the same fit,
-// and the screen kept across surfaces.
+// fitted and centred, the bars in the surround colour of the background
+// picture showing, every touch converted by the same fit, and the screen kept
+// across surfaces.
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/headless/test_driver.h"
 #include "engine/node.h"
+#include "engine/surround_colour.h"
 #include "host/host_entry.h"
 #include "menus/main_menu.h"
 #include "menus/num_players_scene.h"
@@ -20,7 +26,7 @@ namespace {
 using eng::gles::GlesPlatform;
 using eng::gles::PbufferContext;
 
-const Rgb kBar{0, 0, 0};
+const Rgb kBlack{0, 0, 0};
 constexpr int kLayoutW = 480;
 constexpr int kLayoutH = 800;
 
@@ -38,37 +44,67 @@ constexpr SurfaceCase kPortrait{480, 800, 0, 0, 480, 800, -1, -1};
 constexpr SurfaceCase kLandscape{800, 480, 256, 0, 288, 480, 240, 180};
 constexpr SurfaceCase kTall{1080, 1920, 0, 60, 1080, 1800, 540, 30};
 
+// What the bars around a screen must show: the surround colour of its
+// background picture, from the picture file's own pixels through the
+// decoder the backend uses.
+Rgb surroundOf(const std::string& file) {
+  std::ifstream in(std::filesystem::path(CROSSRACE_ASSET_DIR) / file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  const auto image = eng::gles::SdlImageDecoder().decode(bytes);
+  if (!image) {
+    ADD_FAILURE() << "cannot decode " << file;
+    return kBlack;
+  }
+  const eng::Colour c = eng::surroundColour(image->rgba, image->width, image->height);
+  return {c.r, c.g, c.b};
+}
+
+// The title's background.
+const char* const kTitleBackground = "backgroundA.jpg";
+
 bool nearly(Rgb a, Rgb b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
          std::abs(a.b - b.b) <= tolerance;
 }
 
-// The frame of `c` against the same screen drawn 1:1: bars exactly black,
-// and wherever the 1:1 picture is flat, the fitted one shows that colour at
-// the fitted place.
-void expectFitted(const Frame& frame, const Frame& reference, const SurfaceCase& c) {
+// Every bar pixel of the frame of `c` (none where the fit is 1:1) shows the
+// colour `bar`.
+void expectBars(const Frame& frame, const SurfaceCase& c, Rgb bar) {
   ASSERT_EQ(frame.w, c.w);
   ASSERT_EQ(frame.h, c.h);
-  ASSERT_EQ(reference.w, kLayoutW);
-  ASSERT_EQ(reference.h, kLayoutH);
   int wrongBar = 0;
   for (int row = 0; row < c.h; ++row) {
     for (int x = 0; x < c.w; ++x) {
       const bool onPicture = x >= c.x && x < c.x + c.pw && row >= c.y && row < c.y + c.ph;
-      if (!onPicture && !(frame.at(x, row) == kBar)) ++wrongBar;
+      if (!onPicture && !nearly(frame.at(x, row), bar, 1)) {
+        if (++wrongBar <= 3) {
+          ADD_FAILURE() << "bar pixel " << x << "," << row << " shows " << frame.at(x, row)
+                        << ", not " << bar;
+        }
+      }
     }
   }
-  EXPECT_EQ(wrongBar, 0) << "bar pixels that are not black";
+  EXPECT_EQ(wrongBar, 0) << "bar pixels not in the background's surround colour " << bar;
+}
+
+// The frame of `c` against the same screen drawn 1:1: the bars in the colour
+// `bar`, and wherever the 1:1 picture is flat, the fitted one shows that
+// colour at the fitted place.
+void expectFitted(const Frame& frame, const Frame& reference, const SurfaceCase& c, Rgb bar) {
+  ASSERT_EQ(reference.w, kLayoutW);
+  ASSERT_EQ(reference.h, kLayoutH);
+  expectBars(frame, c, bar);
   // The picture reaches each of its edges: the title's background has no
   // black there.
   int blackEdge = 0;
   for (int row = c.y; row < c.y + c.ph; ++row) {
-    blackEdge += frame.at(c.x, row) == kBar;
-    blackEdge += frame.at(c.x + c.pw - 1, row) == kBar;
+    blackEdge += frame.at(c.x, row) == kBlack;
+    blackEdge += frame.at(c.x + c.pw - 1, row) == kBlack;
   }
   for (int x = c.x; x < c.x + c.pw; ++x) {
-    blackEdge += frame.at(x, c.y) == kBar;
-    blackEdge += frame.at(x, c.y + c.ph - 1) == kBar;
+    blackEdge += frame.at(x, c.y) == kBlack;
+    blackEdge += frame.at(x, c.y + c.ph - 1) == kBlack;
   }
   EXPECT_LT(blackEdge, (c.pw + c.ph) / 10) << "the picture's edge pixels are mostly drawn";
 
@@ -179,6 +215,8 @@ TEST_F(SurfaceFit, EachNewSurfaceShowsTheSamePortraitScreenFittedAndTakesItsTouc
   start(kPortrait);
   ASSERT_NE(driver_->layer<crossrace::MainMenu>(), nullptr);
   const SurfaceCase sequence[] = {kPortrait, kLandscape, kTall, kPortrait};
+  const Rgb titleBar = surroundOf(kTitleBackground);
+  ASSERT_FALSE(nearly(titleBar, kBlack, 8)) << "bars of another colour than black: " << titleBar;
   for (const SurfaceCase& c : sequence) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     // The screen as it is, drawn 1:1, then the same screen on the new
@@ -189,7 +227,11 @@ TEST_F(SurfaceFit, EachNewSurfaceShowsTheSamePortraitScreenFittedAndTakesItsTouc
     EXPECT_EQ(driver_->scene(), before) << "a new surface keeps the screen";
     EXPECT_EQ(driver_->director().getWinSize().width, kLayoutW);
     EXPECT_EQ(driver_->director().getWinSize().height, kLayoutH);
-    expectFitted(frame, reference, c);
+    ASSERT_FALSE(eng::testing::spritesShowing(driver_->scene(), kTitleBackground).empty());
+    expectFitted(frame, reference, c, titleBar);
+    if (c.w == kLayoutW && c.h == kLayoutH) {
+      EXPECT_EQ(frame, reference) << "1:1 is unchanged";
+    }
     playButtonWorks(c);
   }
   EXPECT_TRUE(platform_->missingPictures().empty());
@@ -207,8 +249,22 @@ TEST_F(SurfaceFit, AMatchUnderWayKeepsGoingOnARotatedSurface) {
   eng::Scene* match = driver_->scene();
   ASSERT_NE(eng::testing::itemWithPicture(match, "saveGame.png"), nullptr) << "a match is shown";
 
-  surface(kLandscape);
-  EXPECT_EQ(driver_->scene(), match);
+  // The match's background, by the board the settings name.
+  std::string background;
+  for (const char* file : {"GreyA.jpg", "BrownA.jpg", "BlackA.jpg"}) {
+    if (!eng::testing::spritesShowing(match, file).empty()) background = file;
+  }
+  ASSERT_FALSE(background.empty()) << "the match shows one of the board backgrounds";
+  const Rgb matchBar = surroundOf(background);
+  ASSERT_FALSE(nearly(matchBar, kBlack, 1)) << "bars of another colour than black: " << matchBar;
+  ASSERT_FALSE(nearly(matchBar, surroundOf(kTitleBackground), 8))
+      << "the match's bars tell themselves apart from the title's";
+  for (const SurfaceCase& c : {kTall, kPortrait, kLandscape}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const Frame frame = surface(c);
+    EXPECT_EQ(driver_->scene(), match);
+    expectBars(frame, c, matchBar);
+  }
   // The in-game menu's first button leaves the match for the title.
   eng::MenuItem* menu = eng::testing::itemWithPicture(match, "menu.png");
   ASSERT_NE(menu, nullptr);
@@ -225,7 +281,7 @@ TEST_F(SurfaceFit, AFirstSurfaceInLandscapeStillLaysTheGameOutInPortrait) {
   eng::Scene* title = driver_->scene();
   const Frame reference = surface(kPortrait);
   EXPECT_EQ(driver_->scene(), title);
-  expectFitted(frame, reference, kLandscape);
+  expectFitted(frame, reference, kLandscape, surroundOf(kTitleBackground));
   surface(kLandscape);
   playButtonWorks(kLandscape);
 }
