@@ -39,7 +39,9 @@ public final class CrossraceNative {
    * The drawing surface exists (again), width x height pixels, and its
    * context is current on the calling thread. A side below 1 or above 16384
    * is refused with a line on the standard error stream, and the call does
-   * nothing.
+   * nothing. The renderer calls it when its surface is made and again
+   * whenever the surface changes size (rotation, split screen): the game
+   * keeps its portrait layout and fits it to the new size.
    */
   public static native void nativeInit(int width, int height);
 
