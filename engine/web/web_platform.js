@@ -166,6 +166,35 @@ mergeInto(LibraryManager.library, {
       console.warn('crossrace: left out a stored entry it cannot use: ' + path);
     },
 
+    // One transaction on the saved files' store: `failed` is told of the
+    // first error or abort (once, and then the transaction is given up),
+    // `completed` of its end when nothing failed.
+    transaction: function(db, mode, failed, completed) {
+      var tx = db.transaction([IDBFS.DB_STORE_NAME], mode);
+      var over = false;
+      var fail = function(err) {
+        if (over) return;
+        over = true;
+        try {
+          tx.abort();
+        } catch (e) {
+          // already over
+        }
+        failed(err || 'the transaction was aborted');
+      };
+      tx.onerror = function(e) {
+        e.preventDefault();
+        fail(tx.error);
+      };
+      tx.onabort = function() {
+        fail(tx.error);
+      };
+      tx.oncomplete = function() {
+        if (!over) completed();
+      };
+      return {store: tx.objectStore(IDBFS.DB_STORE_NAME), fail: fail};
+    },
+
     // Copies the usable stored files into the data folder. Only the storage
     // itself failing fails the load; an entry that cannot be used is passed
     // over.
@@ -179,24 +208,9 @@ mergeInto(LibraryManager.library, {
         callback(null);
         return;
       }
-      var tx = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
-      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
-      var failed = false;
-      var fail = function(err) {
-        if (failed) return;
-        failed = true;
-        callback(err || 'the read was aborted');
-      };
-      tx.onerror = function(e) {
-        e.preventDefault();
-        fail(tx.error);
-      };
-      tx.onabort = function() {
-        fail(tx.error);
-      };
-      tx.oncomplete = function() {
-        if (!failed) callback(null);
-      };
+      var store = CrWeb.transaction(remote.db, 'readonly', callback, function() {
+        callback(null);
+      }).store;
       paths.forEach(function(path) {
         var req = store.get(path);
         req.onsuccess = function() {
@@ -236,28 +250,7 @@ mergeInto(LibraryManager.library, {
         callback(null);
         return;
       }
-      var tx = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
-      var failed = false;
-      var fail = function(err) {
-        if (failed) return;
-        failed = true;
-        try {
-          tx.abort();
-        } catch (e) {
-          // already over
-        }
-        callback(err || 'the copy was aborted');
-      };
-      tx.onerror = function(e) {
-        e.preventDefault();
-        fail(tx.error);
-      };
-      tx.onabort = function() {
-        fail(tx.error);
-      };
-      tx.oncomplete = function() {
-        if (failed) return;
+      var copy = CrWeb.transaction(remote.db, 'readwrite', callback, function() {
         create.forEach(function(path) {
           CrWeb.owned[path] = true;
         });
@@ -265,7 +258,9 @@ mergeInto(LibraryManager.library, {
           delete CrWeb.owned[path];
         });
         callback(null);
-      };
+      });
+      var store = copy.store;
+      var fail = copy.fail;
       // Folders before the files inside them.
       create.sort().forEach(function(path) {
         IDBFS.loadLocalEntry(path, function(err, entry) {
