@@ -19,6 +19,8 @@ int crweb_copy(int source, int width, int height);
 void crweb_begin(double width, double height);
 void crweb_fill(double x, double y, double w, double h, int r, int g, int b, int a);
 void crweb_draw(int handle, double x, double y, double w, double h, int flipX, int flipY);
+void crweb_bars(int handle, double x, double y, double w, double h, double pictureX,
+                double pictureY, double pictureW, double pictureH);
 void crweb_effect_preload(const char* name);
 void crweb_effect(const char* name);
 void crweb_music_play(const char* name, int loop);
@@ -82,6 +84,19 @@ void WebView::fit(float canvasW, float canvasH) {
   // Whole device pixels for the bars, so the picture starts on a pixel edge.
   offsetX = std::floor((canvasWidth - surfaceWidth * scale) * 0.5f);
   offsetY = std::floor((canvasHeight - surfaceHeight * scale) * 0.5f);
+}
+
+double WebView::pictureRight() const {
+  return std::round(offsetX + surfaceWidth * scale);
+}
+
+double WebView::pictureBottom() const {
+  return std::round(offsetY + surfaceHeight * scale);
+}
+
+bool WebView::hasBars() const {
+  return offsetX > 0 || offsetY > 0 || pictureRight() < canvasWidth ||
+         pictureBottom() < canvasHeight;
 }
 
 Point WebView::toSurface(float canvasX, float canvasY) const {
@@ -180,6 +195,7 @@ void WebPlatform::beginFrame(float width, float height) {
     view_.surfaceHeight = std::max(1.0f, height);
     view_.fit(view_.canvasWidth, view_.canvasHeight);
   }
+  backgroundSeen_ = false;
   crweb_begin(view_.canvasWidth, view_.canvasHeight);
 }
 
@@ -211,6 +227,19 @@ void WebPlatform::drawTexture(const Texture& texture, float cx, float cy, float 
   double y0 = std::round(view_.offsetY + top * s), y1 = std::round(view_.offsetY + (top + hi) * s);
   int dw = static_cast<int>(x1 - x0), dh = static_cast<int>(y1 - y0);
   if (dw <= 0 || dh <= 0) return;
+
+  // The first picture over the whole surface is the frame's background: the
+  // bars continue it, so the screen around the picture is the screen's own.
+  const float halfW = std::fabs(w) * 0.5f, halfH = std::fabs(h) * 0.5f;
+  if (!backgroundSeen_ && !web->label() && cx - halfW <= 0.5f &&
+      cx + halfW >= view_.surfaceWidth - 0.5f && cy - halfH <= 0.5f &&
+      cy + halfH >= view_.surfaceHeight - 0.5f) {
+    backgroundSeen_ = true;
+    if (view_.hasBars()) {
+      crweb_bars(web->source(), view_.offsetX, view_.offsetY, view_.pictureRight() - view_.offsetX,
+                 view_.pictureBottom() - view_.offsetY, x0, y0, dw, dh);
+    }
+  }
 
   int handle = web->source();
   const bool stretched = dw != web->width() || dh != web->height();

@@ -39,8 +39,9 @@ class WebTexture : public Texture {
 };
 
 // Where the game's surface is shown on the page's canvas: scaled to fit,
-// centred, with black bars where the shapes differ, as the desktop window
-// shows it.
+// centred, with bars where the shapes differ. The bars show the frame's
+// background (its first picture covering the whole surface); without one
+// they stay black.
 struct WebView {
   float surfaceWidth = 480;
   float surfaceHeight = 800;
@@ -51,6 +52,11 @@ struct WebView {
   float offsetY = 0;
 
   void fit(float canvasW, float canvasH);
+  // The picture's right and bottom edges on the canvas, in device pixels.
+  double pictureRight() const;
+  double pictureBottom() const;
+  // Whether any of the canvas lies outside the picture.
+  bool hasBars() const;
   // A point on the canvas, in device pixels from its top left, in the
   // surface's view coordinates (top left origin).
   Point toSurface(float canvasX, float canvasY) const;
@@ -102,6 +108,7 @@ class WebPlatform : public Platform {
   Options options_;
   std::shared_ptr<web_detail::CopyStore> copies_;
   WebView view_;
+  bool backgroundSeen_ = false;  // this frame's background has been drawn
 };
 
 }  // namespace eng

@@ -826,6 +826,34 @@ mergeInto(LibraryManager.library, {
     g.restore();
   },
 
+  // The bars around the game's picture at (x, y, w, h): its background,
+  // drawn at (px, py, pw, ph), goes on outward, each bar its edge row or
+  // column stretched across it, so colour, gradient and lines run on from
+  // the picture without a seam. Only the bars are drawn on; the picture
+  // between them stays exactly as the game draws it. A picture still being
+  // decoded leaves them black until the frame drawn once it is ready.
+  crweb_bars__deps: ['$CrWeb'],
+  crweb_bars: function(handle, x, y, w, h, px, py, pw, ph) {
+    var g = CrWeb.ctx;
+    var obj = CrWeb.get(handle);
+    if (!g || !obj || obj.kind !== 'image' || !obj.bitmap || pw <= 0 || ph <= 0) return;
+    var picture = obj.bitmap;
+    var iw = picture.width, ih = picture.height;
+    var cw = CrWeb.canvas.width, ch = CrWeb.canvas.height;
+    // The picture's column (row) under a canvas column (row).
+    var column = function(cx) {
+      return Math.min(iw - 1, Math.max(0, Math.floor((cx - px) * iw / pw)));
+    };
+    var row = function(cy) {
+      return Math.min(ih - 1, Math.max(0, Math.floor((cy - py) * ih / ph)));
+    };
+    var right = x + w, bottom = y + h;
+    if (x > 0) g.drawImage(picture, column(x), 0, 1, ih, 0, py, x, ph);
+    if (right < cw) g.drawImage(picture, column(right - 1), 0, 1, ih, right, py, cw - right, ph);
+    if (y > 0) g.drawImage(picture, 0, row(y), iw, 1, px, 0, pw, y);
+    if (bottom < ch) g.drawImage(picture, 0, row(bottom - 1), iw, 1, px, bottom, pw, ch - bottom);
+  },
+
   crweb_effect_preload__deps: ['$CrWeb'],
   crweb_effect_preload: function(namePtr) {
     CrWeb.decodeSound(UTF8ToString(namePtr));

@@ -358,6 +358,193 @@ async function storedEntryCase(browser, url, soundFiles, c) {
   await context.close();
 }
 
+// --- bars on tall and wide screens -------------------------------------------
+//
+// On a screen of another shape than the layout the picture stays fitted and
+// centred; the bars around it show the screen's background (its first
+// picture covering the whole layout), not black, and touches on them hit
+// nothing.
+
+const kBarSizes = [
+  {what: 'a tall phone', width: 412, height: 915},
+  {what: 'a landscape window', width: 1280, height: 720},
+];
+// A bar's mean colour is this close (in any channel) to the mean of the
+// background picture's edge it continues. The backgrounds shade from top to
+// bottom, so the mean of the whole border could not tell the top bar's
+// colour from the bottom one's.
+const kBarMeanTolerance = 3;
+const assetDir = path.join(__dirname, '..', '..', 'assets');
+
+// The picture's rectangle on a canvas of w x h, as the page fits it: scaled
+// by the smaller ratio, the bars in whole pixels.
+function fittedRect(w, h) {
+  const s = Math.min(w / 480, h / 800);
+  const x = Math.floor((w - 480 * s) / 2), y = Math.floor((h - 800 * s) / 2);
+  return {x, y, w: Math.round(x + 480 * s) - x, h: Math.round(y + 800 * s) - y, s};
+}
+
+const dataUrl = (file, type) => `data:${type};base64,` + fs.readFileSync(file).toString('base64');
+
+// The page's screenshot measured in the comparing page: each bar's mean
+// colour (a pixel's width kept clear of the picture's edge), the mean of the
+// background picture's edge next to it (its outermost row or column there),
+// and the share of the fitted picture's pixels that differ from
+// the 480x800 picture `fitted` scaled into its place.
+async function measureBars(shotFile, backgroundFile, fittedFile, rect) {
+  return comparePage.evaluate(async ({shot, background, fitted, rect, tolerance}) => {
+    async function load(url) {
+      const img = new Image();
+      img.src = url;
+      await img.decode();
+      return img;
+    }
+    function pixelsOf(img, w, h, place) {
+      const c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      const g = c.getContext('2d');
+      g.imageSmoothingEnabled = true;
+      if (place) g.drawImage(img, place.x, place.y, place.w, place.h);
+      else g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, w, h);
+    }
+    const shotImg = await load(shot);
+    const W = shotImg.naturalWidth, H = shotImg.naturalHeight;
+    const page = pixelsOf(shotImg, W, H);
+    const mean = (data, width, inside) => {
+      const sum = [0, 0, 0];
+      let n = 0;
+      for (let i = 0; i < data.length; i += 4) {
+        const p = i / 4, x = p % width, y = Math.floor(p / width);
+        if (!inside(x, y)) continue;
+        sum[0] += data[i];
+        sum[1] += data[i + 1];
+        sum[2] += data[i + 2];
+        n++;
+      }
+      return n ? sum.map((v) => Math.round(v / n)) : null;
+    };
+    const r = rect;
+    const bgImg = await load(background);
+    const bw = bgImg.naturalWidth, bh = bgImg.naturalHeight;
+    const bg = pixelsOf(bgImg, bw, bh);
+    const bars = [
+      {edge: 'left', x: 0, y: 0, w: r.x - 1, h: H, on: (x) => x === 0},
+      {edge: 'right', x: r.x + r.w + 1, y: 0, w: W - r.x - r.w - 1, h: H, on: (x) => x === bw - 1},
+      {edge: 'top', x: 0, y: 0, w: W, h: r.y - 1, on: (x, y) => y === 0},
+      {edge: 'bottom', x: 0, y: r.y + r.h + 1, w: W, h: H - r.y - r.h - 1, on: (x, y) => y === bh - 1},
+    ].filter((b) => b.w > 0 && b.h > 0).map((b) => ({
+      edge: b.edge,
+      mean: mean(page.data, W, (x, y) => x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h),
+      edgeMean: mean(bg.data, bw, b.on),
+    }));
+
+    const want = pixelsOf(await load(fitted), W, H, r);
+    let different = 0, total = 0;
+    for (let y = r.y; y < r.y + r.h; y++) {
+      for (let x = r.x; x < r.x + r.w; x++) {
+        const i = 4 * (y * W + x);
+        const d = Math.max(Math.abs(page.data[i] - want.data[i]), Math.abs(page.data[i + 1] - want.data[i + 1]),
+                           Math.abs(page.data[i + 2] - want.data[i + 2]));
+        if (d > tolerance) different++;
+        total++;
+      }
+    }
+    return {bars, fittedShare: different / total};
+  }, {shot: dataUrl(shotFile, 'image/png'), background: dataUrl(backgroundFile, 'image/jpeg'),
+      fitted: dataUrl(fittedFile, 'image/png'), rect, tolerance: kChannelTolerance});
+}
+
+// One screen at one size: its bars look like its background and its picture
+// like the desktop's at 480x800, scaled.
+async function checkBars(page, size, name, desktopName, backgroundName) {
+  await pagePicturesDrawn(page);
+  const file = await shot(page, `bars-${size.width}x${size.height}-${name.replace(/[^a-z0-9]+/g, '-')}`);
+  const desktop = path.join(reference, desktopName + '.png');
+  if (!reference || !fs.existsSync(desktop)) {
+    check(`bars at ${size.width}x${size.height} on ${name}`, false, `no desktop picture ${desktop}`);
+    return;
+  }
+  const rect = fittedRect(size.width, size.height);
+  const m = await measureBars(file, path.join(assetDir, backgroundName), desktop, rect);
+  const off = (a, b) => Math.max(...a.map((v, i) => Math.abs(v - b[i])));
+  const black = [0, 0, 0];
+  // Each edge is far enough from black for "not black" to mean something at
+  // this tolerance.
+  check(`on ${size.what} (${size.width}x${size.height}) the bars of ${name} continue its background`,
+        m.bars.length === 2 &&
+            m.bars.every((b) => off(b.edgeMean, black) > 2 * kBarMeanTolerance &&
+                                off(b.mean, b.edgeMean) <= kBarMeanTolerance && off(b.mean, black) > kBarMeanTolerance),
+        JSON.stringify(m.bars));
+  check(`on ${size.what} (${size.width}x${size.height}) the fitted picture of ${name} is the desktop's, scaled`,
+        m.fittedShare <= kMaxDifferentShare, `${(m.fittedShare * 100).toFixed(2)}% of its pixels differ`);
+}
+
+// A point of a bar (CSS pixels) level with the design point (x, y): beside
+// the picture on a wide screen, below or above it on a tall one.
+function barPoint(size, x, y) {
+  const r = fittedRect(size.width, size.height);
+  if (r.x > 0) return [r.x / 2, r.y + y * r.s];
+  return [r.x + x * r.s, y < 400 ? r.y / 2 : r.y + r.h + (size.height - r.y - r.h) / 2];
+}
+
+async function barsAtSize(browser, url, size) {
+  const context = await browser.newContext({
+    hasTouch: true,
+    isMobile: true,
+    viewport: {width: size.width, height: size.height},
+    deviceScaleFactor: 1,
+  });
+  await context.addInitScript(() => {
+    window.__vibrations = [];
+    Navigator.prototype.vibrate = function(pattern) {
+      window.__vibrations.push(pattern);
+      return true;
+    };
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(url);
+  await started(page);
+  await sleep(800);
+  await checkBars(page, size, 'the title', '01-title', 'backgroundA.jpg');
+
+  // A tap on the bar level with a title button opens nothing; the button
+  // itself does.
+  await page.touchscreen.tap(...barPoint(size, ...at.titleComputer));
+  await settle(page, 400, 3000);
+  await checkBars(page, size, 'the title after a tap on a bar', '01-title', 'backgroundA.jpg');
+  await tap(page, ...at.titleComputer);
+  await settle(page);
+  await checkBars(page, size, 'the choice of players', '03-num-players-computer', 'backgroundB.jpg');
+
+  await tap(page, ...at.count[0]);
+  await settle(page);
+  await sleep(1000);
+  await settle(page, 500, 20000);
+  await checkBars(page, size, 'a match', '04-computer-2', 'BlackA.jpg');
+  // Blue's roll button rolls the die (one vibration); the bar level with it
+  // does nothing.
+  const vibrations = () => page.evaluate(() => window.__vibrations.length);
+  const before = await vibrations();
+  await page.touchscreen.tap(...barPoint(size, ...at.blueRoll));
+  await sleep(400);
+  const afterBar = await vibrations();
+  await tap(page, ...at.blueRoll);
+  await sleep(400);
+  const afterButton = await vibrations();
+  check(`on ${size.what} a tap on a bar rolls nothing and the roll button rolls`,
+        afterBar === before && afterButton === before + 1, JSON.stringify({before, afterBar, afterButton}));
+  check(`no script errors on ${size.what}`, errors.length === 0, errors.join(' | '));
+  await context.close();
+}
+
+async function barsOnTallAndWide(browser, url) {
+  for (const size of kBarSizes) await barsAtSize(browser, url, size);
+}
+
 async function main() {
   fs.mkdirSync(outDir, {recursive: true});
   const browser = await chromium.launch({
@@ -660,6 +847,7 @@ async function main() {
 
   await firstShake(browser, url);
   for (const c of kStorageCases) await storedEntryCase(browser, url, soundFiles, c);
+  await barsOnTallAndWide(browser, url);
 
   await browser.close();
   console.log(`${checks - failures.length} of ${checks} checks passed; pictures in ${outDir}`);
