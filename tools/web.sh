@@ -12,7 +12,11 @@
 # The Debian packages it needs (emscripten, node-acorn, fonts-liberation, and
 # chromium for --test) are installed first when missing. The build folder is
 # $CROSSRACE_WEB_BUILD_DIR when set, otherwise build-web/; the page itself is
-# its page/ folder, which any plain web server can serve.
+# its page/ folder, which any plain web server can serve. It is served by
+# tools/web_serve.py: the gzip'd copies the build wrote beside every file to
+# browsers that take them, the files named by their contents kept for good,
+# the page's document asked again on every visit, so a new build reaches a
+# player on the next one.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,7 +27,7 @@ serve=1
 test=0
 
 usage() {
-  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'
 }
 
 while [ $# -gt 0 ]; do
@@ -92,17 +96,17 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DCROSSRACE_SDL=OFF -DCROSSRACE_JNI=OFF -DCROSSRACE_BENCH=OFF
 fi
 # Only the page: the suites and tools have builds of their own.
-cmake --build "$build" --target crossrace_page -j"$(nproc)"
+cmake --build "$build" --target crossrace_web_page -j"$(nproc)"
 
 page=$build/page
 echo "web.sh: the page is in $page"
 total=0
-for f in crossrace.wasm crossrace.js crossrace.data index.html page.js; do
-  bytes=$(gzip -9c "$page/$f" | wc -c)
+for f in "$page"/crossrace.*.wasm "$page"/crossrace.*.js "$page"/crossrace.*.data "$page"/index.html "$page"/page.*.js; do
+  bytes=$(wc -c <"$f.gz")
   total=$((total + bytes))
-  printf '  %-16s %8d bytes gzip'"'"'d\n' "$f" "$bytes"
+  printf '  %-28s %8d bytes gzip'"'"'d\n' "${f##*/}" "$bytes"
 done
-printf '  %-16s %8d bytes gzip'"'"'d\n' "first download" "$total"
+printf '  %-28s %8d bytes gzip'"'"'d\n' "first download" "$total"
 
 if [ $test = 1 ]; then
   exec "$repo/tests/web/run_e2e.sh" "$page"
@@ -122,4 +126,4 @@ else
     esac
   done
 fi
-exec python3 -m http.server --bind "$bind" --directory "$page" "$port"
+exec python3 "$repo/tools/web_serve.py" --bind "$bind" --directory "$page" "$port"

@@ -49,8 +49,15 @@
     storage = null;
   }
 
+  // The files the game's loader fetches itself, by the content names the
+  // build gave them (tools/web_pack.py writes the table into index.html).
+  var named = (window.crossraceVersion && window.crossraceVersion.files) || {};
+
   window.Module = {
     arguments: args,
+    locateFile: function(path, prefix) {
+      return prefix + (Object.prototype.hasOwnProperty.call(named, path) ? named[path] : path);
+    },
     crossraceStorage: storage ? {name: '/data', db: storage} : null,
     // The runtime reports the download of the pictures and sounds as
     // "... (done/total)".

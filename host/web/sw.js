@@ -1,40 +1,40 @@
 // Keeps a copy of the game so it plays without a network after the first
-// visit. The network is asked first, so a new build shows at once when
-// online; the copy answers when the network does not.
+// visit. Each build of the page is a version with a cache of its own, filled
+// whole before it is used: the page's document is asked of the network first,
+// so a new build's document (and through it the new build's files, by their
+// new names) arrives on the next visit, and a copy answers when there is no
+// network. Everything else is named by its contents or belongs to this
+// version, so its copy answers first.
 'use strict';
 
-var CACHE = 'crossrace-page-2';
-// What the page itself loads; the page registers this worker once its first
-// screen is drawn, so all of it is in the browser's HTTP cache by then and is
-// copied from there, not fetched again. The page's document is the one the
-// open page came from. The manifest's other icons are copied by the fetch
-// handler below when the browser asks for them.
-var FILES = [
-  'page.js', 'crossrace.js', 'crossrace.wasm', 'crossrace.data', 'manifest.webmanifest',
-  'icons/crossrace-64.png'
-];
-
-function copy(cache, url, key) {
-  return fetch(new Request(url, {cache: 'force-cache'})).then(function(response) {
-    if (!response.ok) throw new Error(url + ': ' + response.status);
-    return cache.put(key || url, response);
-  });
-}
+// Written when the page is built (tools/web_pack.py): a hash over every file
+// of the page, and what the page's document loads besides itself. The
+// manifest's other icons are copied by the fetch handler when the browser
+// asks for them.
+var VERSION = 'unbuilt';
+var FILES = [];
+var PREFIX = 'crossrace-page-';
+var CACHE = PREFIX + VERSION;
 
 self.addEventListener('install', function(event) {
   var scope = self.registration.scope;
-  event.waitUntil(Promise.all([
-    caches.open(CACHE), self.clients.matchAll({type: 'window', includeUncontrolled: true})
-  ]).then(function(found) {
-    var cache = found[0];
-    var page = scope;
-    found[1].forEach(function(client) {
-      if (client.url.indexOf(scope) === 0) page = client.url;
+  event.waitUntil(caches.open(CACHE).then(function(cache) {
+    // The document must be this version's: a build served between this
+    // worker's fetch and the document's would name other files.
+    return fetch(new Request(scope, {cache: 'no-cache'})).then(function(response) {
+      if (!response.ok) throw new Error(scope + ': ' + response.status);
+      return response.clone().text().then(function(text) {
+        if (text.indexOf(VERSION) < 0) throw new Error('the page is no longer version ' + VERSION);
+        // addAll stores all of them or none; the document goes in last, so a
+        // version's cache with a document in it is complete.
+        return cache.addAll(FILES.map(function(file) {
+          return new URL(file, scope).href;
+        }));
+      }).then(function() {
+        // Every visit of the page, whatever its query (?seed=N), is the one page.
+        return cache.put(scope, response);
+      });
     });
-    // Every visit of the page, whatever its query (?seed=N), is the one page.
-    return Promise.all([copy(cache, page, scope)].concat(FILES.map(function(file) {
-      return copy(cache, new URL(file, scope).href);
-    })));
   }).then(function() {
     return self.skipWaiting();
   }));
@@ -43,7 +43,7 @@ self.addEventListener('install', function(event) {
 self.addEventListener('activate', function(event) {
   event.waitUntil(caches.keys().then(function(names) {
     return Promise.all(names.filter(function(name) {
-      return name.indexOf('crossrace-page-') === 0 && name !== CACHE;
+      return name.indexOf(PREFIX) === 0 && name !== CACHE;
     }).map(function(name) {
       return caches.delete(name);
     }));
@@ -55,21 +55,24 @@ self.addEventListener('activate', function(event) {
 self.addEventListener('fetch', function(event) {
   var request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  // Every visit of the page, whatever its query (?seed=N), is the one page.
-  var key = request.mode === 'navigate' ? new Request(self.registration.scope) : request;
-  event.respondWith(fetch(request).then(function(response) {
-    if (response.ok && response.type === 'basic') {
-      var copy = response.clone();
-      caches.open(CACHE).then(function(cache) {
-        return cache.put(key, copy);
+  if (request.mode === 'navigate') {
+    // The network's document is not kept: it may be a newer version than
+    // this cache's files; that version's own worker keeps it.
+    event.respondWith(fetch(request).catch(function() {
+      return caches.open(CACHE).then(function(cache) {
+        return cache.match(self.registration.scope);
+      }).then(function(found) {
+        return found || Response.error();
       });
-    }
-    return response;
-  }, function() {
-    return caches.open(CACHE).then(function(cache) {
-      return cache.match(key, {ignoreSearch: true});
-    }).then(function(found) {
-      return found || Response.error();
+    }));
+    return;
+  }
+  event.respondWith(caches.open(CACHE).then(function(cache) {
+    return cache.match(request).then(function(found) {
+      return found || fetch(request).then(function(response) {
+        if (response.ok && response.type === 'basic') cache.put(request, response.clone());
+        return response;
+      });
     });
   }));
 });

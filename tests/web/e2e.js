@@ -18,12 +18,17 @@ const path = require('path');
 const {chromium} = require('playwright-core');
 const {option, sleep, waitFor, tap, settle, savedMatch, waitForSync, saveMatch, kSaveButton} =
     require('./page_driver.js');
+const {servingChecks} = require('./serving.js');
 
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
 const reference = option('--reference', '');
 const outDir = path.resolve(option('--out', path.join(__dirname, 'out')));
 const chromiumPath = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
 const seed = 7;
+// A second server whose folder is a link "current" inside --versions, to be
+// turned from its build "first" to its build "second" (run_e2e.sh makes them).
+const versionsUrl = option('--versions-url', '');
+const versionsDir = option('--versions', '');
 
 // Design positions (top-left origin, 480x800) of what gets touched.
 const at = {
@@ -545,6 +550,92 @@ async function barsOnTallAndWide(browser, url) {
   for (const size of kBarSizes) await barsAtSize(browser, url, size);
 }
 
+
+// --- a new build reaches a player who has the old one -----------------------
+
+// The first build is played (a setting changed) until its offline worker
+// keeps it; then the server sends the second build, and the next visit, or
+// at most the one after, must run it, with the setting still saved, and its
+// worker must keep only the second build's copy, playable offline.
+async function versionUpdate(browser) {
+  if (!versionsUrl || !versionsDir) {
+    check('a new build reaches the next visit', false, 'no --versions-url/--versions');
+    return;
+  }
+  const turnTo = (build) => {
+    const link = path.join(versionsDir, 'current');
+    fs.symlinkSync(build, link + '.new');
+    fs.renameSync(link + '.new', link);
+  };
+  const versionOf = (build) => {
+    const html = fs.readFileSync(path.join(versionsDir, build, 'index.html'), 'utf8');
+    return Object.assign(JSON.parse(/window\.crossraceVersion = (\{.*\});/.exec(html)[1]),
+                         {page: /src="(page\.[0-9a-f]{12}\.js)"/.exec(html)[1]});
+  };
+  const first = versionOf('first'), second = versionOf('second');
+  turnTo('first');
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const requests = [];
+  page.on('request', (r) => requests.push(new URL(r.url()).pathname));
+  const running = () => page.evaluate(() => ({
+    version: window.crossraceVersion && window.crossraceVersion.version,
+    marker: window.crossracePageMarker || null,
+  }));
+  const controlledBy = async (version) => waitFor(() => page.evaluate(async (v) => {
+    await navigator.serviceWorker.ready;
+    const keys = (await caches.keys()).filter((k) => k.startsWith('crossrace-page-'));
+    return !!navigator.serviceWorker.controller && keys.length === 1 && keys[0] === 'crossrace-page-' + v;
+  }, version), 15000);
+
+  await page.goto(versionsUrl);
+  await started(page);
+  const before = await running();
+  await sleep(800);
+  await tap(page, ...at.titleSettings);
+  await settle(page);
+  const syncs = (await page.evaluate(() => window.crossraceProbe.syncs())).done;
+  await tap(page, ...at.settingsSwitchCutSound);
+  await settle(page);
+  const saved = await page.evaluate(() => window.crossraceProbe.savedFile('DataS'));
+  const synced = await waitForSync(page, syncs);
+  const keptFirst = await controlledBy(first.version);
+  check('the first build runs and its worker keeps it, in a cache of its version',
+        before.version === first.version && before.marker === null && synced && keptFirst,
+        JSON.stringify({before, synced, keptFirst}));
+
+  turnTo('second');
+  let visits = 0, now = null;
+  while (visits < 2) {
+    visits++;
+    await page.goto(versionsUrl);
+    await started(page);
+    now = await running();
+    if (now.version === second.version) break;
+  }
+  await sleep(800);
+  const settings = await page.evaluate(() => window.crossraceProbe.savedFile('DataS'));
+  check('after a new build is served, the next visit (or the one after) runs it',
+        now.version === second.version && now.marker === 'second' &&
+            second.page !== first.page && requests.includes('/' + second.page),
+        JSON.stringify({visits, now, second: second.version}));
+  check('the settings saved with the first build are there in the second',
+        saved !== null && settings === saved, JSON.stringify({saved, settings}));
+  const keptSecond = await controlledBy(second.version);
+  check('the second build\'s worker takes over and the first build\'s copy is gone', keptSecond);
+  await context.setOffline(true);
+  await page.reload();
+  const offline = (await started(page)) && (await running());
+  await context.setOffline(false);
+  check('offline, the second build plays from its copy',
+        offline && offline.version === second.version && offline.marker === 'second',
+        JSON.stringify(offline));
+  check('no script errors across the update', errors.length === 0, errors.join(' | '));
+  await context.close();
+}
+
 async function main() {
   fs.mkdirSync(outDir, {recursive: true});
   const browser = await chromium.launch({
@@ -846,6 +937,8 @@ async function main() {
   await second.close();
 
   await firstShake(browser, url);
+  await servingChecks(baseUrl, check);
+  await versionUpdate(browser);
   for (const c of kStorageCases) await storedEntryCase(browser, url, soundFiles, c);
   await barsOnTallAndWide(browser, url);
 

@@ -3,7 +3,9 @@
 #
 #   tests/web/run_e2e.sh [PAGE_DIR]      (default build-web/page)
 #
-# The page is served from PAGE_DIR on a free port of 127.0.0.1 for the run.
+# The page is served from PAGE_DIR on a free port of 127.0.0.1 for the run,
+# by the server players get (tools/web_serve.py). The compiled game it was
+# made from is in PAGE_DIR/../page-parts ($CROSSRACE_WEB_PARTS when set).
 # Its screens are compared with the desktop program's pictures of the same
 # screens: $CROSSRACE_WEB_REFERENCE when set (a folder of
 # tools/screenshots.sh's 480x800 pictures), otherwise they are taken first
@@ -36,15 +38,39 @@ if [ -z "$reference" ]; then
   reference=$shots/480x800
 fi
 
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server --bind 127.0.0.1 --directory "$page" "$port" >"$out.server.log" 2>&1 &
+# Two builds of the page for the update check: this one, and the same with
+# one line of page.js changed, named by content again by the build's own
+# step. A second server sends whichever the link "current" points at; the
+# tests turn it from the first to the second.
+parts=${CROSSRACE_WEB_PARTS:-$(dirname "$page")/page-parts}
+[ -f "$parts/crossrace.wasm" ] || { echo "run_e2e: no compiled game in $parts" >&2; exit 1; }
+versions=$out/versions
+rm -rf "$versions"
+mkdir -p "$versions/sources" "$out"
+cp -r "$page" "$versions/first"
+cp -r "$page" "$versions/second"
+cp "$repo"/host/web/{index.html,page.js,sw.js,manifest.webmanifest} "$versions/sources/"
+echo "window.crossracePageMarker = 'second';" >>"$versions/sources/page.js"
+python3 "$repo/tools/web_pack.py" --game "$parts" --sources "$versions/sources" --out "$versions/second" >/dev/null
+ln -sfn first "$versions/current"
+
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+port=$(free_port)
+vport=$(free_port)
+python3 "$repo/tools/web_serve.py" --bind 127.0.0.1 --directory "$page" "$port" >"$out.server.log" 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
-mkdir -p "$out"
-for _ in $(seq 1 50); do
-  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
-  sleep 0.1
+python3 "$repo/tools/web_serve.py" --bind 127.0.0.1 --directory "$versions/current" "$vport" \
+  >"$out.versions-server.log" 2>&1 &
+vserver=$!
+trap 'kill "$server" "$vserver" 2>/dev/null; wait "$server" "$vserver" 2>/dev/null || true' EXIT
+for p in "$port" "$vport"; do
+  for _ in $(seq 1 50); do
+    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$p/')" 2>/dev/null && break
+    sleep 0.1
+  done
 done
 
 node "$here/e2e.js" --url "http://127.0.0.1:$port/" --reference "$reference" --out "$out" \
-  --chromium "$chromium"
+  --chromium "$chromium" --versions-url "http://127.0.0.1:$vport/" --versions "$versions"
