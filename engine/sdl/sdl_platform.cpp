@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/sdl/scaled_copy_cache.h"
+#include "engine/scaled_copy_cache.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/platform.h"
-#include "engine/sdl/scaled_copy_cache.h"
+#include "engine/scaled_copy_cache.h"
 
 namespace eng {
 

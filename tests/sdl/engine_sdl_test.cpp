@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/sdl/scaled_copy_cache.h"
+#include "engine/scaled_copy_cache.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/sdl/sdl_window.h"
 #include "tests/engine_suite.h"
