@@ -42,8 +42,6 @@ GameApp* GameApp::sharedApp() {
 
 bool GameApp::applicationDidFinishLaunching() {
   eng::Director& d = director();
-  d.setProjection2D();
-  d.setDisplayStats(false);
   d.setAnimationInterval(1.0 / 60.0);
 
   eng::Size win = d.getWinSize();

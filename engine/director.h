@@ -106,12 +106,8 @@ class Director {
   bool hasView() const { return hasView_; }
   Size getWinSize() const { return winSize_; }
   const ViewFit& viewFit() const { return fit_; }
-  void setProjection2D() { projection2D_ = true; }
-  void setDisplayStats(bool on) { displayStats_ = on; }
   void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
   double getAnimationInterval() const { return animationInterval_; }
-  bool projection2D() const { return projection2D_; }
-  bool displayStats() const { return displayStats_; }
 
   void runWithScene(std::shared_ptr<Scene> scene);
   // The old scene stops at once (its actions end) and is released once the
@@ -191,8 +187,6 @@ class Director {
   Size winSize_{};
   ViewFit fit_{};
   bool barTouch_ = false;  // the touch now down began on a bar
-  bool projection2D_ = false;
-  bool displayStats_ = true;
   double animationInterval_ = 1.0 / 60.0;
   bool paused_ = false;
   bool ended_ = false;

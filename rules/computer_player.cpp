@@ -35,8 +35,6 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
   ComputerMove fail;
   if (!validPlayer(player)) return fail;
   const ColourState& own = colours[idx(player)];
-  // The count the match keeps of a single value, even when nothing moves.
-  if (own.pending == Pending::Steps) fail.blockedCount = blockedTokens(own.progress, own.steps);
 
   // The computer picks among the very moves a touch may make; with none the
   // guard fails (normally ruled out already by the roll evaluation).
@@ -74,7 +72,6 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
     ComputerMove move = startMove(ComputerMoveKind::Cut, raised.last(), own);
     move.raised = raised;
     move.cutOpponent = opponent;
-    move.blockedCount = fail.blockedCount;
     return move;
   }
 
@@ -95,12 +92,10 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
       move = startMove(ComputerMoveKind::Move, chosen.token, own);
       break;
   }
-  move.blockedCount = fail.blockedCount;
   return move;
 }
 
 void applyComputerMove(MatchState& state, int player, const ComputerMove& move) {
-  if (move.blockedCount) state.blockedCount = *move.blockedCount;
   if (move.kind == ComputerMoveKind::GuardFails)
     state.colour(player).pending = Pending::None;
   else

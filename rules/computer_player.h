@@ -7,7 +7,6 @@
 // lowest-numbered token that may move. It never looks further ahead.
 
 #include <array>
-#include <optional>
 
 #include "rules/match_state.h"
 #include "rules/moves.h"
@@ -48,7 +47,6 @@ struct ComputerMove {
   int cutOpponent = 0;   // Cut: the colour whose token is aimed at
   RaisedTokens raised;   // Cut: every candidate of the successful search, in token order;
                          // their sprites are raised (z-order 1), the last one moves
-  std::optional<int> blockedCount;  // a value pending: the guard's count, stored in the match
 
   // The move to start, for every kind but GuardFails.
   Move move() const {
@@ -64,8 +62,8 @@ struct ComputerMove {
 // legalMoves(), so the computer never plays a move a touch would refuse.
 ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours, int player);
 
-// Record changes of a decision: blockedCount when counted; GuardFails clears
-// what is pending; every other kind starts its move through apply().
+// Record changes of a decision: GuardFails clears what is pending; every
+// other kind starts its move through apply().
 void applyComputerMove(MatchState& state, int player, const ComputerMove& move);
 
 }  // namespace crossrace

@@ -22,14 +22,6 @@ constexpr std::array<DieFractions, 4> kDie = {{
 
 }  // namespace
 
-int drawFirstRoll(bool allTokensInYard, const RandomDraw& rnd) {
-  return drawFirstRollWith(allTokensInYard, rnd);
-}
-
-int drawSecondRoll(const RandomDraw& rnd) {
-  return drawSecondRollWith(rnd);
-}
-
 int drawTumbleOrder(const RandomDraw& rnd) {
   return reduceDraw(rnd(), 3);
 }

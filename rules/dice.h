@@ -2,7 +2,10 @@
 
 // Drawing die values and placing the die. The engine owns the random source;
 // these functions take it as a callable returning uniform 32-bit values and
-// reduce each draw with the unsigned remainder.
+// reduce each draw with the unsigned remainder. The rolls take any callable,
+// so a caller that draws often (the turn chain, the simulator) keeps the call
+// inline; the tumble order, drawn as the shown die is thrown, takes a
+// RandomDraw.
 
 #include <array>
 #include <cstdint>
@@ -18,14 +21,10 @@ using RandomDraw = std::function<std::uint32_t()>;
 // First roll of a turn. While every token of the colour is in the yard, a
 // draw mod 10 of 0..6 gives a six outright (7 in 10), otherwise a second draw
 // mod 6 decides; so a six comes three times in four. Otherwise one draw mod 6.
-int drawFirstRoll(bool allTokensInYard, const RandomDraw& rnd);
-// The same with any callable, for a caller that draws often and keeps the
-// call inline.
 template <class Draw>
 int drawFirstRollWith(bool allTokensInYard, Draw&& rnd);
 
 // Second roll after a six: always 1, 2 or 3.
-int drawSecondRoll(const RandomDraw& rnd);
 template <class Draw>
 int drawSecondRollWith(Draw&& rnd);
 

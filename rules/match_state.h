@@ -90,8 +90,7 @@ struct MatchState {
   std::array<ColourState, kColours> colours{};
   // The turn under way.
   int diceValue = 0;
-  int blockedCount = 0;  // tokens of the roller that cannot use a first roll
-  int stepsLeft = 0;     // squares the moving token still goes
+  int stepsLeft = 0;  // squares the moving token still goes
   int movingProgress = 0;
   // Input.
   RollInput input;
@@ -124,7 +123,6 @@ inline void clearTurn(MatchState& state) {
     c.awaitingTouch = false;
   }
   state.diceValue = 0;
-  state.blockedCount = 0;
   state.stepsLeft = 0;
   state.movingProgress = 0;
   state.input = RollInput{};
@@ -155,7 +153,7 @@ constexpr bool allHome(const Progress& progress) {
 }
 
 // Tokens that cannot use a first roll of `dice`: in the yard, or past home
-// with it. The roll's evaluation and the computer player both count so.
+// with it. All four blocked means the first roll cannot be used.
 constexpr int blockedTokens(const Progress& progress, int dice) {
   int blocked = 0;
   for (int p : progress)

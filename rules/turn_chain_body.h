@@ -200,7 +200,7 @@ void Chain<Out>::landRoll(int player, bool second, ChainRandom& random) {
 
 template <class Out>
 void Chain<Out>::evaluateFirstRoll(int player) {
-  switch (settleFirstRoll(s, player).verdict) {
+  switch (settleFirstRoll(s, player)) {
     case FirstRollVerdict::SecondRoll:
       note(K::RemoveFace, 0);
       message(secondRollText(mode, player));

@@ -2,17 +2,17 @@
 
 namespace crossrace {
 
-FirstRollResult evaluateFirstRoll(const std::array<int, kTokens>& progress, int dice) {
-  if (dice == 6) return {FirstRollVerdict::SecondRoll, 0};
-  if (allInYard(progress)) return {FirstRollVerdict::AllInYard, 0};
-  const int blocked = blockedTokens(progress, dice);
-  return {blocked == kTokens ? FirstRollVerdict::AllBlocked : FirstRollVerdict::Choose, blocked};
+FirstRollVerdict evaluateFirstRoll(const std::array<int, kTokens>& progress, int dice) {
+  if (dice == 6) return FirstRollVerdict::SecondRoll;
+  if (allInYard(progress)) return FirstRollVerdict::AllInYard;
+  return blockedTokens(progress, dice) == kTokens ? FirstRollVerdict::AllBlocked
+                                                  : FirstRollVerdict::Choose;
 }
 
-FirstRollResult settleFirstRoll(MatchState& state, int player) {
+FirstRollVerdict settleFirstRoll(MatchState& state, int player) {
   ColourState& c = state.colour(player);
-  const FirstRollResult result = evaluateFirstRoll(c.progress, state.diceValue);
-  switch (result.verdict) {
+  const FirstRollVerdict verdict = evaluateFirstRoll(c.progress, state.diceValue);
+  switch (verdict) {
     case FirstRollVerdict::SecondRoll:
       c.pending = Pending::Six;
       break;
@@ -20,15 +20,14 @@ FirstRollResult settleFirstRoll(MatchState& state, int player) {
       break;
     case FirstRollVerdict::AllBlocked:
     case FirstRollVerdict::Choose: {
-      const bool choose = result.verdict == FirstRollVerdict::Choose;
+      const bool choose = verdict == FirstRollVerdict::Choose;
       c.steps = state.diceValue;
-      state.blockedCount = result.blockedCount;
       c.pending = choose ? Pending::Steps : Pending::None;
       c.awaitingTouch = choose;
       break;
     }
   }
-  return result;
+  return verdict;
 }
 
 bool sixAndSecondUsable(const std::array<int, kTokens>& progress, int second) {

@@ -27,20 +27,15 @@ enum class FirstRollVerdict {
   Choose,      // the colour chooses a token to move by the value
 };
 
-struct FirstRollResult {
-  FirstRollVerdict verdict;
-  int blockedCount;  // tokens unable to use the value; counted for AllBlocked and Choose only
-};
-
 // Pure evaluation of a first roll of `dice` for a colour at `progress`.
-FirstRollResult evaluateFirstRoll(const std::array<int, kTokens>& progress, int dice);
+FirstRollVerdict evaluateFirstRoll(const std::array<int, kTokens>& progress, int dice);
 
 // Evaluates `state.diceValue` for `player` and applies the record changes:
 // SecondRoll sets a six pending; AllInYard changes nothing; AllBlocked stores
-// steps and blockedCount and clears pending and awaitingTouch; Choose stores
-// steps and blockedCount, sets Steps pending and awaitingTouch. The caller shows
-// the texts, starts the second roll or the computer move, or hands the turn on.
-FirstRollResult settleFirstRoll(MatchState& state, int player);
+// steps and clears pending and awaitingTouch; Choose stores steps, sets Steps
+// pending and awaitingTouch. The caller shows the texts, starts the second
+// roll or the computer move, or hands the turn on.
+FirstRollVerdict settleFirstRoll(MatchState& state, int player);
 
 // ---- Evaluation of a second roll (stage D) ----
 

@@ -73,7 +73,6 @@ TEST(AppStartup, WithNoFilesTheDefaultsHoldAndTheTitleScreenShows) {
   EXPECT_EQ(game.platform().preloaded,
             (std::vector<std::string>{"dice.mp3", "tokenMove.mp3", "tokenCut.mp3"}));
   EXPECT_FALSE(game.fileExists("DataS")) << "start-up writes nothing";
-  EXPECT_TRUE(game.director().displayStats() == false);
   EXPECT_DOUBLE_EQ(game.director().getAnimationInterval(), 1.0 / 60.0);
 }
 

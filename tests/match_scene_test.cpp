@@ -350,7 +350,6 @@ TEST(MatchRestoreTest, RestoreClearsTheTurnFields) {
   const MatchState& s = layer->state();
   EXPECT_EQ(s.diceValue, 0);
   EXPECT_EQ(s.stepsLeft, 0);
-  EXPECT_EQ(s.blockedCount, 0);
   EXPECT_FALSE(s.input.shakeArmed);
   EXPECT_DOUBLE_EQ(s.input.shakeThreshold, 1.5);
   for (const ColourState& c : s.colours) {

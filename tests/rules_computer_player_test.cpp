@@ -51,7 +51,6 @@ TEST_F(ComputerMoveTest, SixThenTwoFromTheYard) {
   EXPECT_EQ(m.stepsLeft, 2);
   applyComputerMove(state_, Red, m);
   EXPECT_EQ(state_.stepsLeft, 2);
-  EXPECT_EQ(state_.blockedCount, 3);
 }
 
 TEST_F(ComputerMoveTest, HighestNumberedCandidateWinsAndAllAreRaised) {
@@ -173,7 +172,6 @@ TEST_F(ComputerMoveTest, SingleValueTakesTheLowestTokenThatMayMove) {
   const ComputerMove m = decide(Red);
   EXPECT_EQ(m.kind, K::Move);
   EXPECT_EQ(m.token, 3);
-  EXPECT_EQ(m.blockedCount, 3);
 }
 
 TEST_F(ComputerMoveTest, RedSeesBlueTokensOnItsTrack) {
@@ -201,16 +199,18 @@ TEST_F(ComputerMoveTest, GuardFails) {
   set(Green, 1, 5, {53, 0, 57, 0});
   ComputerMove m = decide(Green);
   EXPECT_EQ(m.kind, K::GuardFails);
-  EXPECT_EQ(m.blockedCount, 4);
   rec(Green).awaitingTouch = true;
   applyComputerMove(state_, Green, m);
   EXPECT_EQ(rec(Green).pending, Pending::None);
-  EXPECT_EQ(state_.blockedCount, 4);
+  EXPECT_EQ(rec(Green).progress, (Progress{53, 0, 57, 0}));  // nothing moved
 
+  // A six whose second value nobody can use: the six is dropped too.
   set(Green, 2, 3, {50, 57, 57, 57});
   m = decide(Green);
   EXPECT_EQ(m.kind, K::GuardFails);
-  EXPECT_FALSE(m.blockedCount.has_value());
+  applyComputerMove(state_, Green, m);
+  EXPECT_EQ(rec(Green).pending, Pending::None);
+  EXPECT_EQ(rec(Green).progress, (Progress{50, 57, 57, 57}));
 
   set(Green, 0, 3, {10, 0, 0, 0});
   EXPECT_EQ(decide(Green).kind, K::GuardFails);

@@ -13,7 +13,7 @@ namespace {
 class Script {
  public:
   explicit Script(std::vector<std::uint32_t> values) : values_(std::move(values)) {}
-  RandomDraw draw() {
+  auto draw() {
     return [this] {
       EXPECT_LT(used_, values_.size()) << "drew more values than scripted";
       return used_ < values_.size() ? values_[used_++] : 0u;
@@ -30,7 +30,7 @@ TEST(DiceTest, FirstRollWithEveryTokenInTheYard) {
   // A first draw of 0..6 (mod 10) is a six outright; 7..9 hand over to a draw mod 6.
   for (std::uint32_t first = 0; first <= 9; ++first) {
     Script s({first, 2});
-    const int value = drawFirstRoll(true, s.draw());
+    const int value = drawFirstRollWith(true, s.draw());
     if (first <= 6) {
       EXPECT_EQ(value, 6) << first;
       EXPECT_EQ(s.used(), 1u) << first;
@@ -41,9 +41,9 @@ TEST(DiceTest, FirstRollWithEveryTokenInTheYard) {
   }
   // The remainders are unsigned: 4294967295 mod 10 is 5 (a six), mod 6 is 3.
   Script big({4294967295u});
-  EXPECT_EQ(drawFirstRoll(true, big.draw()), 6);
+  EXPECT_EQ(drawFirstRollWith(true, big.draw()), 6);
   Script bigSecond({4294967289u /* mod 10 = 9 */, 4294967295u});
-  EXPECT_EQ(drawFirstRoll(true, bigSecond.draw()), 4);
+  EXPECT_EQ(drawFirstRollWith(true, bigSecond.draw()), 4);
 }
 
 TEST(DiceTest, FirstRollWithATokenOut) {
@@ -53,7 +53,7 @@ TEST(DiceTest, FirstRollWithATokenOut) {
   } cases[] = {{0, 1}, {1, 2}, {5, 6}, {6, 1}, {11, 6}, {4294967295u, 4}};
   for (const auto& c : cases) {
     Script s({c.draw});
-    EXPECT_EQ(drawFirstRoll(false, s.draw()), c.value) << c.draw;
+    EXPECT_EQ(drawFirstRollWith(false, s.draw()), c.value) << c.draw;
     EXPECT_EQ(s.used(), 1u);
   }
 }
@@ -65,7 +65,7 @@ TEST(DiceTest, SecondRollIsOneToThree) {
   } cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 1}, {5, 3}, {4294967295u, 1}, {4294967294u, 3}};
   for (const auto& c : cases) {
     Script s({c.draw});
-    EXPECT_EQ(drawSecondRoll(s.draw()), c.value) << c.draw;
+    EXPECT_EQ(drawSecondRollWith(s.draw()), c.value) << c.draw;
   }
 }
 

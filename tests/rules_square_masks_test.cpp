@@ -37,8 +37,7 @@ ComputerMove referenceDecision(const std::array<ColourState, kColours>& colours,
   if (own.pending == Pending::Six) {
     if (!sixAndSecondUsable(own.progress, own.steps)) return out;
   } else if (own.pending == Pending::Steps) {
-    out.blockedCount = blockedTokens(own.progress, own.steps);
-    if (*out.blockedCount == kTokens) return out;
+    if (blockedTokens(own.progress, own.steps) == kTokens) return out;
   } else {
     return out;
   }
@@ -131,7 +130,6 @@ TEST(SquareMasksTest, DecisionMatchesTheSquareBySquareRule) {
     ASSERT_EQ(std::vector<int>(got.raised.begin(), got.raised.end()),
               std::vector<int>(want.raised.begin(), want.raised.end()))
         << n;
-    ASSERT_EQ(got.blockedCount, want.blockedCount) << n;
   }
   EXPECT_GT(cuts, 10000) << "the positions must exercise the cut search";
 }
@@ -178,7 +176,6 @@ TEST(SquareMasksTest, DecisionIsOneOfTheLegalMovesAndAsBefore) {
     ASSERT_EQ(got.token, want.token) << n;
     ASSERT_EQ(got.sixPart, want.sixPart) << n;
     ASSERT_EQ(got.stepsLeft, want.stepsLeft) << n;
-    ASSERT_EQ(got.blockedCount, want.blockedCount) << n;
   }
   EXPECT_GT(guards, 10000) << "the positions must exercise the guard";
   EXPECT_GT(refusedTokens, 10000) << "the positions must exercise the six's refusals";

@@ -14,56 +14,44 @@ TEST(TurnsTest, FirstRollEvaluation) {
     Progress progress;
     int dice;
     V verdict;
-    int blocked;
   } cases[] = {
-      {{0, 0, 0, 0}, 3, V::AllInYard, 0},
-      {{0, 0, 0, 0}, 6, V::SecondRoll, 0},
-      {{10, 0, 0, 0}, 6, V::SecondRoll, 0},
-      {{53, 0, 0, 0}, 5, V::AllBlocked, 4},  // 58 would pass home
-      {{52, 0, 0, 0}, 5, V::Choose, 3},      // ends exactly on 57
-      {{57, 57, 57, 56}, 1, V::Choose, 3},
-      {{57, 57, 57, 56}, 2, V::AllBlocked, 4},
-      {{10, 20, 0, 57}, 4, V::Choose, 2},
-      {{1, 2, 3, 4}, 5, V::Choose, 0},
+      {{0, 0, 0, 0}, 3, V::AllInYard},   {{0, 0, 0, 0}, 6, V::SecondRoll},
+      {{10, 0, 0, 0}, 6, V::SecondRoll}, {{53, 0, 0, 0}, 5, V::AllBlocked},  // 58 would pass home
+      {{52, 0, 0, 0}, 5, V::Choose},                                         // ends exactly on 57
+      {{57, 57, 57, 56}, 1, V::Choose},  {{57, 57, 57, 56}, 2, V::AllBlocked},
+      {{10, 20, 0, 57}, 4, V::Choose},   {{1, 2, 3, 4}, 5, V::Choose},
   };
-  for (const auto& c : cases) {
-    const FirstRollResult r = evaluateFirstRoll(c.progress, c.dice);
-    EXPECT_EQ(r.verdict, c.verdict) << c.progress[0] << " dice " << c.dice;
-    EXPECT_EQ(r.blockedCount, c.blocked) << c.progress[0] << " dice " << c.dice;
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(evaluateFirstRoll(c.progress, c.dice), c.verdict)
+        << c.progress[0] << " dice " << c.dice;
 }
 
 TEST(TurnsTest, SettleFirstRollUpdatesTheRecord) {
   MatchState s;
-  s.blockedCount = 9;
   s.colour(Green) = {{0, 0, 0, 0}, false, 0, Pending::None, 2, false};
 
   s.diceValue = 6;
-  EXPECT_EQ(settleFirstRoll(s, Green).verdict, V::SecondRoll);
+  EXPECT_EQ(settleFirstRoll(s, Green), V::SecondRoll);
   EXPECT_EQ(s.colour(Green).pending, Pending::Six);
-  EXPECT_EQ(s.blockedCount, 9);
 
   s.colour(Green).pending = Pending::None;
   s.diceValue = 3;
-  EXPECT_EQ(settleFirstRoll(s, Green).verdict, V::AllInYard);
+  EXPECT_EQ(settleFirstRoll(s, Green), V::AllInYard);
   EXPECT_EQ(s.colour(Green).steps, 0);  // left alone
-  EXPECT_EQ(s.blockedCount, 9);
 
   s.colour(Green).progress = {55, 0, 0, 0};
   s.colour(Green).pending = Pending::Steps;
   s.colour(Green).awaitingTouch = true;
-  EXPECT_EQ(settleFirstRoll(s, Green).verdict, V::AllBlocked);
+  EXPECT_EQ(settleFirstRoll(s, Green), V::AllBlocked);
   EXPECT_EQ(s.colour(Green).steps, 3);
   EXPECT_EQ(s.colour(Green).pending, Pending::None);
   EXPECT_FALSE(s.colour(Green).awaitingTouch);
-  EXPECT_EQ(s.blockedCount, 4);
 
   s.diceValue = 2;
-  EXPECT_EQ(settleFirstRoll(s, Green).verdict, V::Choose);
+  EXPECT_EQ(settleFirstRoll(s, Green), V::Choose);
   EXPECT_EQ(s.colour(Green).steps, 2);
   EXPECT_EQ(s.colour(Green).pending, Pending::Steps);
   EXPECT_TRUE(s.colour(Green).awaitingTouch);
-  EXPECT_EQ(s.blockedCount, 3);
   EXPECT_EQ(s.colour(Blue).pending, Pending::None);  // other colours untouched
 }
 
