@@ -303,6 +303,18 @@ function installStoreAccess() {
   };
 }
 
+// From the title: the cut sound's switch flipped on the settings screen, a
+// save of DataS. Its text, and whether the copy to storage finished.
+async function saveASetting(page) {
+  await tap(page, ...at.titleSettings);
+  await settle(page);
+  const syncs = (await page.evaluate(() => window.crossraceProbe.syncs())).done;
+  await tap(page, ...at.settingsSwitchCutSound);
+  await settle(page);
+  const saved = await page.evaluate(() => window.crossraceProbe.savedFile('DataS'));
+  return {saved, synced: await waitForSync(page, syncs)};
+}
+
 async function storedEntryCase(browser, url, soundFiles, c) {
   const context = await newContext(browser);
   await context.addInitScript(installStoreAccess);
@@ -335,13 +347,7 @@ async function storedEntryCase(browser, url, soundFiles, c) {
   const missing = Object.keys(expected).filter((name) => loaded[name] !== expected[name]);
 
   // A save: a setting changed. It must last past the next reload.
-  await tap(page, ...at.titleSettings);
-  await settle(page);
-  const syncs = (await page.evaluate(() => window.crossraceProbe.syncs())).done;
-  await tap(page, ...at.settingsSwitchCutSound);
-  await settle(page);
-  const saved = await page.evaluate(() => window.crossraceProbe.savedFile('DataS'));
-  const synced = await waitForSync(page, syncs);
+  const {saved, synced} = await saveASetting(page);
   await page.reload();
   await started(page);
   await sleep(800);
@@ -594,13 +600,7 @@ async function versionUpdate(browser) {
   await started(page);
   const before = await running();
   await sleep(800);
-  await tap(page, ...at.titleSettings);
-  await settle(page);
-  const syncs = (await page.evaluate(() => window.crossraceProbe.syncs())).done;
-  await tap(page, ...at.settingsSwitchCutSound);
-  await settle(page);
-  const saved = await page.evaluate(() => window.crossraceProbe.savedFile('DataS'));
-  const synced = await waitForSync(page, syncs);
+  const {saved, synced} = await saveASetting(page);
   const keptFirst = await controlledBy(first.version);
   check('the first build runs and its worker keeps it, in a cache of its version',
         before.version === first.version && before.marker === null && synced && keptFirst,
