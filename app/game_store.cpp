@@ -7,6 +7,7 @@
 
 #include "app/atomic_file.h"
 #include "app/decimal_text.h"
+#include "rules/turns.h"
 #include "rules/yard_slots.h"
 
 namespace crossrace {
@@ -203,21 +204,10 @@ std::optional<MatchState> settleReadMatch(MatchState match, Mode mode) {
     ++match.finished;
     if (mode == Mode::Computer && player == Blue) match.isGameOver = true;
   }
-  if (validPlayer(match.currentPlayer) && !plays(match.numPlayers, match.currentPlayer)) {
-    // The next colour in turn order that takes part, the first not done if
-    // any is left.
-    int next = 0;
-    for (int step = 1; step <= kColours; ++step) {
-      const int candidate = (match.currentPlayer - 1 + step) % kColours + 1;
-      if (!plays(match.numPlayers, candidate)) continue;
-      if (next == 0) next = candidate;
-      if (!match.colour(candidate).done) {
-        next = candidate;
-        break;
-      }
-    }
-    match.currentPlayer = next;
-  }
+  // A current colour that does not take part hands the turn on as the turn
+  // order does.
+  if (validPlayer(match.currentPlayer) && !plays(match.numPlayers, match.currentPlayer))
+    match.currentPlayer = nextPlayer(match.numPlayers, match.currentPlayer, match.doneFlags());
   if (findContradiction(match, mode) != MatchContradiction::None) return std::nullopt;
   return match;
 }

@@ -57,4 +57,10 @@ bool onPicture(const ViewFit& fit, Point surface) {
          surface.y <= static_cast<float>(fit.y + fit.height);
 }
 
+bool coversLayout(float cx, float cy, float w, float h, float layoutWidth, float layoutHeight) {
+  const float halfW = std::fabs(w) * 0.5f, halfH = std::fabs(h) * 0.5f;
+  return cx - halfW <= 0.5f && cx + halfW >= layoutWidth - 0.5f && cy - halfH <= 0.5f &&
+         cy + halfH >= layoutHeight - 0.5f;
+}
+
 }  // namespace eng

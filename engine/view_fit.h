@@ -35,4 +35,9 @@ Point layoutToSurface(const ViewFit& fit, Point layout);
 // Whether a surface point lies on the picture (edges included), not a bar.
 bool onPicture(const ViewFit& fit, Point surface);
 
+// Whether a picture drawn centred at (cx, cy), w x h (negative for a mirrored
+// one), covers the whole layout of layoutWidth x layoutHeight, within half a
+// unit: the screen's background, which the bars around the fit continue.
+bool coversLayout(float cx, float cy, float w, float h, float layoutWidth, float layoutHeight);
+
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "engine/surround_colour.h"
+#include "engine/view_fit.h"
 
 namespace eng::gles {
 
@@ -388,10 +389,8 @@ void GlesPlatform::drawTexture(const Texture& texture, float cx, float cy, float
   if (!gl || gl->state_ != state_ || !ready() || !current()) return;
   auto& tex = const_cast<GlesTexture&>(*gl);
   // The first picture over the whole layout is the screen's background.
-  const float halfW = std::fabs(w) * 0.5f, halfH = std::fabs(h) * 0.5f;
-  if (!barColour_ && tex.width() > 0 && tex.height() > 0 && cx - halfW <= 0.5f &&
-      cx + halfW >= layoutWidth_ - 0.5f && cy - halfH <= 0.5f &&
-      cy + halfH >= layoutHeight_ - 0.5f) {
+  if (!barColour_ && tex.width() > 0 && tex.height() > 0 &&
+      coversLayout(cx, cy, w, h, layoutWidth_, layoutHeight_)) {
     barColour_ = tex.surround_;
   }
   // The drawn size alone decides the pixel size, so a moving picture keeps

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/image_size.h"
+#include "engine/view_fit.h"
 
 // The page's side of the backend, in engine/web/web_platform.js. Handles are
 // small positive numbers; 0 means "none".
@@ -230,10 +231,8 @@ void WebPlatform::drawTexture(const Texture& texture, float cx, float cy, float 
 
   // The first picture over the whole surface is the frame's background: the
   // bars continue it, so the screen around the picture is the screen's own.
-  const float halfW = std::fabs(w) * 0.5f, halfH = std::fabs(h) * 0.5f;
-  if (!backgroundSeen_ && !web->label() && cx - halfW <= 0.5f &&
-      cx + halfW >= view_.surfaceWidth - 0.5f && cy - halfH <= 0.5f &&
-      cy + halfH >= view_.surfaceHeight - 0.5f) {
+  if (!backgroundSeen_ && !web->label() &&
+      coversLayout(cx, cy, w, h, view_.surfaceWidth, view_.surfaceHeight)) {
     backgroundSeen_ = true;
     if (view_.hasBars()) {
       crweb_bars(web->source(), view_.offsetX, view_.offsetY, view_.pictureRight() - view_.offsetX,
