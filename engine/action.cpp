@@ -160,17 +160,9 @@ void Sequence::stop() {
   for (std::size_t i = 0; i < count_; ++i) step(i)->stop();
 }
 
-namespace {
-// An owner that is gone already (or was never held by anyone) when the
-// call-back is made counts as gone: the call is skipped.
-NodeHandle ownerHandle(Node* owner) {
-  return owner && !owner->weak().expired() ? NodeHandle(owner) : NodeHandle();
-}
-}  // namespace
-
 ActionPtr callback(Node* owner, std::function<void()> fn) {
   if (!fn) fn = [] {};
-  return detail::makeAction<detail::CallFuncOf<std::function<void()>>>(ownerHandle(owner),
+  return detail::makeAction<detail::CallFuncOf<std::function<void()>>>(NodeHandle(owner),
                                                                        std::move(fn));
 }
 

@@ -27,22 +27,20 @@ namespace detail {
 struct ActionMaker;
 }  // namespace detail
 
-// A node that may have gone: a slot number and the generation the slot had
-// when the handle was taken. Checking it costs one comparison and keeps no
-// reference count, so a call-back can name the layer it belongs to without
-// keeping the layer alive.
+// A node that may have gone: a weak reference, so a call-back can name the
+// layer it belongs to without keeping the layer alive. A node that no one
+// holds by a shared pointer (or that has been destroyed) reads as gone.
 class NodeHandle {
  public:
   NodeHandle() = default;
   explicit NodeHandle(const Node* node);
   // The node, or nullptr when it has been destroyed since.
-  Node* get() const;
-  bool empty() const { return slot_ == 0; }
+  Node* get() const { return weak_.expired() ? nullptr : node_; }
+  bool empty() const { return node_ == nullptr; }
 
  private:
+  std::weak_ptr<Node> weak_;
   Node* node_ = nullptr;
-  std::uint32_t slot_ = 0;
-  std::uint32_t generation_ = 0;
 };
 
 // The engine's clock counts in whole ticks of 2^-36 s (about 15 ps): sums

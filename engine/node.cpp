@@ -15,62 +15,15 @@ unsigned long long nextArrival() {
 
 std::uint64_t Node::menuStructure_ = 0;
 
-namespace {
-// NodeHandle's slots: the generation of each slot, and the free ones. The
-// engine's nodes live on one thread, like the rest of the scene tree.
-struct HandleSlots {
-  std::vector<std::uint32_t> generation{0};  // slot 0 is the empty handle's
-  std::vector<std::uint32_t> free;
-};
-// Made on first use and never destroyed: a node let go during the program's
-// exit still finds its slot, and the check on every handle is inline, with
-// no guard of a function's static to pass.
-HandleSlots* madeHandleSlots = nullptr;
-[[gnu::noinline]] HandleSlots& makeHandleSlots() {
-  madeHandleSlots = new HandleSlots;
-  return *madeHandleSlots;
-}
-inline HandleSlots& handleSlots() {
-  if (madeHandleSlots) [[likely]]
-    return *madeHandleSlots;
-  return makeHandleSlots();
-}
-
-// Taking a new slot is out of the handle's way: out of line, so that a handle
-// of a node that has its slot costs a few loads, not a function's frame.
-[[gnu::noinline]] std::uint32_t takeSlot() {
-  HandleSlots& slots = handleSlots();
-  if (!slots.free.empty()) {
-    const std::uint32_t slot = slots.free.back();
-    slots.free.pop_back();
-    return slot;
-  }
-  slots.generation.push_back(0);
-  return static_cast<std::uint32_t>(slots.generation.size() - 1);
-}
-}  // namespace
-
 NodeHandle::NodeHandle(const Node* node) {
   if (!node) return;
   Node& n = const_cast<Node&>(*node);
-  if (n.handleSlot_ == 0) n.handleSlot_ = takeSlot();
-  slot_ = n.handleSlot_;
-  generation_ = handleSlots().generation[slot_];
-  node_ = &n;
-}
-
-Node* NodeHandle::get() const {
-  if (slot_ == 0) return nullptr;
-  return handleSlots().generation[slot_] == generation_ ? node_ : nullptr;
+  weak_ = n.weak();
+  if (!weak_.expired()) node_ = &n;
 }
 
 Node::~Node() {
   for (auto& child : children_) child->parent_ = nullptr;
-  if (handleSlot_ != 0) {
-    HandleSlots& slots = handleSlots();
-    ++slots.generation[handleSlot_];
-    slots.free.push_back(handleSlot_);
-  }
 }
 
 void Node::setPosition(Point p) {

@@ -106,7 +106,6 @@ class Node : public std::enable_shared_from_this<Node> {
 
  private:
   friend class ActionManager;
-  friend class NodeHandle;
   void sortChildren() const;
   // Where a child stands in children_, or children_.size() when it is none.
   std::size_t childIndex(const Node* child) const;
@@ -116,7 +115,6 @@ class Node : public std::enable_shared_from_this<Node> {
     if (!child.children_.empty() || c.asMenu() || c.asLayer()) ++menuStructure_;
   }
   static std::uint64_t menuStructure_;
-  std::uint32_t handleSlot_ = 0;   // NodeHandle's slot, 0 until one is taken
   std::uint32_t actionCount_ = 0;  // entries of the action manager on this node
   // The node itself while it has entries: a running action holds its node.
   std::shared_ptr<Node> heldByActions_;
