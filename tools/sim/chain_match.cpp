@@ -191,17 +191,6 @@ void ChainMatch::Tallied::done(const Effect& e) {
   match.later(e);
 }
 
-bool ChainMatch::runOn() {
-  if (tally_->turns > tallyMaxTurns_ || *tallyNow_ > tallyMaxTime_) return false;
-  while (!ended_ && !idle() && !humanAsked(state_, mode_)) {
-    *tallyNow_ += eng::toSeconds(queue_[head_].at - now_);
-    ++tally_->events;
-    advanceToNext();
-    if (tally_->turns > tallyMaxTurns_ || *tallyNow_ > tallyMaxTime_) return false;
-  }
-  return true;
-}
-
 void ChainMatch::tallyInto(MatchResult* result, double* now, int maxTurns, double maxTime) {
   tally_ = result;
   tallyNow_ = now;

@@ -68,11 +68,6 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // Nothing (the default) sends the events to the listener again. Effects
   // are acted on as the chain makes them either way (see keepReactions).
   void tallyInto(MatchResult* result, double* now, int maxTurns, double maxTime);
-  // With a tally: the match goes on from stop to stop as the runner's loop
-  // takes it on, until a human is asked, nothing is due or the match has
-  // ended (true), or a stop passes a limit (false, at that very stop, which
-  // may have been passed already by a human's act going on at once).
-  bool runOn();
   // Whether a finish counted by the tally ended the match.
   bool ended() const { return ended_; }
   // The moves the tally has seen start (a choice of the rules or a touch)

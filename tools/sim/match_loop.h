@@ -98,6 +98,9 @@ LoopEnd playMatch(Surface& match, Mode mode, Runner& runner, const LoopLimits& l
       if (++actions > limits.maxActions) return LoopEnd::InputIdle;
       runner.act();
       runner.settled();
+      // An act that goes on by itself (the engine-free run's) may pass a
+      // limit on the way; any other leaves the clock where it was.
+      if (runner.turns() > limits.maxTurns || now > limits.maxTime) return LoopEnd::Stuck;
       continue;
     }
     if (!std::isfinite(next)) return LoopEnd::Quiet;
