@@ -28,20 +28,6 @@ std::uint64_t splitMix64(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// Tokens 1..4 gathered in order, with no allocation.
-class TokenList {
- public:
-  void push_back(int token) { tokens_[count_++] = token; }
-  bool empty() const { return count_ == 0; }
-  std::size_t size() const { return count_; }
-  int front() const { return tokens_[0]; }
-  int operator[](std::size_t i) const { return tokens_[i]; }
-
- private:
-  std::array<int, kTokens> tokens_{};
-  std::size_t count_ = 0;
-};
-
 // The game's own match screen on the headless engine.
 class LayerSurface final : public MatchSurface {
  public:
