@@ -8,6 +8,7 @@
 #include "match/match_layer.h"
 #include "rules/touch_choice.h"
 #include "rules/turns.h"
+#include "tools/sim/match_loop.h"
 
 namespace crossrace::bench {
 
@@ -50,15 +51,11 @@ bool playBlue(MatchLayer& layer, float height) {
   std::array<BoardPoint, kTokens> points{};
   for (int t = 1; t <= kTokens; ++t)
     points[idx(t)] = toBoard(layer.tokenSprite(Blue, t)->getPosition());
-  for (int t = 1; t <= kTokens; ++t) {
-    const auto choice = chooseByTouch(own, points, points[idx(t)], layer.geometry().touchRadius);
-    if (choice.kind == TouchChoiceKind::LeaveYard || choice.kind == TouchChoiceKind::SixMove ||
-        choice.kind == TouchChoiceKind::Move) {
-      tap(toEngine(points[idx(t)]), height);
-      return !layer.state().colour(Blue).awaitingTouch;
-    }
-  }
-  return false;
+  const sim::TokenList touchable =
+      sim::touchableTokens(sim::touchOutcomes(own, points, layer.geometry().touchRadius));
+  if (touchable.empty()) return false;
+  tap(toEngine(points[idx(touchable.front())]), height);
+  return !layer.state().colour(Blue).awaitingTouch;
 }
 
 }  // namespace crossrace::bench

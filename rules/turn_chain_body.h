@@ -48,6 +48,16 @@ concept TakesWholeMoves = requires(const Out& out) {
   { out.tookStop() } -> std::same_as<bool>;
 };
 
+// A sink that can let a stretch of squares go by in one step: every square's
+// pause and slide as the stops the queue would make, worked out together.
+// It answers whether it did; when it did not (a limit falls inside the
+// stretch), the squares go one by one.
+template <class Out>
+concept TakesSquares = requires(Out& out, const Timings& t, int player, int token, int squares,
+                                int progress) {
+  { out.passSquares(t, player, token, squares, progress) } -> std::same_as<bool>;
+};
+
 // A sink that is shown every move just before the chain applies it, with the
 // colour's record as it stands then: the runners of whole matches hold each
 // to legalMoves(). The game's own sink is shown nothing and pays nothing.
@@ -283,6 +293,23 @@ void Chain<Out>::step(int player, bool six) {
   // Within the loop only the moving token's progress changes, so the colour
   // can have come home only on a square that brings that token home.
   bool home = !six && allHome(c.progress);
+  if constexpr (TakesSquares<Out>) {
+    if (!home && s.stepsLeft > 0 && validToken(c.selectedToken)) {
+      int& progress = c.progress[idx(c.selectedToken)];
+      // A move by the value ends on the square that brings the colour home.
+      Progress othersHome = c.progress;
+      othersHome[idx(c.selectedToken)] = kHomeProgress;
+      int squares = s.stepsLeft;
+      if (!six && allHome(othersHome))
+        squares = std::min(squares, std::max(1, kHomeProgress - progress));
+      if (out.passSquares(t(), player, c.selectedToken, squares, progress + squares)) {
+        progress += squares;
+        s.movingProgress = progress;
+        s.stepsLeft -= squares;
+        home = !six && progress >= kHomeProgress && allHome(c.progress);
+      }
+    }
+  }
   while (true) {
     if (home) {
       finish(player);

@@ -120,29 +120,19 @@ class MatchRunner {
         return;  // the miss happened to pick a movable token: the move is under way
       }
     }
-    std::vector<int> legal;
     const ColourState& own = state().colour(p);
-    for (int t = 1; t <= kTokens; ++t) {
-      const eng::Point here = surface_->tokenPoint(p, t);
-      std::array<bool, kTokens> under{};
-      for (int u = 1; u <= kTokens; ++u) under[idx(u)] = surface_->tokenPoint(p, u) == here;
-      const TouchChoiceKind kind = chooseByTouch(own, under).kind;
-      if (kind == TouchChoiceKind::LeaveYard || kind == TouchChoiceKind::SixMove ||
-          kind == TouchChoiceKind::Move)
-        legal.push_back(t);
-    }
+    std::array<BoardPoint, kTokens> points{};
+    for (int t = 1; t <= kTokens; ++t) points[idx(t)] = toBoard(surface_->tokenPoint(p, t));
+    const std::array<TouchChoice, kTokens> outcome =
+        sim::touchOutcomes(own, points, layer_->geometry().touchRadius);
+    const sim::TokenList legal = sim::touchableTokens(outcome);
     ASSERT_FALSE(legal.empty()) << "a human is asked to choose but no token may move";
     const int t = legal[rng_.below(legal.size())];
     // The move the touch starts must be one of the colour's legal moves.
-    {
-      std::array<bool, kTokens> under{};
-      for (int u = 1; u <= kTokens; ++u)
-        under[idx(u)] = surface_->tokenPoint(p, u) == surface_->tokenPoint(p, t);
-      if (const auto broken = sim::checkMove(own, p, chooseByTouch(own, under).move())) {
-        ADD_FAILURE() << broken->check << ": " << broken->detail << " at " << now_;
-        failed_ = true;
-        return;
-      }
+    if (const auto broken = sim::checkMove(own, p, outcome[idx(t)].move())) {
+      ADD_FAILURE() << broken->check << ": " << broken->detail << " at " << now_;
+      failed_ = true;
+      return;
     }
     surface_->tap(surface_->tokenPoint(p, t));
     EXPECT_FALSE(state().colour(p).awaitingTouch) << "a legal token was not taken";

@@ -121,10 +121,9 @@ std::vector<int> legalTokens(const MatchLayer& layer, int player) {
     if (!sprite) return legal;
     points[idx(t)] = toBoard(sprite->getPosition());
   }
-  const std::array<TouchChoice, kTokens> outcome =
-      sim::touchOutcomes(layer.state().colour(player), points, layer.geometry().touchRadius);
-  for (int t = 1; t <= kTokens; ++t)
-    if (outcome[idx(t)].moves()) legal.push_back(t);
+  const sim::TokenList touchable = sim::touchableTokens(
+      sim::touchOutcomes(layer.state().colour(player), points, layer.geometry().touchRadius));
+  for (std::size_t i = 0; i < touchable.size(); ++i) legal.push_back(touchable[i]);
   return legal;
 }
 

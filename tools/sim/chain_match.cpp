@@ -108,6 +108,30 @@ bool ChainMatch::passAtOnce(const Effect& e) {
   return true;
 }
 
+bool ChainMatch::passSquares(const Timings& t, int player, int token, int squares, int progress) {
+  const eng::Ticks pause = eng::toTicks(t.stepDelay);
+  const eng::Ticks slide = eng::toTicks(t.stepMove);
+  if (!idle() || pause <= 0 || slide <= 0) return false;
+  const double pauseSeconds = eng::toSeconds(pause);
+  const double slideSeconds = eng::toSeconds(slide);
+  double now = *tallyNow_;
+  for (int square = 0; square < squares; ++square) {
+    now += pauseSeconds;
+    now += slideSeconds;
+  }
+  if (now > tallyMaxTime_) return false;
+  *tallyNow_ = now;
+  tally_->events += 2 * squares;
+  now_ += squares * (pause + slide);
+  Effect move{};
+  move.player = player;
+  move.token = token;
+  move.place = TokenPlace::OnTrack;
+  move.value = progress;
+  sendToken(move);
+  return true;
+}
+
 bool ChainMatch::loopGoesOn() const {
   return !ended_ && tally_->turns <= tallyMaxTurns_ && !humanAsked(state_, mode_);
 }
@@ -165,17 +189,6 @@ void ChainMatch::Tallied::done(const Effect& e) {
     return;
   }
   match.later(e);
-}
-
-bool ChainMatch::runOn() {
-  if (tally_->turns > tallyMaxTurns_ || *tallyNow_ > tallyMaxTime_) return false;
-  while (!ended_ && !idle() && !humanAsked(state_, mode_)) {
-    *tallyNow_ += eng::toSeconds(queue_[head_].at - now_);
-    ++tally_->events;
-    advanceToNext();
-    if (tally_->turns > tallyMaxTurns_ || *tallyNow_ > tallyMaxTime_) return false;
-  }
-  return true;
 }
 
 void ChainMatch::tallyInto(MatchResult* result, double* now, int maxTurns, double maxTime) {

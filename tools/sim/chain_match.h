@@ -23,6 +23,7 @@
 #include "engine/node.h"
 #include "engine/point.h"
 #include "rules/board_geometry.h"
+#include "rules/timings.h"
 #include "rules/turn_chain.h"
 #include "tools/sim/labelled_random.h"
 #include "tools/sim/match_checks.h"
@@ -67,11 +68,6 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // Nothing (the default) sends the events to the listener again. Effects
   // are acted on as the chain makes them either way (see keepReactions).
   void tallyInto(MatchResult* result, double* now, int maxTurns, double maxTime);
-  // With a tally: the match goes on from stop to stop as the runner's loop
-  // takes it on, until a human is asked, nothing is due or the match has
-  // ended (true), or a stop passes a limit (false, at that very stop, which
-  // may have been passed already by a human's act going on at once).
-  bool runOn();
   // Whether a finish counted by the tally ended the match.
   bool ended() const { return ended_; }
   // The moves the tally has seen start (a choice of the rules or a touch)
@@ -167,6 +163,9 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     Effect& add() { return slot; }
     [[gnu::always_inline]] inline void done(const Effect& e);
     bool tookStop() const { return took; }
+    bool passSquares(const Timings& t, int mover, int token, int squares, int progress) {
+      return match.passSquares(t, mover, token, squares, progress);
+    }
     void applying(const ColourState& own, int mover, Move move) {
       match.checkMove(own, mover, move);
     }
@@ -197,6 +196,12 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // loop's own stop counting decides then) or the last would go past the
   // run's time limit (the loop gives up there).
   [[gnu::always_inline]] inline bool passAtOnce(const Effect& e);
+  // The squares of a move let go by at once, each square's pause and slide
+  // counted and added as the loop would at its two stops (the same ticks
+  // and the same sums, one square after the other); the token then stands
+  // on `progress`. Not when something is queued, a stop takes no time or
+  // the last would pass the run's time limit: the squares go one by one.
+  bool passSquares(const Timings& t, int player, int token, int squares, int progress);
   // Whether the loop would go on at the next stop as the match stands.
   bool loopGoesOn() const;
   // Runs every moment due by now_.

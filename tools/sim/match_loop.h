@@ -49,6 +49,30 @@ inline std::array<TouchChoice, kTokens> touchOutcomes(const ColourState& own,
   return out;
 }
 
+// Tokens 1..4 gathered in order, with no allocation.
+class TokenList {
+ public:
+  void push_back(int token) { tokens_[count_++] = token; }
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  int front() const { return tokens_[0]; }
+  int operator[](std::size_t i) const { return tokens_[i]; }
+
+ private:
+  std::array<int, kTokens> tokens_{};
+  std::size_t count_ = 0;
+};
+
+// The tokens a touch on their own centre moves (itself, or a twin under the
+// same touch), in token order, from touchOutcomes(): what every runner's
+// humans pick among when they touch a token's centre.
+inline TokenList touchableTokens(const std::array<TouchChoice, kTokens>& outcomes) {
+  TokenList out;
+  for (int t = 1; t <= kTokens; ++t)
+    if (outcomes[idx(t)].moves()) out.push_back(t);
+  return out;
+}
+
 struct LoopLimits {
   int maxTurns = 20000;    // a match with more turns is stuck
   double maxTime = 1.0e6;  // or one that runs longer in virtual seconds
@@ -98,6 +122,9 @@ LoopEnd playMatch(Surface& match, Mode mode, Runner& runner, const LoopLimits& l
       if (++actions > limits.maxActions) return LoopEnd::InputIdle;
       runner.act();
       runner.settled();
+      // An act that goes on by itself (the engine-free run's) may pass a
+      // limit on the way; any other leaves the clock where it was.
+      if (runner.turns() > limits.maxTurns || now > limits.maxTime) return LoopEnd::Stuck;
       continue;
     }
     if (!std::isfinite(next)) return LoopEnd::Quiet;

@@ -28,20 +28,6 @@ std::uint64_t splitMix64(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// Tokens 1..4 gathered in order, with no allocation.
-class TokenList {
- public:
-  void push_back(int token) { tokens_[count_++] = token; }
-  bool empty() const { return count_ == 0; }
-  std::size_t size() const { return count_; }
-  int front() const { return tokens_[0]; }
-  int operator[](std::size_t i) const { return tokens_[i]; }
-
- private:
-  std::array<int, kTokens> tokens_{};
-  std::size_t count_ = 0;
-};
-
 // The game's own match screen on the headless engine.
 class LayerSurface final : public MatchSurface {
  public:
@@ -295,10 +281,7 @@ MatchResult Simulator::play(const MatchSetup& setup) {
     release();
   }
 
-  if (chain_ && !config_.recorder)
-    runBareChain(result);
-  else
-    run(result);
+  run(result);
 
   // Every move the chain applied was checked against the legal moves as it
   // was applied; a bare run reports the first that was not once the match
@@ -331,87 +314,75 @@ MatchResult Simulator::play(const MatchSetup& setup) {
   return result;
 }
 
+// The one loop of every match, whichever way it runs. A chain with no
+// recorder tallies what it makes and runs on from stop to stop by itself as
+// far as the loop would take it, so the loop sees only the stops where a
+// human is asked or a limit falls; its humans who play by the rule act on
+// the chain at once (quickAct).
 void Simulator::run(MatchResult& result) {
+  const bool tallied = chain_ && !config_.recorder;
   // What the loop asks of this runner: the match ends by its events, humans
   // act by the policy, and steps are read off after every move of the clock.
   struct Hooks {
     Simulator& sim;
+    bool tallied;
     void look() {}
-    bool done() const { return sim.ended_ || !sim.result_->error.empty(); }
-    void act() { sim.act(); }
+    bool done() const {
+      return sim.ended_ || !sim.result_->error.empty() || (tallied && sim.chain_->ended());
+    }
+    void act() {
+      if (tallied)
+        sim.quickAct();
+      else
+        sim.act();
+    }
     void beforeAdvance() {}
     void settled() {
       if (sim.config_.recorder) sim.flushSteps();
     }
     int turns() const { return sim.result_->turns; }
-  } hooks{*this};
+  } hooks{*this, tallied};
   const LoopLimits limits{.maxTurns = config_.maxTurns,
                           .maxTime = config_.maxTime,
                           .maxActions = 40LL * config_.maxTurns};
-  const LoopEnd end = playMatch(*match_, setup_->mode, hooks, limits, now_, result.events);
+  if (tallied) chain_->tallyInto(&result, &now_, config_.maxTurns, config_.maxTime);
+  const LoopEnd end = chain_ ? playMatch(*chain_, setup_->mode, hooks, limits, now_, result.events)
+                             : playMatch(*match_, setup_->mode, hooks, limits, now_, result.events);
+  if (tallied) {
+    if (chain_->ended()) ended_ = true;
+    chain_->tallyInto(nullptr, nullptr, 0, 0.0);
+  }
   if (end != LoopEnd::Done) fail(loopEndText(end, result.turns));
 }
 
-// The same loop as run() with nothing to record: no steps to read off, the
-// chain's clock asked directly, and the chain counting its own events and
-// the squares of its moves. Only what goes through the full touch path
-// (act()) is heard by onEvent, which looks at the touch it makes.
-void Simulator::runBareChain(MatchResult& result) {
-  chain_->tallyInto(&result, &now_, config_.maxTurns, config_.maxTime);
-  const auto heard = [&] {
-    chain_->tallyInto(nullptr, nullptr, 0, 0.0);
-    act();
-    chain_->tallyInto(&result, &now_, config_.maxTurns, config_.maxTime);
-  };
-  int actions = 0;
-  while (!ended_ && !chain_->ended() && result.error.empty()) {
-    if (humanAsked(chain_->state(), setup_->mode)) {
-      if (!chain_->idle()) {
-        fail(loopEndText(LoopEnd::AskedWhileDue, result.turns));
-        break;
-      }
-      if (++actions > 40 * config_.maxTurns) {
-        fail(loopEndText(LoopEnd::InputIdle, result.turns));
-        break;
-      }
-      // A human who plays by the rule presses the roll button's centre and
-      // touches its token's own point: that is decided from the match here,
-      // and only what needs the whole touch path goes through act().
-      if (setup_->policy != Policy::Computer) {
-        heard();
-        continue;
-      }
-      const MatchState& s = chain_->state();
-      const int p = s.currentPlayer;
-      if (s.input.rollEnabled) {
-        const long long thrown = chain_->diceThrown();
-        chain_->pressRoll();
-        if (chain_->diceThrown() == thrown) fail("the roll button did not roll");
-        continue;
-      }
-      const std::optional<TouchChoice> choice =
-          ruleTouch(s, p, chain_->boardPoints(p), geo_.touchRadius);
-      if (!choice) {
-        heard();
-        continue;
-      }
-      // The move may run on at once, up to the next time the human is asked.
-      const long long moves = chain_->movesStarted();
-      chain_->touchAnswered(*choice);
-      if (chain_->movesStarted() == moves) fail("a movable token was not taken");
-      continue;
-    }
-    if (chain_->idle()) {
-      fail(loopEndText(LoopEnd::Quiet, result.turns));
-      break;
-    }
-    if (!chain_->runOn()) {
-      fail(loopEndText(LoopEnd::Stuck, result.turns));
-      break;
-    }
+// A human who plays by the rule presses the roll button's centre and touches
+// its token's own point: on a tallied chain that is decided from the match
+// here, and the act goes on at once as far as the loop would take it. What
+// needs the whole touch path goes through heardAct().
+void Simulator::quickAct() {
+  if (setup_->policy != Policy::Computer) return heardAct();
+  const MatchState& s = chain_->state();
+  const int p = s.currentPlayer;
+  if (s.input.rollEnabled) {
+    const long long thrown = chain_->diceThrown();
+    chain_->pressRoll();
+    if (chain_->diceThrown() == thrown) fail("the roll button did not roll");
+    return;
   }
-  if (chain_->ended()) ended_ = true;
+  const std::optional<TouchChoice> choice =
+      ruleTouch(s, p, chain_->boardPoints(p), geo_.touchRadius);
+  if (!choice) return heardAct();
+  const long long moves = chain_->movesStarted();
+  chain_->touchAnswered(*choice);
+  if (chain_->movesStarted() == moves) fail("a movable token was not taken");
+}
+
+// The whole touch path with the tally set aside, so that the listener hears
+// what the touch did.
+void Simulator::heardAct() {
   chain_->tallyInto(nullptr, nullptr, 0, 0.0);
+  act();
+  chain_->tallyInto(result_, &now_, config_.maxTurns, config_.maxTime);
 }
 
 std::string Simulator::startChain(const MatchSetup& setup) {

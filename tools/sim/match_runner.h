@@ -223,16 +223,16 @@ class Simulator {
   // Sets up the match of `setup` one way or the other; empty, or why not.
   std::string startScene(const MatchSetup& setup);
   std::string startChain(const MatchSetup& setup);
-  // The clock's loop of a match; the second only for a chain with no
-  // recorder, which skips what only a transcript needs.
+  // The clock's loop of a match, whichever way it runs.
   void run(MatchResult& result);
-  void runBareChain(MatchResult& result);
   void onEvent(const MatchEvent& event);
   void onDraw(std::uint32_t value, DrawPurpose purpose);
   // The match invariants (match_checks.h): those of any moment, and then
   // those of a turn that passes or of a match that has ended.
   void checkInvariants(bool ended);
   void act();
+  void quickAct();
+  void heardAct();
   void roll(int player);
   void choose(int player);
   void tapToken(int player, int token);
