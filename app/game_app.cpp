@@ -245,14 +245,12 @@ void GameApp::navigate(const Navigation& request) {
       return;
     case To::PlayersChosen:
       store_.fromMain = false;
-      // Each setter stores the number and writes its mode's file at once.
-      if (const std::optional<Mode> mode = choosingPlayersFor()) {
-        if (*mode == Mode::Computer) {
-          setNumPlayersAI(request.value);
-        } else {
-          setNumPlayersMultiAuto(request.value);
-        }
-      }
+      // A screen that belongs to no match, or to another match than the one
+      // it asks for, starts nothing.
+      if (choosingPlayersFor() != request.mode) return;
+      // The number is stored and its mode's file written at once.
+      match(request.mode).numPlayers = request.value;
+      saveMatch(request.mode);
       exitNumPlayersScene(false);
       return;
     case To::PlayersBack:

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "match/pass_and_play_scene.h"
 #include "menus/main_menu.h"
 #include "menus/num_players_scene.h"
+#include "shell/app_services.h"
 #include "tests/support/game_driver.h"
 
 namespace crossrace {
@@ -128,6 +131,59 @@ TEST(NumPlayers, ChoosingStoresSavesAndStartsTheMatch) {
     } else {
       EXPECT_NE(game.layer<PassAndPlayLayer>(), nullptr);
     }
+  }
+}
+
+// An application that only records what the screen asks of it, so the
+// screen's own request is seen before any application logic reads it.
+class RecordingApp : public eng::Application, public AppServices {
+ public:
+  explicit RecordingApp(std::optional<Mode> choosing) : choosing_(choosing) {}
+  bool applicationDidFinishLaunching() override { return true; }
+  void applicationDidEnterBackground() override {}
+  void applicationWillEnterForeground() override {}
+  void navigate(const Navigation& request) override { requests.push_back(request); }
+  void play(Sound) override {}
+  bool setting(Setting) const override { return false; }
+  void setSetting(Setting, bool) override {}
+  bool saveSettings() override { return true; }
+  int board() const override { return 6; }
+  MatchState& match(Mode) override { return match_; }
+  bool saveMatch(Mode) override { return true; }
+  std::optional<Mode> choosingPlayersFor() const override { return choosing_; }
+
+  std::vector<Navigation> requests;
+
+ private:
+  std::optional<Mode> choosing_;
+  MatchState match_;
+};
+
+TEST(NumPlayers, ChoosingAsksForTheModeTheScreenWasOpenedFor) {
+  struct Case {
+    Mode mode;
+    const char* button;
+    int players;
+  };
+  const Case cases[] = {
+      {Mode::Computer, "oneAI.png", 2},        {Mode::Computer, "threeAI.png", 4},
+      {Mode::PassAndPlay, "twoMulti.png", 2},  {Mode::PassAndPlay, "threeMulti.png", 3},
+      {Mode::PassAndPlay, "fourMulti.png", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    eng::testing::TempDir dir;
+    eng::testing::Driver driver({.dataDir = dir.path()});
+    auto app = std::make_unique<RecordingApp>(c.mode);
+    RecordingApp& recorded = *app;
+    driver.engine().setApplication(std::move(app));
+    driver.director().runWithScene(NumPlayersScene::create());
+    eng::MenuItem* item = eng::testing::itemWithPicture(driver.scene(), c.button);
+    ASSERT_NE(item, nullptr);
+    const eng::WorldTransform world = item->worldTransform();
+    driver.tap({world.x, world.y});
+    const std::vector<Navigation> expected = {{Navigation::To::PlayersChosen, c.mode, c.players}};
+    EXPECT_EQ(recorded.requests, expected);
   }
 }
 
