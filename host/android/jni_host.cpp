@@ -467,7 +467,7 @@ JNIEXPORT jboolean JNICALL Java_org_crossrace_game_CrossraceNative_nativeIsPause
 JNIEXPORT jint JNICALL Java_org_crossrace_game_CrossraceNative_nativeCurrentBoard(JNIEnv*, jclass) {
   const std::lock_guard<std::mutex> lock(crossrace::android::gEngineMutex);
   const crossrace::GameApp* app = crossrace::GameApp::sharedApp();
-  return app ? static_cast<jint>(app->getCurrentBoard()) : 0;
+  return app ? static_cast<jint>(app->board()) : 0;
 }
 
 JNIEXPORT jint JNICALL Java_org_crossrace_game_CrossraceNative_nativeWindowWidth(JNIEnv*, jclass) {
@@ -535,7 +535,7 @@ JNIEXPORT jboolean JNICALL Java_org_crossrace_game_CrossraceNative_nativeProbeGa
                                                                                        jclass) {
   const std::lock_guard<std::mutex> lock(crossrace::android::gEngineMutex);
   const crossrace::GameApp* app = crossrace::GameApp::sharedApp();
-  return app && app->match(crossrace::Mode::Computer).isGameOver ? JNI_TRUE : JNI_FALSE;
+  return app && app->store().ai.isGameOver ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jstring JNICALL Java_org_crossrace_game_CrossraceNative_nativeProbeInputLog(JNIEnv* env,
