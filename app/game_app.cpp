@@ -1,6 +1,9 @@
 #include "app/game_app.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
@@ -27,6 +30,9 @@ eng::Director& director() {
 eng::Platform& platform() {
   return eng::Engine::get().platform();
 }
+const std::filesystem::path& dataDir() {
+  return eng::Engine::get().dataDir();
+}
 
 // A scene whose set-up failed comes back empty; the running scene stays.
 template <class SceneT>
@@ -49,13 +55,13 @@ bool GameApp::applicationDidFinishLaunching() {
   // Defaults first; each file read then overwrites what it holds, and a
   // missing or refused file leaves the defaults.
   store_ = startupStore(size);
-  readGameSettings();
+  readSettings(dataDir(), store_);
   resetToEmptyMatch(store_.ai, size);
   store_.ai.numPlayers = 0;
-  readPlayWithAI();
+  readMatch(Mode::Computer);
   resetToEmptyMatch(store_.multiAuto, size);
   store_.multiAuto.numPlayers = 0;
-  readMultiAuto();
+  readMatch(Mode::PassAndPlay);
 
   if (store_.settings.pianoMusic) platform().playMusic(kMusic, true);
   platform().preloadEffect(kDiceSound);
@@ -77,29 +83,22 @@ void GameApp::applicationWillEnterForeground() {
   if (store_.settings.pianoMusic) platform().resumeMusic();
 }
 
-// --- sound and vibration -----------------------------------------------------
+// --- sound, vibration and settings -------------------------------------------
 
-void GameApp::playDiceRollSound() {
-  if (store_.settings.diceRollSound) platform().playEffect(kDiceSound);
-  // The vibration has its own switch, independent of the sound's.
-  if (store_.settings.vibrateOption)
-    platform().vibrate(static_cast<std::int64_t>(store_.vibrateDuration));
-}
-
-void GameApp::playTokenMoveSound() {
-  if (store_.settings.tokenMoveSound) platform().playEffect(kStepSound);
-}
-
-void GameApp::playTokenCutSound() {
-  if (store_.settings.tokenCutSound) platform().playEffect(kCutSound);
-}
-
-void GameApp::setPianoMusic(bool on) {
-  store_.settings.pianoMusic = on;
-  if (on) {
-    platform().playMusic(kMusic, true);
-  } else {
-    platform().stopMusic();
+void GameApp::play(Sound sound) {
+  const Settings& s = store_.settings;
+  switch (sound) {
+    case Sound::DiceRoll:
+      if (s.diceRollSound) platform().playEffect(kDiceSound);
+      // The vibration has its own switch, independent of the sound's.
+      if (s.vibrateOption) platform().vibrate(static_cast<std::int64_t>(store_.vibrateDuration));
+      break;
+    case Sound::TokenMove:
+      if (s.tokenMoveSound) platform().playEffect(kStepSound);
+      break;
+    case Sound::TokenCut:
+      if (s.tokenCutSound) platform().playEffect(kCutSound);
+      break;
   }
 }
 
@@ -127,7 +126,12 @@ void GameApp::setSetting(Setting which, bool on) {
       s.vibrateOption = on;
       break;
     case Setting::Music:
-      setPianoMusic(on);
+      s.pianoMusic = on;
+      if (on) {
+        platform().playMusic(kMusic, true);
+      } else {
+        platform().stopMusic();
+      }
       break;
     case Setting::DiceSound:
       s.diceRollSound = on;
@@ -141,85 +145,33 @@ void GameApp::setSetting(Setting which, bool on) {
   }
 }
 
-void GameApp::play(Sound sound) {
-  switch (sound) {
-    case Sound::DiceRoll:
-      playDiceRollSound();
-      break;
-    case Sound::TokenMove:
-      playTokenMoveSound();
-      break;
-    case Sound::TokenCut:
-      playTokenCutSound();
-      break;
-  }
-}
+// --- files -------------------------------------------------------------------
 
-// --- matches and files -------------------------------------------------------
-
-bool GameApp::setNumPlayersAI(int n) {
-  store_.ai.numPlayers = n;
-  return savePlayWithAI();
-}
-
-bool GameApp::setNumPlayersMultiAuto(int n) {
-  store_.multiAuto.numPlayers = n;
-  return saveMultiAuto();
+bool GameApp::saveSettings() {
+  const bool ok = crossrace::saveSettings(dataDir(), store_);
+  if (ok) platform().filesSaved();
+  return ok;
 }
 
 bool GameApp::saveMatch(Mode mode) {
-  return mode == Mode::Computer ? savePlayWithAI() : saveMultiAuto();
+  const bool ok =
+      mode == Mode::Computer ? savePlayWithAI(dataDir(), store_) : saveMultiAuto(dataDir(), store_);
+  if (ok) platform().filesSaved();
+  return ok;
 }
 
-const std::filesystem::path& GameApp::dataDir() const {
-  return eng::Engine::get().dataDir();
-}
-
-bool GameApp::readGameSettings() {
-  return readSettings(dataDir(), store_);
-}
-bool GameApp::saveGameSettings() {
-  bool ok = crossrace::saveSettings(dataDir(), store_);
-  if (ok) platform().filesSaved();
-  return ok;
-}
-bool GameApp::readPlayWithAI() {
-  return crossrace::readPlayWithAI(dataDir(), store_);
-}
-bool GameApp::savePlayWithAI() {
-  bool ok = crossrace::savePlayWithAI(dataDir(), store_);
-  if (ok) platform().filesSaved();
-  return ok;
-}
-bool GameApp::readMultiAuto() {
-  return crossrace::readMultiAuto(dataDir(), store_);
-}
-bool GameApp::saveMultiAuto() {
-  bool ok = crossrace::saveMultiAuto(dataDir(), store_);
-  if (ok) platform().filesSaved();
-  return ok;
+bool GameApp::readMatch(Mode mode) {
+  return mode == Mode::Computer ? readPlayWithAI(dataDir(), store_)
+                                : readMultiAuto(dataDir(), store_);
 }
 
 // --- navigation --------------------------------------------------------------
-
-namespace {
-// The store's note of the match a front-end screen belongs to.
-constexpr int32_t optionOf(Mode mode) {
-  return mode == Mode::Computer ? 1 : 2;
-}
-}  // namespace
-
-std::optional<Mode> GameApp::choosingPlayersFor() const {
-  if (store_.fromPlayOption == optionOf(Mode::Computer)) return Mode::Computer;
-  if (store_.fromPlayOption == optionOf(Mode::PassAndPlay)) return Mode::PassAndPlay;
-  return std::nullopt;
-}
 
 void GameApp::navigate(const Navigation& request) {
   using To = Navigation::To;
   switch (request.to) {
     case To::Title:
-      showMainMenu();
+      show(MainMenu::scene());
       return;
     case To::Play:
       // A mode with a match goes straight to it; one without asks for the
@@ -229,37 +181,37 @@ void GameApp::navigate(const Navigation& request) {
         return;
       }
       store_.fromMain = true;
-      store_.fromPlayOption = optionOf(request.mode);
-      startNumPlayersScene();
+      store_.fromPlayOption = request.mode;
+      show(NumPlayersScene::create());
       return;
     case To::Settings:
-      startSettings();
+      show(SettingsScene::create());
       return;
     case To::NewGame:
-      store_.fromPlayOption = optionOf(request.mode);
-      startNumPlayersScene();
+      store_.fromPlayOption = request.mode;
+      show(NumPlayersScene::create());
       return;
     case To::NewBoard:
-      store_.fromPlayOption = optionOf(request.mode);
-      startChangeBoardScene();
+      store_.fromPlayOption = request.mode;
+      show(ChangeBoardScene::create());
       return;
     case To::PlayersChosen:
       store_.fromMain = false;
-      // Each setter stores the number and writes its mode's file at once.
-      if (const std::optional<Mode> mode = choosingPlayersFor()) {
-        if (*mode == Mode::Computer) {
-          setNumPlayersAI(request.value);
-        } else {
-          setNumPlayersMultiAuto(request.value);
-        }
-      }
+      // A screen that belongs to no match, or to another match than the one
+      // it asks for, starts nothing.
+      if (choosingPlayersFor() != request.mode) return;
+      // The number is stored and its mode's file written at once.
+      match(request.mode).numPlayers = request.value;
+      saveMatch(request.mode);
       exitNumPlayersScene(false);
       return;
     case To::PlayersBack:
       exitNumPlayersScene(true);
       return;
     case To::BoardChosen:
-      exitChangeBoardScene(request.value);
+      store_.settings.currentBoard = request.value;
+      saveSettings();
+      exitChangeBoard();
       return;
     case To::BoardBack:
       exitChangeBoard();
@@ -269,38 +221,10 @@ void GameApp::navigate(const Navigation& request) {
 
 void GameApp::startMatch(Mode mode) {
   if (mode == Mode::Computer) {
-    startPlayWithAI();
+    show(ComputerMatchScene::create());
   } else {
-    startMultiAuto();
+    show(PassAndPlayScene::create());
   }
-}
-
-void GameApp::showMainMenu() {
-  show(MainMenu::scene());
-}
-void GameApp::startNumPlayersScene() {
-  show(NumPlayersScene::create());
-}
-void GameApp::startSettings() {
-  show(SettingsScene::create());
-}
-void GameApp::startChangeBoardScene() {
-  show(ChangeBoardScene::create());
-}
-void GameApp::startPlayWithAI() {
-  show(ComputerMatchScene::create());
-}
-void GameApp::startMultiAuto() {
-  show(PassAndPlayScene::create());
-}
-void GameApp::exitSettings() {
-  showMainMenu();
-}
-void GameApp::exitPlayWithAI() {
-  showMainMenu();
-}
-void GameApp::exitMultiAuto() {
-  showMainMenu();
 }
 
 void GameApp::exitNumPlayersScene(bool back) {
@@ -308,13 +232,13 @@ void GameApp::exitNumPlayersScene(bool back) {
   // `back` says.
   if (store_.fromMain) {
     store_.fromMain = false;
-    store_.fromPlayOption = 0;
-    showMainMenu();
+    store_.fromPlayOption.reset();
+    show(MainMenu::scene());
     return;
   }
   const std::optional<Mode> mode = choosingPlayersFor();
   if (!mode) return;
-  store_.fromPlayOption = 0;
+  store_.fromPlayOption.reset();
   if (back) {
     startMatch(*mode);
     return;
@@ -325,17 +249,11 @@ void GameApp::exitNumPlayersScene(bool back) {
   startMatch(*mode);
 }
 
-void GameApp::exitChangeBoardScene(int board) {
-  store_.settings.currentBoard = board;
-  saveGameSettings();
-  exitChangeBoard();
-}
-
 void GameApp::exitChangeBoard() {
   // The board is chosen from a match's menu; with no note of which, the
   // pass-and-play match is the one shown.
   const Mode mode = choosingPlayersFor().value_or(Mode::PassAndPlay);
-  store_.fromPlayOption = 0;
+  store_.fromPlayOption.reset();
   startMatch(mode);
 }
 

@@ -77,7 +77,9 @@ struct GameStore {
   Settings settings;
   int32_t vibrateDuration = 750;  // milliseconds
   bool fromMain = true;
-  int32_t fromPlayOption = 0;  // 0 none, 1 against the computer, 2 pass-and-play
+  // The match the number-of-players or board screen was opened for; none
+  // outside them. Kept for this run only: no file holds it.
+  std::optional<Mode> fromPlayOption;
   WindowSize winSize;
   // The two saved matches: what a save keeps of the match model (numPlayers
   // 0 while a mode has no match yet), the turn under way always cleared.

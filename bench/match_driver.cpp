@@ -29,10 +29,10 @@ void tap(eng::Point p, float height) {
 
 MatchLayer* newMatch() {
   GameApp& app = *GameApp::sharedApp();
-  MatchState& match = app.matchAI();
+  MatchState& match = app.match(Mode::Computer);
   resetToEmptyMatch(match, app.store().winSize);
   match.numPlayers = 4;
-  app.startPlayWithAI();
+  app.startMatch(Mode::Computer);
   return runningMatch();
 }
 

@@ -94,7 +94,12 @@ if(SELF_TEST)
       "host/desktop/main.cpp|tools/sim/runner.h|a host includes tools"
       "tools/sim/runner.cpp|tests/suite.h|tools include tests"
       "tools/sim/runner.h|bench/bench.h|tools include bench"
-      "bench/bench.cpp|tests/suite.h|bench includes tests")
+      "bench/bench.cpp|tests/suite.h|bench includes tests"
+      "shell/screen.h|app/app.h|the screens' interface includes the application"
+      "engine/node.h|rules/model.h|the engine's own files include the game"
+      "engine/headless/headless.h|match/scene.h|a backend includes the game"
+      "host/android/jni_host.cpp|tests/suite.h|a host includes tests (its test probes among them)"
+      "host/web/main.cpp|bench/bench.h|a host includes bench")
 
   function(write_tree tree)
     file(REMOVE_RECURSE "${tree}")

@@ -22,8 +22,8 @@ NumPlayersLayer::~NumPlayersLayer() {
 bool NumPlayersLayer::init() {
   AppServices* app = appServices();
   if (!app) return false;
-  const std::optional<Mode> choosing = app->choosingPlayersFor();
-  mode_ = !choosing ? 0 : *choosing == Mode::Computer ? 1 : 2;
+  for_ = app->choosingPlayersFor();
+  mode_ = !for_ ? 0 : *for_ == Mode::Computer ? 1 : 2;
   win_ = eng::Engine::get().director().getWinSize();
 
   background_ = menus::makeSprite(menus::background("backgroundB.jpg", win_));
@@ -46,9 +46,10 @@ void NumPlayersLayer::onBackKey() {
 
 void NumPlayersLayer::choose(int players) {
   // The application stores the number, writes the mode's file and starts
-  // the new match.
+  // the new match. A screen opened for neither match shows the pass-and-play
+  // pictures, and the application starts nothing for it.
   if (AppServices* app = appServices())
-    app->navigate({Navigation::To::PlayersChosen, Mode::Computer, players});
+    app->navigate({Navigation::To::PlayersChosen, for_.value_or(Mode::PassAndPlay), players});
 }
 
 }  // namespace crossrace

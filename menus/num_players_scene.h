@@ -7,8 +7,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "engine/node.h"
+#include "rules/match_state.h"
 
 namespace crossrace {
 
@@ -36,6 +38,8 @@ class NumPlayersLayer : public eng::Layer {
   std::array<std::shared_ptr<eng::MenuItem>, 3> buttons_;
   std::shared_ptr<eng::Menu> menu_;
   eng::Size win_{};
+  // The match the screen chooses for, as the application named it at set-up.
+  std::optional<Mode> for_;
   int mode_ = 0;
 };
 

@@ -56,19 +56,19 @@ TEST(AppStartup, WithNoFilesTheDefaultsHoldAndTheTitleScreenShows) {
   GameDriver game;
   GameApp& app = game.app();
   EXPECT_EQ(screen(game), "title");
-  EXPECT_TRUE(app.getVibrateOption());
-  EXPECT_FALSE(app.getPianoMusic());
-  EXPECT_TRUE(app.getDiceRollSound());
-  EXPECT_TRUE(app.getTokenMoveSound());
-  EXPECT_TRUE(app.getTokenCutSound());
-  EXPECT_EQ(app.getCurrentBoard(), 6);
-  EXPECT_EQ(app.getVibrateDuration(), 750);
-  EXPECT_TRUE(app.getFromMain());
-  EXPECT_EQ(app.getFromPlayOption(), 0);
-  EXPECT_EQ(app.getNumPlayersAI(), 0);
-  EXPECT_EQ(app.getNumPlayersMultiAuto(), 0);
-  EXPECT_EQ(app.matchAI().colours[0].location[0], (BoardPoint{71, 245}));
-  EXPECT_EQ(app.matchMultiAuto().colours[3].location[3], (BoardPoint{120, 531}));
+  EXPECT_TRUE(app.setting(Setting::Vibrate));
+  EXPECT_FALSE(app.setting(Setting::Music));
+  EXPECT_TRUE(app.setting(Setting::DiceSound));
+  EXPECT_TRUE(app.setting(Setting::StepSound));
+  EXPECT_TRUE(app.setting(Setting::CutSound));
+  EXPECT_EQ(app.board(), 6);
+  EXPECT_EQ(app.store().vibrateDuration, 750);
+  EXPECT_TRUE(app.store().fromMain);
+  EXPECT_EQ(app.choosingPlayersFor(), std::nullopt);
+  EXPECT_EQ(app.match(Mode::Computer).numPlayers, 0);
+  EXPECT_EQ(app.match(Mode::PassAndPlay).numPlayers, 0);
+  EXPECT_EQ(app.match(Mode::Computer).colours[0].location[0], (BoardPoint{71, 245}));
+  EXPECT_EQ(app.match(Mode::PassAndPlay).colours[3].location[3], (BoardPoint{120, 531}));
   EXPECT_TRUE(game.platform().music.empty());
   EXPECT_EQ(game.platform().preloaded,
             (std::vector<std::string>{"dice.mp3", "tokenMove.mp3", "tokenCut.mp3"}));
@@ -111,10 +111,10 @@ TEST(AppStartup, EachFileOverwritesOnlyWhatItHoldsAndDamagedFilesAreSkipped) {
   for (const auto& c : cases) {
     GameDriver game({.files = c.files});
     GameApp& app = game.app();
-    EXPECT_EQ(app.getCurrentBoard(), c.board) << c.what;
-    EXPECT_EQ(app.getPianoMusic(), c.music) << c.what;
-    EXPECT_EQ(app.getNumPlayersAI(), c.aiPlayers) << c.what;
-    EXPECT_EQ(app.getNumPlayersMultiAuto(), c.multiPlayers) << c.what;
+    EXPECT_EQ(app.board(), c.board) << c.what;
+    EXPECT_EQ(app.setting(Setting::Music), c.music) << c.what;
+    EXPECT_EQ(app.match(Mode::Computer).numPlayers, c.aiPlayers) << c.what;
+    EXPECT_EQ(app.match(Mode::PassAndPlay).numPlayers, c.multiPlayers) << c.what;
     EXPECT_EQ(screen(game), "title") << c.what;
     // Music that is on starts before the title screen, and only then.
     EXPECT_EQ(game.platform().music.size(), c.music ? 1u : 0u) << c.what;
@@ -140,9 +140,9 @@ TEST(AppSounds, DiceSoundAndVibrationHaveSeparateGates) {
   } cases[] = {{true, true, 1, 1}, {false, true, 0, 1}, {true, false, 1, 0}, {false, false, 0, 0}};
   for (const auto& c : cases) {
     GameDriver game;
-    game.app().setDiceRollSound(c.sound);
-    game.app().setVibrateOption(c.vibrate);
-    game.app().playDiceRollSound();
+    game.app().setSetting(Setting::DiceSound, c.sound);
+    game.app().setSetting(Setting::Vibrate, c.vibrate);
+    game.app().play(Sound::DiceRoll);
     EXPECT_EQ(game.platform().effects.size(), c.effects);
     ASSERT_EQ(game.platform().vibrations.size(), c.vibrations);
     if (c.vibrations) {
@@ -154,22 +154,22 @@ TEST(AppSounds, DiceSoundAndVibrationHaveSeparateGates) {
 TEST(AppSounds, StepAndCutSoundsFollowTheirSettingsAndNeverVibrate) {
   GameDriver game;
   GameApp& app = game.app();
-  app.playTokenMoveSound();
-  app.playTokenCutSound();
-  app.setTokenMoveSound(false);
-  app.setTokenCutSound(false);
-  app.playTokenMoveSound();
-  app.playTokenCutSound();
+  app.play(Sound::TokenMove);
+  app.play(Sound::TokenCut);
+  app.setSetting(Setting::StepSound, false);
+  app.setSetting(Setting::CutSound, false);
+  app.play(Sound::TokenMove);
+  app.play(Sound::TokenCut);
   EXPECT_EQ(game.platform().effects, (std::vector<std::string>{"tokenMove.mp3", "tokenCut.mp3"}));
   EXPECT_TRUE(game.platform().vibrations.empty());
 }
 
 TEST(AppSounds, PianoMusicStartsAndStops) {
   GameDriver game;
-  game.app().setPianoMusic(true);
-  EXPECT_TRUE(game.app().getPianoMusic());
-  game.app().setPianoMusic(false);
-  EXPECT_FALSE(game.app().getPianoMusic());
+  game.app().setSetting(Setting::Music, true);
+  EXPECT_TRUE(game.app().setting(Setting::Music));
+  game.app().setSetting(Setting::Music, false);
+  EXPECT_FALSE(game.app().setting(Setting::Music));
   EXPECT_EQ(game.platform().music, (std::vector<std::string>{"play piano.mp3 loop", "stop"}));
 }
 
@@ -190,12 +190,12 @@ TEST(AppLifecycle, PauseAndResumeTheDirectorAndTheMusicOnlyWhenItIsOn) {
 TEST(AppLifecycle, ASecondSurfaceKeepsTheSceneAndTheStore) {
   GameDriver game;
   GameApp* app = &game.app();
-  app->matchAI().currentPlayer = 3;
+  app->match(Mode::Computer).currentPlayer = 3;
   eng::Scene* scene = game.scene();
   game.surfaceRecreated();
   EXPECT_EQ(GameApp::sharedApp(), app);
   EXPECT_EQ(game.scene(), scene);
-  EXPECT_EQ(game.app().matchAI().currentPlayer, 3);
+  EXPECT_EQ(game.app().match(Mode::Computer).currentPlayer, 3);
   EXPECT_EQ(game.platform().restores, 1);
   EXPECT_EQ(game.notifications, (std::vector<std::string>{"event_come_to_foreground"}));
 }
@@ -207,15 +207,16 @@ struct Step {
   std::function<void(GameDriver&)> act;
   std::string screen;
   bool fromMain;
-  int fromPlayOption;
+  int fromPlayOption;  // 0 none, 1 against the computer, 2 pass-and-play
 };
 
 void runSteps(GameDriver& game, const std::vector<Step>& steps) {
   for (const auto& step : steps) {
     step.act(game);
     EXPECT_EQ(screen(game), step.screen) << step.what;
-    EXPECT_EQ(game.app().getFromMain(), step.fromMain) << step.what;
-    EXPECT_EQ(game.app().getFromPlayOption(), step.fromPlayOption) << step.what;
+    EXPECT_EQ(game.app().store().fromMain, step.fromMain) << step.what;
+    EXPECT_EQ(game.app().choosingPlayersFor(), testing::modeOfOption(step.fromPlayOption))
+        << step.what;
   }
 }
 
@@ -232,7 +233,7 @@ TEST(AppNavigation, FirstRunPlayThenBackReturnsToTheTitleAndClearsBothFlags) {
           {"settings", [](GameDriver& g) { g.press("settings.jpg"); }, "settings", false, 0},
           {"settings back key", [](GameDriver& g) { g.backKey(); }, "title", false, 0},
       });
-  EXPECT_EQ(game.app().getNumPlayersAI(), 0);
+  EXPECT_EQ(game.app().match(Mode::Computer).numPlayers, 0);
 }
 
 TEST(AppNavigation, ChoosingANumberStartsANewMatchAndWritesItsFile) {
@@ -242,7 +243,7 @@ TEST(AppNavigation, ChoosingANumberStartsANewMatchAndWritesItsFile) {
                      {"three players", [](GameDriver& g) { g.press("twoAI.png"); },
                       "computer match", false, 0},
                  });
-  EXPECT_EQ(game.app().getNumPlayersAI(), 3);
+  EXPECT_EQ(game.app().match(Mode::Computer).numPlayers, 3);
   EXPECT_EQ(game.readFile("DataA"), [&] {
     MatchState m;
     resetToEmptyMatch(m, {480, 800});
@@ -284,7 +285,7 @@ TEST(AppNavigation, NewBoardReturnsToTheMatchOfItsMode) {
             {"new board", [](GameDriver& g) { g.press("newBoard.png"); }, "boards", true, c.option},
             {"board 4", [](GameDriver& g) { g.press("Board4s.jpg"); }, c.match, true, 0},
         });
-    EXPECT_EQ(game.app().getCurrentBoard(), 4);
+    EXPECT_EQ(game.app().board(), 4);
     EXPECT_EQ(game.readFile("DataS").substr(0, 2), "4\n");
   }
 }
@@ -304,29 +305,45 @@ TEST(AppNavigation, BackFromAMatchLeadsToTheTitleAndWritesNothing) {
   EXPECT_FALSE(game.fileExists("DataS"));
 }
 
-TEST(AppNavigation, ExitNumPlayersSceneFollowsItsFlagsEvenWhenCalledDirectly) {
+TEST(AppNavigation, LeavingThePlayersScreenFollowsItsFlags) {
   struct Case {
-    bool fromMain;
-    int option;
-    bool back;
+    bool fromMain;  // opened from the title screen
+    int option;     // the match it was opened for, 0 for none
+    bool back;      // the back key, or a number chosen
     std::string screen;
   } cases[] = {
-      {true, 1, false, "title"},           {true, 2, true, "title"},
-      {false, 1, true, "computer match"},  {false, 2, true, "pass-and-play match"},
+      {true, 1, true, "title"},
+      {true, 2, true, "title"},
+      {true, 1, false, "computer match"},  // choosing clears the title's note first
+      {false, 1, true, "computer match"},
+      {false, 2, true, "pass-and-play match"},
       {false, 0, true, "settings"},  // nothing happens: the running screen stays
-      {false, 1, false, "computer match"}, {false, 2, false, "pass-and-play match"},
+      {false, 1, false, "computer match"},
+      {false, 2, false, "pass-and-play match"},
       {false, 0, false, "settings"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fromMain) + " " + std::to_string(c.option) + " " +
+                 std::to_string(c.back));
     GameDriver game;
-    game.app().setNumPlayersAI(2);
-    game.app().setNumPlayersMultiAuto(2);
-    game.app().startSettings();
-    game.app().setFromMain(c.fromMain);
-    game.app().setFromPlayOption(c.option);
-    game.app().exitNumPlayersScene(c.back);
-    EXPECT_EQ(screen(game), c.screen) << c.fromMain << " " << c.option << " " << c.back;
-    EXPECT_EQ(game.app().getFromPlayOption(), 0);
+    GameApp& app = game.app();
+    app.match(Mode::Computer).numPlayers = 2;
+    app.match(Mode::PassAndPlay).numPlayers = 2;
+    if (!c.fromMain) testing::forgetOpenedFromTitle(game);
+    const std::optional<Mode> mode = testing::modeOfOption(c.option);
+    if (mode) {
+      app.navigate({Navigation::To::NewGame, *mode});
+    } else {
+      app.navigate({Navigation::To::Settings});
+    }
+    if (c.back) {
+      app.navigate({Navigation::To::PlayersBack});
+    } else {
+      app.navigate({Navigation::To::PlayersChosen, mode.value_or(Mode::PassAndPlay), 3});
+    }
+    EXPECT_EQ(screen(game), c.screen);
+    EXPECT_EQ(app.choosingPlayersFor(), std::nullopt);
+    EXPECT_FALSE(app.store().fromMain);
   }
 }
 

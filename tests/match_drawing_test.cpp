@@ -41,11 +41,11 @@ std::vector<Drawn> drawNow(GameDriver& game) {
 
 MatchLayer* startPassAndPlay(GameDriver& game, int current,
                              const std::array<std::array<int, 4>, 4>& progress = {}) {
-  MatchState& record = game.app().matchMultiAuto();
+  MatchState& record = game.app().match(Mode::PassAndPlay);
   record.numPlayers = 4;
   record.currentPlayer = current;
   for (int p = Blue; p <= Red; ++p) record.colours[idx(p)].progress = progress[idx(p)];
-  game.app().startMultiAuto();
+  game.app().startMatch(Mode::PassAndPlay);
   return game.layer<PassAndPlayLayer>();
 }
 

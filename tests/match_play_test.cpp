@@ -35,7 +35,8 @@ class Match {
   explicit Match(Mode mode, int players = 4) : mode_(mode) { record().numPlayers = players; }
 
   MatchState& record() {
-    return mode_ == Mode::Computer ? game.app().matchAI() : game.app().matchMultiAuto();
+    return mode_ == Mode::Computer ? game.app().match(Mode::Computer)
+                                   : game.app().match(Mode::PassAndPlay);
   }
   void setProgress(int player, std::array<int, 4> progress) {
     record().colours[idx(player)].progress = progress;
@@ -47,10 +48,10 @@ class Match {
 
   MatchLayer* start() {
     if (mode_ == Mode::Computer) {
-      game.app().startPlayWithAI();
+      game.app().startMatch(Mode::Computer);
       layer = game.layer<ComputerMatchLayer>();
     } else {
-      game.app().startMultiAuto();
+      game.app().startMatch(Mode::PassAndPlay);
       layer = game.layer<PassAndPlayLayer>();
     }
     return layer;
@@ -333,7 +334,7 @@ TEST(MatchPlayTest, FourthTokenHomeEndsTheComputerMatchWithoutACaptureCheck) {
   EXPECT_EQ(m.messages().back(), "You are First. Game is Over");
   auto* ai = dynamic_cast<ComputerMatchLayer*>(layer);
   EXPECT_TRUE(ai->isGameOver());
-  EXPECT_TRUE(m.game.app().matchAI().isGameOver);
+  EXPECT_TRUE(m.game.app().match(Mode::Computer).isGameOver);
   EXPECT_EQ(layer->state().finished, 1);
   EXPECT_TRUE(m.colour(Blue).done);
   EXPECT_EQ(m.count(K::TurnStart), 0) << "the computers do not play on";

@@ -37,12 +37,12 @@ const char* colourName(int player) {
 MatchLayer* startMatch(GameDriver& game, Mode mode, int players) {
   GameApp& app = game.app();
   if (mode == Mode::Computer) {
-    app.matchAI().numPlayers = players;
-    app.startPlayWithAI();
+    app.match(Mode::Computer).numPlayers = players;
+    app.startMatch(Mode::Computer);
     return game.layer<ComputerMatchLayer>();
   }
-  app.matchMultiAuto().numPlayers = players;
-  app.startMultiAuto();
+  app.match(Mode::PassAndPlay).numPlayers = players;
+  app.startMatch(Mode::PassAndPlay);
   return game.layer<PassAndPlayLayer>();
 }
 
@@ -432,8 +432,8 @@ INSTANTIATE_TEST_SUITE_P(Recorded, GoldenTranscriptTest,
 
 TEST(FirstRollDistributionTest, SixesFavourAColourWithEveryTokenInTheYard) {
   GameDriver game({.seed = 20240601});
-  game.app().matchMultiAuto().numPlayers = 4;
-  game.app().startMultiAuto();
+  game.app().match(Mode::PassAndPlay).numPlayers = 4;
+  game.app().startMatch(Mode::PassAndPlay);
   auto* layer = game.layer<PassAndPlayLayer>();
   ASSERT_NE(layer, nullptr);
   const struct {
@@ -463,8 +463,8 @@ TEST(FirstRollDistributionTest, SixesFavourAColourWithEveryTokenInTheYard) {
 
 TEST(FirstRollDistributionTest, SecondRollIsOneTwoOrThree) {
   GameDriver game({.seed = 99});
-  game.app().matchMultiAuto().numPlayers = 4;
-  game.app().startMultiAuto();
+  game.app().match(Mode::PassAndPlay).numPlayers = 4;
+  game.app().startMatch(Mode::PassAndPlay);
   auto* layer = game.layer<PassAndPlayLayer>();
   ASSERT_NE(layer, nullptr);
   std::array<int, 7> counts{};

@@ -17,15 +17,16 @@ namespace {
 using testing::GameDriver;
 
 MatchState& record(GameDriver& game, Mode mode) {
-  return mode == Mode::Computer ? game.app().matchAI() : game.app().matchMultiAuto();
+  return mode == Mode::Computer ? game.app().match(Mode::Computer)
+                                : game.app().match(Mode::PassAndPlay);
 }
 
 MatchLayer* start(GameDriver& game, Mode mode) {
   if (mode == Mode::Computer) {
-    game.app().startPlayWithAI();
+    game.app().startMatch(Mode::Computer);
     return game.layer<ComputerMatchLayer>();
   }
-  game.app().startMultiAuto();
+  game.app().startMatch(Mode::PassAndPlay);
   return game.layer<PassAndPlayLayer>();
 }
 
@@ -123,7 +124,7 @@ TEST(MatchRestoreTest, LayoutFollowsTheWindow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w));
     GameDriver game({.width = c.w, .height = c.h});
-    game.app().matchAI().numPlayers = 4;
+    game.app().match(Mode::Computer).numPlayers = 4;
     MatchLayer* layer = start(game, Mode::Computer);
     ASSERT_NE(layer, nullptr);
     const BoardGeometry& g = layer->geometry();
@@ -171,8 +172,9 @@ TEST(MatchRestoreTest, BackgroundAndBoardPictureByBoardNumber) {
                {0, "BlackA.jpg", "Board6.jpg"}, {9, "BlackA.jpg", "Board6.jpg"}};
   for (const auto& c : cases) {
     for (Mode mode : {Mode::Computer, Mode::PassAndPlay}) {
-      GameDriver game;
-      game.app().store().settings.currentBoard = c.board;
+      Settings settings;
+      settings.currentBoard = c.board;
+      GameDriver game({.files = {{"DataS", formatSettings(settings)}}});
       record(game, mode).numPlayers = 2;
       MatchLayer* layer = start(game, mode);
       ASSERT_NE(layer, nullptr);
@@ -309,7 +311,7 @@ TEST(MatchRestoreTest, StartOfPlay) {
       }
     }
     r.finished = winner;
-    game.app().matchAI().isGameOver = c.gameOver;
+    game.app().match(Mode::Computer).isGameOver = c.gameOver;
     MatchLayer* layer = start(game, c.mode);
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->state().finished, winner);
@@ -341,7 +343,7 @@ TEST(MatchRestoreTest, StartOfPlay) {
 
 TEST(MatchRestoreTest, RestoreClearsTheTurnFields) {
   GameDriver game;
-  MatchState& r = game.app().matchMultiAuto();
+  MatchState& r = game.app().match(Mode::PassAndPlay);
   r.numPlayers = 4;
   r.currentPlayer = 2;
   r.colours[1].progress = {12, 0, 0, 3};
@@ -416,7 +418,7 @@ TEST(MatchMenuTest, CopyLeavesAbsentColoursAsTheyWere) {
       const std::string file = mode == Mode::Computer ? "DataA" : "DataB";
       EXPECT_EQ(game.readFile(file),
                 mode == Mode::Computer ? formatPlayWithAI(r) : formatMultiAuto(r));
-      EXPECT_EQ(game.app().getFromPlayOption(), 0);
+      EXPECT_EQ(game.app().choosingPlayersFor(), std::nullopt);
     }
   }
 }
@@ -450,16 +452,16 @@ TEST(MatchMenuTest, LeavingCopiesWithoutWriting) {
       EXPECT_EQ(r.colours[3].progress[3], 44);
       EXPECT_EQ(r.colours[3].location[3], moved);
       const int option = mode == Mode::Computer ? 1 : 2;
-      EXPECT_EQ(game.app().getFromPlayOption(),
-                (w.way == NewGame || w.way == NewBoard) ? option : 0);
+      EXPECT_EQ(game.app().choosingPlayersFor(),
+                testing::modeOfOption((w.way == NewGame || w.way == NewBoard) ? option : 0));
     }
   }
 }
 
 TEST(MatchMenuTest, MidMoveCopyRestoresOnTheProgressPoint) {
   GameDriver game;
-  game.app().matchAI().numPlayers = 2;
-  game.app().matchAI().colours[0].progress = {10, 0, 0, 0};
+  game.app().match(Mode::Computer).numPlayers = 2;
+  game.app().match(Mode::Computer).colours[0].progress = {10, 0, 0, 0};
   MatchLayer* layer = start(game, Mode::Computer);
   ASSERT_NE(layer, nullptr);
   layer->tokenSprite(Blue, 1)->setPosition(layer->progressPoint(Blue, 1, 10));
@@ -474,9 +476,9 @@ TEST(MatchMenuTest, MidMoveCopyRestoresOnTheProgressPoint) {
   ASSERT_NE(between, layer->progressPoint(Blue, 1, 11));
   ASSERT_NE(between, layer->progressPoint(Blue, 1, 10));
   game.press("menu.png");
-  EXPECT_EQ(game.app().matchAI().colours[0].location[0], between);
-  EXPECT_EQ(game.app().matchAI().colours[0].progress[0], 11);
-  game.app().startPlayWithAI();
+  EXPECT_EQ(game.app().match(Mode::Computer).colours[0].location[0], between);
+  EXPECT_EQ(game.app().match(Mode::Computer).colours[0].progress[0], 11);
+  game.app().startMatch(Mode::Computer);
   layer = game.layer<ComputerMatchLayer>();
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->tokenSprite(Blue, 1)->getPosition(), layer->progressPoint(Blue, 1, 11));

@@ -24,10 +24,11 @@ std::string firstLine(const std::string& text) {
 // Opens the board choice from a match of the mode (1 against the computer, 2
 // pass-and-play), as the match's new-board button does.
 void openFromMatch(GameDriver& game, int option) {
-  game.app().setNumPlayersAI(2);
-  game.app().setNumPlayersMultiAuto(2);
-  game.app().setFromPlayOption(option);
-  game.app().startChangeBoardScene();
+  game.app().match(Mode::Computer).numPlayers = 2;
+  game.app().saveMatch(Mode::Computer);
+  game.app().match(Mode::PassAndPlay).numPlayers = 2;
+  game.app().saveMatch(Mode::PassAndPlay);
+  game.app().navigate({Navigation::To::NewBoard, *testing::modeOfOption(option)});
 }
 
 bool showsMatch(GameDriver& game, int option) {
@@ -65,10 +66,10 @@ TEST(ChangeBoard, EachBoardIsStoredSavedAndTheMatchReturns) {
     EXPECT_FALSE(game.fileExists("DataS"));
 
     game.press(c.button);
-    EXPECT_EQ(game.app().getCurrentBoard(), c.board);
+    EXPECT_EQ(game.app().board(), c.board);
     EXPECT_EQ(firstLine(game.readFile("DataS")), std::to_string(c.board));
     EXPECT_EQ(game.readFile("DataS"), formatSettings(game.app().store().settings));
-    EXPECT_EQ(game.app().getFromPlayOption(), 0);
+    EXPECT_EQ(game.app().choosingPlayersFor(), std::nullopt);
     EXPECT_TRUE(showsMatch(game, c.option));
     EXPECT_FALSE(
         eng::testing::spritesShowing(game.scene(), "Board" + std::to_string(c.board) + ".jpg")
@@ -84,8 +85,8 @@ TEST(ChangeBoard, BackKeyReturnsToTheMatchWithoutSaving) {
     ASSERT_NE(game.layer<ChangeBoardLayer>(), nullptr);
     game.backKey();
     EXPECT_TRUE(showsMatch(game, option));
-    EXPECT_EQ(game.app().getCurrentBoard(), 6);
-    EXPECT_EQ(game.app().getFromPlayOption(), 0);
+    EXPECT_EQ(game.app().board(), 6);
+    EXPECT_EQ(game.app().choosingPlayersFor(), std::nullopt);
     EXPECT_FALSE(game.fileExists("DataS"));
   }
 }

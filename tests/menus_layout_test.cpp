@@ -127,8 +127,7 @@ TEST(MenusLayout, NumberOfPlayers) {
     for (int mode : {1, 2}) {
       SCOPED_TRACE(std::to_string(win.width) + " mode " + std::to_string(mode));
       GameDriver game({.width = win.width, .height = win.height});
-      game.app().setFromPlayOption(mode);
-      game.app().startNumPlayersScene();
+      game.app().navigate({Navigation::To::NewGame, *testing::modeOfOption(mode)});
       ASSERT_NE(game.layer<NumPlayersLayer>(), nullptr);
       expectLayout(game, mode == 1 ? computer : passAndPlay, win.large);
     }
@@ -161,7 +160,7 @@ TEST(MenusLayout, Settings) {
   for (const WindowCase& win : kWindows) {
     SCOPED_TRACE(win.width);
     GameDriver game({.width = win.width, .height = win.height});
-    game.app().startSettings();
+    game.app().navigate({Navigation::To::Settings});
     auto* settings = game.layer<SettingsLayer>();
     ASSERT_NE(settings, nullptr);
     expectLayout(game, table, win.large);
@@ -191,8 +190,7 @@ TEST(MenusLayout, BoardChoice) {
   for (const WindowCase& win : kWindows) {
     SCOPED_TRACE(win.width);
     GameDriver game({.width = win.width, .height = win.height});
-    game.app().setFromPlayOption(1);
-    game.app().startChangeBoardScene();
+    game.app().navigate({Navigation::To::NewBoard, Mode::Computer});
     ASSERT_NE(game.layer<ChangeBoardLayer>(), nullptr);
     expectLayout(game, table, win.large);
   }

@@ -184,18 +184,17 @@ TEST(MainMenuButtons, OpenTheirScreens) {
     GameDriver game(std::move(options));
     ASSERT_NE(game.layer<MainMenu>(), nullptr);
     // Flags the title screen must set, or leave, whatever they were.
-    game.app().setFromMain(false);
-    game.app().setFromPlayOption(0);
+    testing::forgetOpenedFromTitle(game);
 
     game.press(c.button);
     EXPECT_EQ(game.layer<MainMenu>(), nullptr) << "the title screen is still shown";
     const bool asksForPlayers =
         c.opens == Opens::NumPlayersAI || c.opens == Opens::NumPlayersMultiAuto;
-    EXPECT_EQ(game.app().getFromMain(), asksForPlayers);
+    EXPECT_EQ(game.app().store().fromMain, asksForPlayers);
     const int option = c.opens == Opens::NumPlayersAI          ? 1
                        : c.opens == Opens::NumPlayersMultiAuto ? 2
                                                                : 0;
-    EXPECT_EQ(game.app().getFromPlayOption(), option);
+    EXPECT_EQ(game.app().choosingPlayersFor(), testing::modeOfOption(option));
     switch (c.opens) {
       case Opens::NumPlayersAI:
       case Opens::NumPlayersMultiAuto: {
@@ -206,11 +205,11 @@ TEST(MainMenuButtons, OpenTheirScreens) {
       }
       case Opens::AIMatch:
         EXPECT_NE(game.layer<ComputerMatchLayer>(), nullptr);
-        EXPECT_EQ(game.app().getNumPlayersAI(), c.aiPlayers);
+        EXPECT_EQ(game.app().match(Mode::Computer).numPlayers, c.aiPlayers);
         break;
       case Opens::MultiAutoMatch:
         EXPECT_NE(game.layer<PassAndPlayLayer>(), nullptr);
-        EXPECT_EQ(game.app().getNumPlayersMultiAuto(), c.multiAutoPlayers);
+        EXPECT_EQ(game.app().match(Mode::PassAndPlay).numPlayers, c.multiAutoPlayers);
         break;
       case Opens::Settings:
         EXPECT_NE(game.layer<SettingsLayer>(), nullptr);

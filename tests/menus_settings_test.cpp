@@ -31,15 +31,15 @@ std::string line(const std::string& text, int n) {
 
 struct Row {
   int row;
-  bool (GameApp::*get)() const;
+  Setting which;
   int fileLine;  // its line in "DataS"; line 1 is the board
   bool startsOn;
 };
 
 const Row kRows[] = {
-    {1, &GameApp::getVibrateOption, 2, true}, {2, &GameApp::getPianoMusic, 3, false},
-    {3, &GameApp::getDiceRollSound, 4, true}, {4, &GameApp::getTokenMoveSound, 5, true},
-    {5, &GameApp::getTokenCutSound, 6, true},
+    {1, Setting::Vibrate, 2, true},   {2, Setting::Music, 3, false},
+    {3, Setting::DiceSound, 4, true}, {4, Setting::StepSound, 5, true},
+    {5, Setting::CutSound, 6, true},
 };
 
 void tapItem(GameDriver& game, eng::MenuItem* item) {
@@ -53,7 +53,7 @@ void tapItem(GameDriver& game, eng::MenuItem* item) {
 void expectSwitchesMatch(GameDriver& game, SettingsLayer& layer) {
   for (const Row& r : kRows) {
     SCOPED_TRACE("row " + std::to_string(r.row));
-    const bool on = (game.app().*r.get)();
+    const bool on = game.app().setting(r.which);
     EXPECT_EQ(layer.setting(r.row), on);
     eng::MenuItem* item = layer.switchItem(r.row);
     ASSERT_NE(item, nullptr);
@@ -71,7 +71,7 @@ TEST(Settings, EachSwitchFlipsItsSettingAndSavesAtOnce) {
     auto* layer = game.layer<SettingsLayer>();
     ASSERT_NE(layer, nullptr);
     expectSwitchesMatch(game, *layer);
-    ASSERT_EQ((game.app().*r.get)(), r.startsOn);
+    ASSERT_EQ(game.app().setting(r.which), r.startsOn);
     EXPECT_FALSE(game.fileExists("DataS"));
 
     for (int flip = 1; flip <= 2; ++flip) {
@@ -79,7 +79,7 @@ TEST(Settings, EachSwitchFlipsItsSettingAndSavesAtOnce) {
       eng::MenuItem* old = layer->switchItem(r.row);
       tapItem(game, old);
       const bool expected = flip == 1 ? !r.startsOn : r.startsOn;
-      EXPECT_EQ((game.app().*r.get)(), expected);
+      EXPECT_EQ(game.app().setting(r.which), expected);
       const std::string saved = game.readFile("DataS");
       EXPECT_EQ(saved, formatSettings(game.app().store().settings));
       EXPECT_EQ(line(saved, r.fileLine), expected ? "1" : "0");
@@ -101,7 +101,7 @@ TEST(Settings, EachSwitchFlipsItsSettingAndSavesAtOnce) {
     }
     // The other settings kept their start-up values.
     for (const Row& other : kRows) {
-      EXPECT_EQ((game.app().*other.get)(), other.startsOn);
+      EXPECT_EQ(game.app().setting(other.which), other.startsOn);
     }
   }
 }
@@ -154,7 +154,7 @@ TEST(Settings, LeavingSavesAndReturnsToTheTitleScreen) {
     EXPECT_NE(game.layer<MainMenu>(), nullptr);
     EXPECT_EQ(game.readFile("DataS"), formatSettings(game.app().store().settings));
     EXPECT_EQ(line(game.readFile("DataS"), 5), "0");
-    EXPECT_FALSE(game.app().getTokenMoveSound());
+    EXPECT_FALSE(game.app().setting(Setting::StepSound));
   }
 }
 

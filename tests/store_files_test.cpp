@@ -62,7 +62,7 @@ GameStore busyStore() {
   GameStore s = startupStore(kDesign);
   s.settings = {2, false, true, false, false, true};
   s.fromMain = false;
-  s.fromPlayOption = 2;
+  s.fromPlayOption = Mode::PassAndPlay;
   s.ai.numPlayers = 3;
   s.ai.currentPlayer = 2;
   s.ai.finished = 1;
@@ -165,7 +165,7 @@ TEST_F(StoreFilesTest, RoundTripThroughFiles) {
   EXPECT_EQ(other.multiAuto.colours, saved.multiAuto.colours);
   // Fields outside the files are not touched.
   EXPECT_TRUE(loaded.fromMain);
-  EXPECT_EQ(loaded.fromPlayOption, 0);
+  EXPECT_EQ(loaded.fromPlayOption, std::nullopt);
 }
 
 TEST_F(StoreFilesTest, SettingsLinesAreReadByTheirRules) {

@@ -135,7 +135,7 @@ TEST(StoreEmptyMatch, StartupStoreHoldsTheDefaults) {
   EXPECT_TRUE(s.settings.tokenCutSound);
   EXPECT_EQ(s.vibrateDuration, 750);
   EXPECT_TRUE(s.fromMain);
-  EXPECT_EQ(s.fromPlayOption, 0);
+  EXPECT_EQ(s.fromPlayOption, std::nullopt);
   EXPECT_EQ(s.winSize, (WindowSize{720.0f, 1280.0f}));
   EXPECT_EQ(s.ai.numPlayers, 0);
   EXPECT_EQ(s.multiAuto.numPlayers, 0);

@@ -49,7 +49,7 @@ MatchState& matchOf(Mode mode, GameStore& store) {
 }
 
 MatchState& matchOf(Mode mode, GameApp& app) {
-  return mode == Mode::Computer ? app.matchAI() : app.matchMultiAuto();
+  return mode == Mode::Computer ? app.match(Mode::Computer) : app.match(Mode::PassAndPlay);
 }
 
 // The file in `dir` as a later start-up would take it, or nullopt.
@@ -130,10 +130,10 @@ class StoredMatchRun {
   void run(int writtenCurrent) {
     const MatchState held = matchOf(mode_, game_.app());
     if (mode_ == Mode::Computer) {
-      game_.app().startPlayWithAI();
+      game_.app().startMatch(Mode::Computer);
       layer_ = game_.layer<ComputerMatchLayer>();
     } else {
-      game_.app().startMultiAuto();
+      game_.app().startMatch(Mode::PassAndPlay);
       layer_ = game_.layer<PassAndPlayLayer>();
     }
     ASSERT_NE(layer_, nullptr) << what_;

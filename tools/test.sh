@@ -34,11 +34,11 @@ fi
 if [ "${1:-}" = "--threads" ]; then
   cmake -S . -B build-tsan -DCROSSRACE_WERROR=ON -DCROSSRACE_TSAN=ON -DCROSSRACE_SDL=OFF \
     -DCROSSRACE_BENCH=OFF >/dev/null
-  cmake --build build-tsan -j"$(nproc)" --target crossrace_jni crossrace_jni_classes
+  cmake --build build-tsan -j"$(nproc)" --target crossrace_jni crossrace_jni_probes crossrace_jni_classes
   # The first calls racing, one drawing thread after another for the same
   # game, and with the GLES backend its renderer thread drawing through EGL
   # while the activity's thread sends input, and a whole match.
-  ctest --test-dir build-tsan --output-on-failure -R '^jni_host(_split|_play|_handover)?$'
+  ctest --test-dir build-tsan --output-on-failure -R '^jni_(host(_split|_play|_handover)?|shipping_exports)$'
   exit
 fi
 

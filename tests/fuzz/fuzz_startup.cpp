@@ -62,23 +62,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.dataDir = dir;
   eng::Engine::create(std::move(options));
   crossrace::host::surfaceCreated(480, 800);
+  using crossrace::Mode;
   crossrace::GameApp& app = *crossrace::GameApp::sharedApp();
   // Whatever the start-up took agrees with itself.
-  FUZZ_CHECK(crossrace::findContradiction(app.matchAI(), crossrace::Mode::Computer) ==
+  FUZZ_CHECK(crossrace::findContradiction(app.match(Mode::Computer), Mode::Computer) ==
              crossrace::MatchContradiction::None);
-  FUZZ_CHECK(crossrace::findContradiction(app.matchMultiAuto(), crossrace::Mode::PassAndPlay) ==
+  FUZZ_CHECK(crossrace::findContradiction(app.match(Mode::PassAndPlay), Mode::PassAndPlay) ==
              crossrace::MatchContradiction::None);
 
   // Open each match as the title screen would: a stored match resumes, no
   // match asks for a number, which starts a fresh one.
-  if (app.getNumPlayersAI() == 0) app.setNumPlayersAI(4);
-  app.startPlayWithAI();
+  if (app.match(Mode::Computer).numPlayers == 0) {
+    app.match(Mode::Computer).numPlayers = 4;
+    app.saveMatch(Mode::Computer);
+  }
+  app.startMatch(Mode::Computer);
   playFor(4.0);
-  app.exitPlayWithAI();
-  if (app.getNumPlayersMultiAuto() == 0) app.setNumPlayersMultiAuto(3);
-  app.startMultiAuto();
+  app.navigate({crossrace::Navigation::To::Title});
+  if (app.match(Mode::PassAndPlay).numPlayers == 0) {
+    app.match(Mode::PassAndPlay).numPlayers = 3;
+    app.saveMatch(Mode::PassAndPlay);
+  }
+  app.startMatch(Mode::PassAndPlay);
   playFor(4.0);
-  app.exitMultiAuto();
+  app.navigate({crossrace::Navigation::To::Title});
   eng::Engine::destroy();
   return 0;
 }

@@ -70,8 +70,8 @@ public final class CrossraceJniTest {
     String values = mode.equals("play") ? "3\n1\n1\n1\n1\n1\n" : "3\n1\n0\n1\n1\n1\n";
     Files.write(settings, values.getBytes(StandardCharsets.US_ASCII));
 
-    System.loadLibrary("crossrace_jni");
-    check(CrossraceNative.nativeHasJavaVM(), "the load hook keeps the virtual machine");
+    System.loadLibrary("crossrace_jni_probes");
+    check(CrossraceProbes.nativeHasJavaVM(), "the load hook keeps the virtual machine");
     switch (mode) {
       case "lifecycle":
         lifecycle();
@@ -107,61 +107,61 @@ public final class CrossraceJniTest {
     // A refused size makes nothing.
     for (int[] size : BAD_SIZES) {
       CrossraceNative.nativeInit(size[0], size[1]);
-      checkEqual(0L, CrossraceNative.nativeAppIdentity(),
+      checkEqual(0L, CrossraceProbes.nativeAppIdentity(),
           "no game from a surface of " + size[0] + "x" + size[1]);
     }
-    checkEqual(0L, CrossraceNative.nativeAppIdentity(), "no game before the surface exists");
-    checkEqual(0L, CrossraceNative.nativeSceneIdentity(), "no scene before the surface exists");
-    checkEqual(-1, CrossraceNative.nativeRestoreCount(), "no engine before the surface exists");
+    checkEqual(0L, CrossraceProbes.nativeAppIdentity(), "no game before the surface exists");
+    checkEqual(0L, CrossraceProbes.nativeSceneIdentity(), "no scene before the surface exists");
+    checkEqual(-1, CrossraceProbes.nativeRestoreCount(), "no engine before the surface exists");
     // Pausing before the surface exists must be harmless.
     CrossraceNative.nativeOnPause();
     CrossraceNative.nativeOnResume();
 
     // First surface: the engine, the game and the title screen are made.
     CrossraceNative.nativeInit(480, 800);
-    long app = CrossraceNative.nativeAppIdentity();
-    long scene = CrossraceNative.nativeSceneIdentity();
+    long app = CrossraceProbes.nativeAppIdentity();
+    long scene = CrossraceProbes.nativeSceneIdentity();
     check(app != 0, "the first surface makes the game");
     check(scene != 0, "the first surface shows a scene");
-    checkEqual(480, CrossraceNative.nativeWindowWidth(), "the director gets the surface's width");
+    checkEqual(480, CrossraceProbes.nativeWindowWidth(), "the director gets the surface's width");
     checkEqual(
-        3, CrossraceNative.nativeCurrentBoard(), "start-up reads DataS from the data folder");
-    checkEqual(0, CrossraceNative.nativeMissingPictureCount(),
+        3, CrossraceProbes.nativeCurrentBoard(), "start-up reads DataS from the data folder");
+    checkEqual(0, CrossraceProbes.nativeMissingPictureCount(),
         "the title screen finds its pictures in the asset folder");
-    checkEqual(0, CrossraceNative.nativeRestoreCount(), "the first surface restores nothing");
-    checkEqual(0, CrossraceNative.nativeNotificationCount(), "the first surface posts nothing");
-    check(!CrossraceNative.nativeIsPaused(), "the game starts running");
+    checkEqual(0, CrossraceProbes.nativeRestoreCount(), "the first surface restores nothing");
+    checkEqual(0, CrossraceProbes.nativeNotificationCount(), "the first surface posts nothing");
+    check(!CrossraceProbes.nativeIsPaused(), "the game starts running");
 
     // The surface is lost and made again: the same game and scene go on.
     CrossraceNative.nativeInit(480, 800);
-    checkEqual(app, CrossraceNative.nativeAppIdentity(), "a new surface keeps the game");
-    checkEqual(scene, CrossraceNative.nativeSceneIdentity(), "a new surface keeps the scene");
+    checkEqual(app, CrossraceProbes.nativeAppIdentity(), "a new surface keeps the game");
+    checkEqual(scene, CrossraceProbes.nativeSceneIdentity(), "a new surface keeps the scene");
     checkEqual(
-        1, CrossraceNative.nativeRestoreCount(), "a new surface restores drawing state once");
+        1, CrossraceProbes.nativeRestoreCount(), "a new surface restores drawing state once");
     checkEqual(
-        1, CrossraceNative.nativeNotificationCount(), "a new surface posts one notification");
-    checkEqual("event_come_to_foreground", CrossraceNative.nativeLastNotification(),
+        1, CrossraceProbes.nativeNotificationCount(), "a new surface posts one notification");
+    checkEqual("event_come_to_foreground", CrossraceProbes.nativeLastNotification(),
         "the notification a new surface posts");
 
     // A refused size once the game runs changes nothing either.
     for (int[] size : BAD_SIZES) {
       CrossraceNative.nativeInit(size[0], size[1]);
       String what = "a surface of " + size[0] + "x" + size[1];
-      checkEqual(1, CrossraceNative.nativeRestoreCount(), what + " restores nothing");
-      checkEqual(480, CrossraceNative.nativeWindowWidth(), what + " keeps the width");
-      checkEqual(800, CrossraceNative.nativeWindowHeight(), what + " keeps the height");
+      checkEqual(1, CrossraceProbes.nativeRestoreCount(), what + " restores nothing");
+      checkEqual(480, CrossraceProbes.nativeWindowWidth(), what + " keeps the width");
+      checkEqual(800, CrossraceProbes.nativeWindowHeight(), what + " keeps the height");
     }
     // The largest side a surface may have is taken.
     CrossraceNative.nativeInit(16384, 16384);
-    checkEqual(2, CrossraceNative.nativeRestoreCount(), "a 16384x16384 surface is taken");
+    checkEqual(2, CrossraceProbes.nativeRestoreCount(), "a 16384x16384 surface is taken");
 
     // Background and foreground.
     CrossraceNative.nativeOnPause();
-    check(CrossraceNative.nativeIsPaused(), "pause pauses the director");
+    check(CrossraceProbes.nativeIsPaused(), "pause pauses the director");
     CrossraceNative.nativeOnResume();
-    check(!CrossraceNative.nativeIsPaused(), "resume resumes the director");
-    checkEqual(app, CrossraceNative.nativeAppIdentity(), "pause and resume keep the game");
-    checkEqual(scene, CrossraceNative.nativeSceneIdentity(), "pause and resume keep the scene");
+    check(!CrossraceProbes.nativeIsPaused(), "resume resumes the director");
+    checkEqual(app, CrossraceProbes.nativeAppIdentity(), "pause and resume keep the game");
+    checkEqual(scene, CrossraceProbes.nativeSceneIdentity(), "pause and resume keep the scene");
   }
 
   private static void threads() throws Exception {
@@ -186,7 +186,7 @@ public final class CrossraceJniTest {
             case 0:
               CrossraceNative.nativeInit(480, 800);
               inits.incrementAndGet();
-              seen.add(CrossraceNative.nativeAppIdentity());
+              seen.add(CrossraceProbes.nativeAppIdentity());
               break;
             case 1:
               CrossraceNative.nativeOnPause();
@@ -199,24 +199,24 @@ public final class CrossraceJniTest {
       }));
     }
     runAll(racers);
-    long app = CrossraceNative.nativeAppIdentity();
+    long app = CrossraceProbes.nativeAppIdentity();
     check(app != 0, "the racing threads made the game");
     for (long identity : seen) {
       checkEqual(app, identity, "every racing thread sees the one game");
     }
-    checkEqual(inits.get() - 1, CrossraceNative.nativeRestoreCount(),
+    checkEqual(inits.get() - 1, CrossraceProbes.nativeRestoreCount(),
         "every surface after the first only restores");
-    checkEqual(inits.get() - 1, CrossraceNative.nativeNotificationCount(),
+    checkEqual(inits.get() - 1, CrossraceProbes.nativeNotificationCount(),
         "every surface after the first posts one notification");
 
     // As on a phone: the renderer's thread makes surfaces and reads the game,
     // the activity's thread goes to the background and back, at the same time.
     final int surfaces = 400;
-    final int restoresBefore = CrossraceNative.nativeRestoreCount();
+    final int restoresBefore = CrossraceProbes.nativeRestoreCount();
     Thread renderer = new Thread(() -> {
       for (int i = 0; i < surfaces; ++i) {
         CrossraceNative.nativeInit(480, 800);
-        if (CrossraceNative.nativeSceneIdentity() == 0) {
+        if (CrossraceProbes.nativeSceneIdentity() == 0) {
           throw new IllegalStateException("the renderer saw no scene");
         }
       }
@@ -224,7 +224,7 @@ public final class CrossraceJniTest {
     Thread activity = new Thread(() -> {
       for (int i = 0; i < surfaces; ++i) {
         CrossraceNative.nativeOnPause();
-        CrossraceNative.nativeIsPaused();
+        CrossraceProbes.nativeIsPaused();
         CrossraceNative.nativeOnResume();
       }
     });
@@ -232,11 +232,11 @@ public final class CrossraceJniTest {
     pair.add(renderer);
     pair.add(activity);
     runAll(pair);
-    checkEqual(restoresBefore + surfaces, CrossraceNative.nativeRestoreCount(),
+    checkEqual(restoresBefore + surfaces, CrossraceProbes.nativeRestoreCount(),
         "each of the renderer's surfaces restored once");
-    checkEqual(app, CrossraceNative.nativeAppIdentity(), "the split threads keep the game");
-    check(!CrossraceNative.nativeIsPaused(), "the last resume leaves the game running");
-    checkEqual(480, CrossraceNative.nativeWindowWidth(), "the window keeps its width");
+    checkEqual(app, CrossraceProbes.nativeAppIdentity(), "the split threads keep the game");
+    check(!CrossraceProbes.nativeIsPaused(), "the last resume leaves the game running");
+    checkEqual(480, CrossraceProbes.nativeWindowWidth(), "the window keeps its width");
   }
 
   // --- play: a whole match through the Java entries ---------------------------
@@ -317,7 +317,7 @@ public final class CrossraceJniTest {
   /** Frames of the given game time each, as the renderer would draw them. */
   private static void frames(int count, double seconds) {
     for (int i = 0; i < count; ++i) {
-      CrossraceNative.nativeTestAdvanceClock(seconds);
+      CrossraceProbes.nativeTestAdvanceClock(seconds);
       check(CrossraceNative.nativeRender(), "the game goes on");
     }
   }
@@ -329,7 +329,7 @@ public final class CrossraceJniTest {
   }
 
   private static boolean tapButton(String picture) {
-    float[] at = CrossraceNative.nativeProbeButton(picture);
+    float[] at = CrossraceProbes.nativeProbeButton(picture);
     check(at != null, "a usable button showing " + picture);
     if (at == null) return false;
     tap(at[0], at[1]);
@@ -361,21 +361,21 @@ public final class CrossraceJniTest {
       declared.add(m.getName());
     }
     Collections.sort(declared);
-    String called = CrossraceNative.nativeProbeHostMethods();
+    String called = CrossraceProbes.nativeProbeHostMethods();
     check(called != null, "the library drawing with GL has a host");
     List<String> calls = new ArrayList<>(Arrays.asList(called == null ? new String[0]
         : called.split("\n")));
     Collections.sort(calls);
     checkEqual(declared, calls, "the host interface declares what the library calls");
     CrossraceNative.nativeSetHost(host);
-    if (!CrossraceNative.nativeTestMakeGlContext(w, h)) {
+    if (!CrossraceProbes.nativeTestMakeGlContext(w, h)) {
       check(false, "a GL context for the test");
       return;
     }
-    CrossraceNative.nativeTestUseManualClock(true);
+    CrossraceProbes.nativeTestUseManualClock(true);
     CrossraceNative.nativeInit(w, h);
     check(CrossraceNative.nativeRender(), "the first frame");
-    checkEqual(0, CrossraceNative.nativeMissingPictureCount(), "every title picture was found");
+    checkEqual(0, CrossraceProbes.nativeMissingPictureCount(), "every title picture was found");
     check(host.assetsRead.contains("backgroundA.jpg"), "pictures come through the host's reader");
     for (String effect : new String[] {"dice.mp3", "tokenMove.mp3", "tokenCut.mp3"}) {
       checkEqual(1, host.count("preload " + effect), "the start-up preloads " + effect);
@@ -383,17 +383,17 @@ public final class CrossraceJniTest {
     checkEqual(1, host.count("music piano.mp3 loop"), "the music starts, looping");
 
     // The surface is lost with every GL object; the next one shows the same.
-    int[] title = CrossraceNative.nativeTestReadPixels();
+    int[] title = CrossraceProbes.nativeTestReadPixels();
     check(title != null && title.length == w * h, "the frame reads back");
     if (title == null) return;
     check(opaqueNonBlack(title) > w * h / 2, "the title screen covers the surface");
-    CrossraceNative.nativeTestDestroyGlContext();
-    check(CrossraceNative.nativeTestMakeGlContext(w, h), "a second GL context");
+    CrossraceProbes.nativeTestDestroyGlContext();
+    check(CrossraceProbes.nativeTestMakeGlContext(w, h), "a second GL context");
     CrossraceNative.nativeInit(w, h);
     check(CrossraceNative.nativeRender(), "the first frame on the new surface");
-    check(Arrays.equals(title, CrossraceNative.nativeTestReadPixels()),
+    check(Arrays.equals(title, CrossraceProbes.nativeTestReadPixels()),
         "the new surface shows the same pixels");
-    checkEqual(1, CrossraceNative.nativeRestoreCount(), "the new surface restored once");
+    checkEqual(1, CrossraceProbes.nativeRestoreCount(), "the new surface restored once");
 
     // The store link goes out through the host.
     tapButton("freeZel.jpg");
@@ -401,20 +401,20 @@ public final class CrossraceJniTest {
 
     // To the number of players, back to the title with the back key, again.
     tapButton("playAI.jpg");
-    check(CrossraceNative.nativeProbeButton("oneAI.png") != null, "the number of players");
+    check(CrossraceProbes.nativeProbeButton("oneAI.png") != null, "the number of players");
     CrossraceNative.nativeBackKey();
     frames(2, 0.1);
-    check(CrossraceNative.nativeProbeButton("playAI.jpg") != null, "back shows the title");
+    check(CrossraceProbes.nativeProbeButton("playAI.jpg") != null, "back shows the title");
     tapButton("playAI.jpg");
     tapButton("oneAI.png");
-    check(!CrossraceNative.nativeProbeStatus().isEmpty(), "a match against the computer is shown");
+    check(!CrossraceProbes.nativeProbeStatus().isEmpty(), "a match against the computer is shown");
 
     int turns = 0;
     int choice = 0;
     boolean leftOnce = false;
     final String over = "Game is Over";
     for (int frame = 0; frame < 100000; ++frame) {
-      String status = CrossraceNative.nativeProbeStatus();
+      String status = CrossraceProbes.nativeProbeStatus();
       if (status.endsWith(over)) break;
       if (status.equals(ROLL)) {
         if (turns == 3 && !leftOnce) {
@@ -422,9 +422,9 @@ public final class CrossraceJniTest {
           leftOnce = true;
           CrossraceNative.nativeBackKey();
           frames(2, 0.1);
-          checkEqual("", CrossraceNative.nativeProbeStatus(), "back leaves the match");
+          checkEqual("", CrossraceProbes.nativeProbeStatus(), "back leaves the match");
           tapButton("playAI.jpg");
-          checkEqual(ROLL, CrossraceNative.nativeProbeStatus(), "the match goes on where it was");
+          checkEqual(ROLL, CrossraceProbes.nativeProbeStatus(), "the match goes on where it was");
           continue;
         }
         ++turns;
@@ -434,20 +434,20 @@ public final class CrossraceJniTest {
           tapButton("rollDiceBlue.jpg");
         }
         frames(1, 0.1);
-        check(!CrossraceNative.nativeProbeStatus().equals(ROLL), "turn " + turns + " rolls");
+        check(!CrossraceProbes.nativeProbeStatus().equals(ROLL), "turn " + turns + " rolls");
       } else if (status.equals(CHOOSE)) {
-        float[] tokens = CrossraceNative.nativeProbeTokens(1);
+        float[] tokens = CrossraceProbes.nativeProbeTokens(1);
         int k = choice++ % 4;
         tap(tokens[2 * k], tokens[2 * k + 1]);
       }
       frames(1, 0.25);
     }
     // Blue wins, or the computer finishes first: either ends the match.
-    String result = CrossraceNative.nativeProbeStatus();
+    String result = CrossraceProbes.nativeProbeStatus();
     check(result.equals("You have won. Game is Over") || result.endsWith("A.I won. Game is Over"),
         "the match ends with a winner (" + result + ")");
     if (result.equals("You have won. Game is Over")) {
-      check(CrossraceNative.nativeProbeGameOver(), "the store knows the match is over");
+      check(CrossraceProbes.nativeProbeGameOver(), "the store knows the match is over");
     }
     check(turns > 10, "the match took many turns (" + turns + ")");
     int dice = host.count("effect dice.mp3");
@@ -456,7 +456,7 @@ public final class CrossraceJniTest {
     check(host.count("effect tokenMove.mp3") > turns, "every step sounds");
     System.out.println("play: " + turns + " turns, " + host.calls.size() + " host calls, "
         + host.count("effect tokenCut.mp3") + " cuts");
-    CrossraceNative.nativeTestDestroyGlContext();
+    CrossraceProbes.nativeTestDestroyGlContext();
   }
 
   // --- split: the renderer's thread and the activity's at once --------------
@@ -467,7 +467,7 @@ public final class CrossraceJniTest {
         new java.util.concurrent.atomic.AtomicBoolean();
     final AtomicInteger frames = new AtomicInteger();
     Thread renderer = new Thread(() -> {
-      if (!CrossraceNative.nativeTestMakeGlContext(120, 200)) {
+      if (!CrossraceProbes.nativeTestMakeGlContext(120, 200)) {
         ready.countDown();
         throw new IllegalStateException("no GL context");
       }
@@ -478,7 +478,7 @@ public final class CrossraceJniTest {
         frames.incrementAndGet();
       }
       CrossraceNative.nativeRender();
-      CrossraceNative.nativeTestDestroyGlContext();
+      CrossraceProbes.nativeTestDestroyGlContext();
     });
     final List<String> sent = new ArrayList<>();
     Thread activity = new Thread(() -> {
@@ -527,10 +527,10 @@ public final class CrossraceJniTest {
     runAll(none);
     check(frames.get() > 0, "the renderer drew frames meanwhile");
     String expected = String.join("\n", sent) + "\n";
-    checkEqual(expected, CrossraceNative.nativeProbeInputLog(),
+    checkEqual(expected, CrossraceProbes.nativeProbeInputLog(),
         "every event ran once, in the order sent");
-    check(!CrossraceNative.nativeIsPaused(), "the last resume leaves the game running");
-    checkEqual(0, CrossraceNative.nativeMissingPictureCount(), "no picture was missing");
+    check(!CrossraceProbes.nativeIsPaused(), "the last resume leaves the game running");
+    checkEqual(0, CrossraceProbes.nativeMissingPictureCount(), "no picture was missing");
   }
 
   // --- handover: a new drawing thread for the same game -----------------------
@@ -540,57 +540,57 @@ public final class CrossraceJniTest {
   // made while one thread drew (its scenes, their running actions) must
   // outlive that thread.
   private static void handover() throws Exception {
-    CrossraceNative.nativeTestUseManualClock(true);
+    CrossraceProbes.nativeTestUseManualClock(true);
     final long[] app = new long[1];
     // The first thread: the title, the number of players and back again, so
     // scenes and their actions are made and dropped on it.
     runOn(() -> {
       CrossraceNative.nativeInit(480, 800);
-      app[0] = CrossraceNative.nativeAppIdentity();
+      app[0] = CrossraceProbes.nativeAppIdentity();
       frames(30, 1.0 / 60);
       tap(2, 3);  // where nothing is pressed
       tapButton("playAI.jpg");
-      check(CrossraceNative.nativeProbeButton("oneAI.png") != null,
+      check(CrossraceProbes.nativeProbeButton("oneAI.png") != null,
           "the first thread reaches the number of players");
       CrossraceNative.nativeBackKey();
       frames(30, 1.0 / 60);
-      check(CrossraceNative.nativeProbeButton("playAI.jpg") != null,
+      check(CrossraceProbes.nativeProbeButton("playAI.jpg") != null,
           "the first thread is back on the title");
     });
     check(app[0] != 0, "the first thread made the game");
     // The second: the same surface again, then into a match and one roll.
     runOn(() -> {
       CrossraceNative.nativeInit(480, 800);
-      checkEqual(app[0], CrossraceNative.nativeAppIdentity(), "the second thread keeps the game");
+      checkEqual(app[0], CrossraceProbes.nativeAppIdentity(), "the second thread keeps the game");
       frames(30, 1.0 / 60);
-      check(CrossraceNative.nativeProbeButton("playAI.jpg") != null,
+      check(CrossraceProbes.nativeProbeButton("playAI.jpg") != null,
           "the title is still shown on the second thread");
       tapButton("playAI.jpg");
-      check(CrossraceNative.nativeProbeButton("oneAI.png") != null,
+      check(CrossraceProbes.nativeProbeButton("oneAI.png") != null,
           "a touch on the second thread reaches the number of players");
       tapButton("oneAI.png");
-      checkEqual(ROLL, CrossraceNative.nativeProbeStatus(), "the match waits for Blue's roll");
+      checkEqual(ROLL, CrossraceProbes.nativeProbeStatus(), "the match waits for Blue's roll");
       tapButton("rollDiceBlue.jpg");
-      check(!CrossraceNative.nativeProbeStatus().equals(ROLL), "the roll starts the die");
+      check(!CrossraceProbes.nativeProbeStatus().equals(ROLL), "the roll starts the die");
     });
     // The activity goes to the background and comes back, as it does before
     // its surface and drawing thread are made again.
     CrossraceNative.nativeOnPause();
-    check(CrossraceNative.nativeIsPaused(), "the game pauses in the background");
+    check(CrossraceProbes.nativeIsPaused(), "the game pauses in the background");
     CrossraceNative.nativeOnResume();
     // The third takes the match over with the die still rolling, on a
     // rotated surface, and plays until Blue is to roll again: the layout
     // stays portrait and every touch goes through the new fit.
     runOn(() -> {
       CrossraceNative.nativeInit(800, 480);
-      checkEqual(app[0], CrossraceNative.nativeAppIdentity(), "the third thread keeps the game");
-      checkEqual(480, CrossraceNative.nativeWindowWidth(), "the layout keeps its width");
-      checkEqual(800, CrossraceNative.nativeWindowHeight(), "the layout keeps its height");
+      checkEqual(app[0], CrossraceProbes.nativeAppIdentity(), "the third thread keeps the game");
+      checkEqual(480, CrossraceProbes.nativeWindowWidth(), "the layout keeps its width");
+      checkEqual(800, CrossraceProbes.nativeWindowHeight(), "the layout keeps its height");
       boolean again = false;
       for (int frame = 0; frame < 2000 && !again; ++frame) {
-        String status = CrossraceNative.nativeProbeStatus();
+        String status = CrossraceProbes.nativeProbeStatus();
         if (status.equals(CHOOSE)) {
-          float[] tokens = CrossraceNative.nativeProbeTokens(1);
+          float[] tokens = CrossraceProbes.nativeProbeTokens(1);
           tap(tokens[0], tokens[1]);
         }
         again = status.equals(ROLL);
@@ -598,10 +598,10 @@ public final class CrossraceJniTest {
       }
       check(again, "the match comes round to Blue's roll on the third thread");
       tapButton("rollDiceBlue.jpg");
-      check(!CrossraceNative.nativeProbeStatus().equals(ROLL),
+      check(!CrossraceProbes.nativeProbeStatus().equals(ROLL),
           "the roll button, found through the rotated fit, rolls");
-      checkEqual(2, CrossraceNative.nativeRestoreCount(), "each later thread restored once");
-      checkEqual(0, CrossraceNative.nativeMissingPictureCount(), "no picture was missing");
+      checkEqual(2, CrossraceProbes.nativeRestoreCount(), "each later thread restored once");
+      checkEqual(0, CrossraceProbes.nativeMissingPictureCount(), "no picture was missing");
     });
   }
 

@@ -34,8 +34,8 @@ struct Fixture {
   // A new four-colour match against the computer, as the number screen
   // starts it, run on until Blue is asked to roll.
   bool start() {
-    app().setNumPlayersAI(4);
-    app().savePlayWithAI();
+    app().match(Mode::Computer).numPlayers = 4;
+    app().saveMatch(Mode::Computer);
     auto scene = std::make_shared<eng::Scene>();
     layer = std::make_shared<ProbeLayer>();
     scene->addChild(layer);
@@ -111,17 +111,17 @@ const Case kCases[] = {
      }},
     {"a temporary file left behind", "stray file",
      [](Fixture& f) {
-       f.write(".DataA.tmp.1.0", formatPlayWithAI(f.app().matchAI()));
+       f.write(".DataA.tmp.1.0", formatPlayWithAI(f.app().match(Mode::Computer)));
        return checkAll(f.game, f.shadow);
      }},
     {"a setting changed but not saved", "settings saved",
      [](Fixture& f) {
-       f.app().setVibrateOption(!f.app().getVibrateOption());
+       f.app().setSetting(Setting::Vibrate, !f.app().setting(Setting::Vibrate));
        return checkAll(f.game, f.shadow);
      }},
     {"a match file written with another match", "match saved",
      [](Fixture& f) {
-       MatchState other = f.app().matchAI();
+       MatchState other = f.app().match(Mode::Computer);
        other.colours[0].progress[0] = 9;
        f.write(kPlayWithAIFileName, formatPlayWithAI(other));
        return checkAll(f.game, f.shadow);
@@ -133,7 +133,7 @@ const Case kCases[] = {
      }},
     {"a start-up that reads another match than the file's", "read back",
      [](Fixture& f) {
-       f.app().matchAI().numPlayers = 2;
+       f.app().match(Mode::Computer).numPlayers = 2;
        return checkReadBack(f.dir(), f.app().store());
      }},
     {"a Save that misses the running match", "save button",

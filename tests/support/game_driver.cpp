@@ -95,4 +95,15 @@ bool GameDriver::fileExists(const std::string& name) const {
   return std::filesystem::exists(detail::DataFolder::path / name);
 }
 
+std::optional<Mode> modeOfOption(int option) {
+  if (option == 1) return Mode::Computer;
+  if (option == 2) return Mode::PassAndPlay;
+  return std::nullopt;
+}
+
+void forgetOpenedFromTitle(GameDriver& game) {
+  game.app().navigate({Navigation::To::NewGame, Mode::Computer});
+  game.app().navigate({Navigation::To::PlayersBack});
+}
+
 }  // namespace crossrace::testing

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,5 +69,15 @@ class GameDriver : private detail::DataFolder, public eng::testing::Driver {
   int width_;
   int height_;
 };
+
+// The match a test's option number names, as the game's flags once did: 1
+// against the computer, 2 pass-and-play, anything else neither.
+std::optional<Mode> modeOfOption(int option);
+
+// Clears the note that start-up leaves set (the number-of-players screen was
+// opened from the title screen) the way a player does: that screen opened
+// from a match's new-game button and left with its back key. The title
+// screen is showing afterwards, and no screen is being chosen for.
+void forgetOpenedFromTitle(GameDriver& game);
 
 }  // namespace crossrace::testing

@@ -178,7 +178,7 @@ Simulator::Simulator(Config config)
       throw std::runtime_error(name + ": the game refuses it as a saved " +
                                savedMatchFileName(config_.savedMode) + " match for --mode " +
                                modeName(config_.savedMode));
-    const MatchState& loaded = computer ? app.matchAI() : app.matchMultiAuto();
+    const MatchState& loaded = app.match(computer ? Mode::Computer : Mode::PassAndPlay);
     if (loaded != (computer ? scratch.ai : scratch.multiAuto))
       throw std::runtime_error(name + ": the game's start-up did not load it");
     if (const std::string problem = savedMatchProblem(config_.savedMode, loaded); !problem.empty())
@@ -406,14 +406,14 @@ std::string Simulator::startChain(const MatchSetup& setup) {
 std::string Simulator::startScene(const MatchSetup& setup) {
   GameApp& app = *GameApp::sharedApp();
   const bool computer = setup.mode == Mode::Computer;
-  MatchState& record = computer ? app.matchAI() : app.matchMultiAuto();
+  MatchState& record = app.match(computer ? Mode::Computer : Mode::PassAndPlay);
   const bool restore = saved_ && setup.mode == config_.savedMode;
   if (restore) {
     // The saved match as a fresh start of the game finds it: the empty
     // match first, then the file read over it by the game's own reader.
     resetToEmptyMatch(record, app.store().winSize);
     record.numPlayers = 0;
-    if (!(computer ? app.readPlayWithAI() : app.readMultiAuto()))
+    if (!app.readMatch(computer ? Mode::Computer : Mode::PassAndPlay))
       return "the saved match could not be read again";
     if (record.numPlayers != setup.players)
       return "the saved match has " + std::to_string(record.numPlayers) + " players, not " +
@@ -428,9 +428,9 @@ std::string Simulator::startScene(const MatchSetup& setup) {
   // the tumble of that roll is the only thing drawn then.
   random_->setStanding(DrawPurpose::Tumble);
   if (computer)
-    app.startPlayWithAI();
+    app.startMatch(Mode::Computer);
   else
-    app.startMultiAuto();
+    app.startMatch(Mode::PassAndPlay);
   random_->setStanding(DrawPurpose::Unknown);
   layer_ = driver_->layer<MatchLayer>();
   if (!layer_ || layer_->mode() != setup.mode || layer_->state().numPlayers != setup.players)
