@@ -50,10 +50,10 @@ bool GameApp::applicationDidFinishLaunching() {
   // missing or refused file leaves the defaults.
   store_ = startupStore(size);
   readGameSettings();
-  resetToEmptyMatch(store_.ai, size);
+  resetToEmptyMatch(store_.ai);
   store_.ai.numPlayers = 0;
   readPlayWithAI();
-  resetToEmptyMatch(store_.multiAuto, size);
+  resetToEmptyMatch(store_.multiAuto);
   store_.multiAuto.numPlayers = 0;
   readMultiAuto();
 
@@ -320,7 +320,7 @@ void GameApp::exitNumPlayersScene(bool back) {
     return;
   }
   // A number was chosen (and already stored and saved): a new match begins.
-  resetToEmptyMatch(match(*mode), store_.winSize);
+  resetToEmptyMatch(match(*mode));
   saveMatch(*mode);
   startMatch(*mode);
 }

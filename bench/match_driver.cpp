@@ -29,7 +29,7 @@ void tap(eng::Point p, float height) {
 MatchLayer* newMatch() {
   GameApp& app = *GameApp::sharedApp();
   MatchState& match = app.matchAI();
-  resetToEmptyMatch(match, app.store().winSize);
+  resetToEmptyMatch(match);
   match.numPlayers = 4;
   app.startPlayWithAI();
   return runningMatch();
@@ -38,15 +38,15 @@ MatchLayer* newMatch() {
 bool playBlue(MatchLayer& layer, float height) {
   const MatchState& s = layer.state();
   if (isComputerColour(Mode::Computer, s.currentPlayer)) return true;
-  if (s.input.rollEnabled) {
+  if (layer.input().roll.rollEnabled) {
     eng::MenuItem* item = layer.diceItem(Blue);
     if (!item) return false;
     const eng::WorldTransform at = item->worldTransform();
     tap({at.x, at.y}, height);
-    return !layer.state().input.rollEnabled;
+    return !layer.input().roll.rollEnabled;
   }
   const ColourState& own = s.colour(Blue);
-  if (!own.awaitingTouch) return true;
+  if (!layer.input().awaitingTouch[idx(Blue)]) return true;
   std::array<BoardPoint, kTokens> points{};
   for (int t = 1; t <= kTokens; ++t)
     points[idx(t)] = toBoard(layer.tokenSprite(Blue, t)->getPosition());
@@ -55,7 +55,7 @@ bool playBlue(MatchLayer& layer, float height) {
     if (choice.kind == TouchChoiceKind::LeaveYard || choice.kind == TouchChoiceKind::SixMove ||
         choice.kind == TouchChoiceKind::Move) {
       tap(toEngine(points[idx(t)]), height);
-      return !layer.state().colour(Blue).awaitingTouch;
+      return !layer.input().awaitingTouch[idx(Blue)];
     }
   }
   return false;

@@ -12,7 +12,6 @@ using Under = std::array<bool, 4>;
 
 ColourState record(int pending, int steps, std::array<int, 4> progress) {
   ColourState c;
-  c.awaitingTouch = true;
   c.pending = static_cast<Pending>(pending);
   c.steps = steps;
   c.progress = progress;
@@ -138,45 +137,50 @@ TEST(TouchChoiceTest, Decisions) {
 
 TEST(TouchChoiceTest, SixThenSecondChoiceMustBeTheOtherToken) {
   MatchState s;
+  TurnInput in;
+  in.awaitingTouch[idx(Blue)] = true;
   s.colour(Blue) = record(2, 3, {50, 10, 0, 0});
   TouchChoice choice = chooseByTouch(s.colour(Blue), Under{true, false, false, false});
   ASSERT_EQ(choice, (TouchChoice{K::SixMove, 1}));
-  applyTouchChoice(s, Blue, choice);
-  EXPECT_FALSE(s.colour(Blue).awaitingTouch);
+  applyTouchChoice(s, in, Blue, choice);
+  EXPECT_FALSE(in.awaitingTouch[idx(Blue)]);
   EXPECT_EQ(s.colour(Blue).selectedToken, 1);
   EXPECT_EQ(s.stepsLeft, 6);
 
   // The six squares are walked, then the colour chooses again with a value pending.
   s.colour(Blue).progress[0] = 56;
   s.colour(Blue).pending = Pending::Steps;
-  s.colour(Blue).awaitingTouch = true;
+  in.awaitingTouch[idx(Blue)] = true;
   choice = chooseByTouch(s.colour(Blue), Under{true, false, false, false});
   EXPECT_EQ(choice, (TouchChoice{K::Refused, 1}));
   choice = chooseByTouch(s.colour(Blue), Under{false, true, false, false});
   EXPECT_EQ(choice, (TouchChoice{K::Move, 2}));
-  applyTouchChoice(s, Blue, choice);
+  applyTouchChoice(s, in, Blue, choice);
+  EXPECT_FALSE(in.awaitingTouch[idx(Blue)]);
   EXPECT_EQ(s.stepsLeft, 3);
   EXPECT_EQ(s.colour(Blue).selectedToken, 2);
 }
 
 TEST(TouchChoiceTest, ApplyLeaveYardAndRefusal) {
   MatchState s;
+  TurnInput in;
+  in.awaitingTouch[idx(Red)] = true;
   s.colour(Red) = record(2, 2, {0, 0, 0, 0});
-  applyTouchChoice(s, Red, {K::LeaveYard, 3});
+  applyTouchChoice(s, in, Red, {K::LeaveYard, 3});
   EXPECT_EQ(s.colour(Red).progress, (std::array<int, 4>{0, 0, 1, 0}));
   EXPECT_EQ(s.colour(Red).selectedToken, 3);
-  EXPECT_FALSE(s.colour(Red).awaitingTouch);
+  EXPECT_FALSE(in.awaitingTouch[idx(Red)]);
   // The six is used up: the second value is what is pending now. The
   // colour is asked for it only once the token has arrived.
   EXPECT_EQ(s.colour(Red).pending, Pending::Steps);
 
-  s.colour(Red).awaitingTouch = false;
-  applyTouchChoice(s, Red, {K::Refused, 1});
-  EXPECT_TRUE(s.colour(Red).awaitingTouch);
+  in.awaitingTouch[idx(Red)] = false;
+  applyTouchChoice(s, in, Red, {K::Refused, 1});
+  EXPECT_TRUE(in.awaitingTouch[idx(Red)]);
 
-  s.colour(Red).awaitingTouch = false;
-  applyTouchChoice(s, Red, {});
-  EXPECT_FALSE(s.colour(Red).awaitingTouch);
+  in.awaitingTouch[idx(Red)] = false;
+  applyTouchChoice(s, in, Red, {});
+  EXPECT_FALSE(in.awaitingTouch[idx(Red)]);
   EXPECT_EQ(s.colour(Red).progress, (std::array<int, 4>{0, 0, 1, 0}));
 }
 
