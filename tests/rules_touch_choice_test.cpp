@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "rules/board_geometry.h"
 #include "rules/touch_choice.h"
 
 namespace crossrace {
@@ -133,6 +134,31 @@ TEST(TouchChoiceTest, Decisions) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(chooseByTouch(record(c.pending, c.steps, c.progress), c.under), c.choice) << c.what;
+}
+
+// The touch decides on the board's layout it is given: the points of the
+// tokens in the window they are drawn in, never one fixed size.
+TEST(TouchChoiceTest, PicksByTheLayoutOfTheWindowItIsGiven) {
+  const ColourState own = record(1, 3, {10, 20, 0, 30});
+  const BoardGeometry design(480.0f, 800.0f);
+  const struct {
+    float width, height;
+  } windows[] = {{480, 800}, {720, 1280}, {1080, 1920}, {480, 960}};
+  for (const auto& w : windows) {
+    const BoardGeometry geo(w.width, w.height);
+    const std::array<BoardPoint, 4> layout = geo.tokenPoints(Yellow, own.progress);
+    const auto touch = [&](BoardPoint at) {
+      return chooseByTouch(own, layout, at, geo.touchRadius);
+    };
+    for (int t : {1, 2, 4})
+      EXPECT_EQ(touch(layout[idx(t)]), (TouchChoice{K::Move, t})) << w.width << " token " << t;
+    EXPECT_EQ(touch(layout[2]), TouchChoice{}) << w.width << ": the yard token cannot move 3";
+    // Where the design window draws token 2 is nothing in a larger one.
+    const BoardPoint designPoint = design.progressPoint(Yellow, 2, 20);
+    const bool isDesign = w.width == 480 && w.height == 800;
+    const TouchChoice expected = isDesign ? TouchChoice{K::Move, 2} : TouchChoice{};
+    EXPECT_EQ(touch(designPoint), expected) << w.width << " x " << w.height;
+  }
 }
 
 TEST(TouchChoiceTest, SixThenSecondChoiceMustBeTheOtherToken) {

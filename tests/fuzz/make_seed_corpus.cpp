@@ -54,8 +54,33 @@ MatchState midMatch(int players) {
   return m;
 }
 
+// The text of a save of `m`, but with every token out of its yard drawn
+// somewhere else than on its square, as a save in the middle of a move may
+// once have found it: the reader lets such points go.
+std::string withStrayPoints(std::string text, const MatchState& m, WindowSize size,
+                            bool withGameOver) {
+  const int first = withGameOver ? 24 : 23;
+  for (std::size_t c = 0; c < m.colours.size(); ++c) {
+    for (std::size_t t = 0; t < kTokens; ++t) {
+      const int p = m.colours[c].progress[t];
+      if (p == 0) continue;
+      const float x = size.width * 0.0625f * static_cast<float>(1 + p % 15);
+      const float y = size.height * 0.05f * static_cast<float>(3 + p % 11);
+      char line[2][64];
+      std::snprintf(line[0], sizeof line[0], "%f", static_cast<double>(x));
+      std::snprintf(line[1], sizeof line[1], "%f", static_cast<double>(y));
+      const int at = first + static_cast<int>(8 * c + 2 * t);
+      text = replaceLine(replaceLine(text, at, line[0]), at + 1, line[1]);
+    }
+  }
+  return text;
+}
+
 Files matchFiles(bool withGameOver) {
-  const auto format = withGameOver ? formatPlayWithAI : formatMultiAuto;
+  const auto format = [withGameOver](const MatchState& m, WindowSize size) {
+    const std::string text = withGameOver ? formatPlayWithAI(m, size) : formatMultiAuto(m, size);
+    return withStrayPoints(text, m, size, withGameOver);
+  };
   const WindowSize design{480.0f, 800.0f};
   const WindowSize large{720.0f, 1280.0f};
   MatchState twoPlayer = midMatch(2);
