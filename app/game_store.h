@@ -83,7 +83,7 @@ struct GameStore {
   int32_t vibrateDuration = 750;  // milliseconds
   bool fromMain = true;
   int32_t fromPlayOption = 0;  // 0 none, 1 against the computer, 2 pass-and-play
-  WindowSize winSize;
+  WindowSize winSize;  // the window the game is laid out for: the saved points are drawn in it
   // The two saved matches: what a save keeps of the match model (numPlayers
   // 0 while a mode has no match yet), the turn under way always cleared.
   MatchState ai;         // match against the computer ("DataA")

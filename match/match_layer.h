@@ -1,11 +1,13 @@
 #pragma once
 
 // The body shared by both match layers: restoring a match from the game
-// store, the screen layout, and the view of the chain of a turn. The chain
-// itself (rules/turn_chain.h) decides; this layer feeds it what happened (the
-// start of play, a roll asked for, a touch, a stage that came due), shows
-// and plays the effects it returns, and schedules the one timed stage they
-// end with on the engine.
+// store, the screen layout (the spots of each colour's die, roll button and
+// name picture are match_layout.h's), and the view of the chain of a turn.
+// The chain itself (rules/turn_chain.h) decides; this layer feeds it what
+// happened (the start of play, a roll asked for, a touch, a stage that came
+// due), shows and plays the effects it returns, and schedules the one timed
+// stage they end with on the engine. It holds the match and, next to it,
+// what a human is asked for (TurnInput), which the chain opens and closes.
 
 #include <array>
 #include <functional>
