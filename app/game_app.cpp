@@ -56,10 +56,10 @@ bool GameApp::applicationDidFinishLaunching() {
   // missing or refused file leaves the defaults.
   store_ = startupStore(size);
   readSettings(dataDir(), store_);
-  resetToEmptyMatch(store_.ai, size);
+  resetToEmptyMatch(store_.ai);
   store_.ai.numPlayers = 0;
   readMatch(Mode::Computer);
-  resetToEmptyMatch(store_.multiAuto, size);
+  resetToEmptyMatch(store_.multiAuto);
   store_.multiAuto.numPlayers = 0;
   readMatch(Mode::PassAndPlay);
 
@@ -244,7 +244,7 @@ void GameApp::exitNumPlayersScene(bool back) {
     return;
   }
   // A number was chosen (and already stored and saved): a new match begins.
-  resetToEmptyMatch(match(*mode), store_.winSize);
+  resetToEmptyMatch(match(*mode));
   saveMatch(*mode);
   startMatch(*mode);
 }

@@ -7,8 +7,8 @@
 
 #include "app/atomic_file.h"
 #include "app/decimal_text.h"
+#include "rules/board_geometry.h"
 #include "rules/turns.h"
-#include "rules/yard_slots.h"
 
 namespace crossrace {
 namespace {
@@ -40,7 +40,11 @@ void appendFloat(std::string& out, float value) {
   out.push_back('\n');
 }
 
-std::string formatMatch(const MatchState& match, bool withGameOver) {
+// The points are where the match screen of this window size draws each
+// token at rest: the point of its progress. A reader never takes them back
+// (a restore places tokens by progress), but the lines stay, in the order
+// they always had.
+std::string formatMatch(const MatchState& match, bool withGameOver, WindowSize size) {
   std::string out;
   out.reserve(1024);
   appendInt(out, match.numPlayers);
@@ -51,8 +55,9 @@ std::string formatMatch(const MatchState& match, bool withGameOver) {
     for (int progress : colour.progress) appendInt(out, progress);
     appendBool(out, colour.done);
   }
-  for (const ColourState& colour : match.colours) {
-    for (const BoardPoint& p : colour.location) {
+  const BoardGeometry geo(size.width, size.height);
+  for (int player = Blue; player <= Red; ++player) {
+    for (const BoardPoint& p : geo.tokenPoints(player, match.colour(player).progress)) {
       appendFloat(out, p.x);
       appendFloat(out, p.y);
     }
@@ -143,10 +148,12 @@ std::optional<MatchState> parseMatch(std::string_view text, bool withGameOver) {
     }
     if (!in.flag(colour.done)) return std::nullopt;
   }
-  for (ColourState& colour : match.colours) {
-    for (BoardPoint& p : colour.location) {
-      if (!in.real(p.x) || !in.real(p.y)) return std::nullopt;
-    }
+  // The drawn points: each must be there and be a number, and is then let
+  // go, since the progress says where a token stands.
+  for (int point = 0; point < kColours * kTokens; ++point) {
+    float x = 0.0f;
+    float y = 0.0f;
+    if (!in.real(x) || !in.real(y)) return std::nullopt;
   }
   return match;
 }
@@ -212,7 +219,7 @@ std::optional<MatchState> settleReadMatch(MatchState match, Mode mode) {
   return match;
 }
 
-void resetToEmptyMatch(MatchState& match, WindowSize size) {
+void resetToEmptyMatch(MatchState& match) {
   clearTurn(match);
   match.currentPlayer = 1;
   match.finished = 0;
@@ -221,8 +228,6 @@ void resetToEmptyMatch(MatchState& match, WindowSize size) {
     ColourState& colour = match.colour(player);
     colour.progress.fill(0);
     colour.done = false;
-    for (int token = 1; token <= kTokens; ++token)
-      colour.location[idx(token)] = yardSlot(player, token, size.width, size.height);
   }
 }
 
@@ -231,8 +236,8 @@ GameStore startupStore(WindowSize size) {
   store.winSize = size;
   store.ai.numPlayers = 0;
   store.multiAuto.numPlayers = 0;
-  resetToEmptyMatch(store.ai, size);
-  resetToEmptyMatch(store.multiAuto, size);
+  resetToEmptyMatch(store.ai);
+  resetToEmptyMatch(store.multiAuto);
   return store;
 }
 
@@ -247,12 +252,12 @@ std::string formatSettings(const Settings& settings) {
   return out;
 }
 
-std::string formatPlayWithAI(const MatchState& match) {
-  return formatMatch(match, true);
+std::string formatPlayWithAI(const MatchState& match, WindowSize size) {
+  return formatMatch(match, true, size);
 }
 
-std::string formatMultiAuto(const MatchState& match) {
-  return formatMatch(match, false);
+std::string formatMultiAuto(const MatchState& match, WindowSize size) {
+  return formatMatch(match, false, size);
 }
 
 std::optional<Settings> parseSettings(std::string_view text) {
@@ -299,7 +304,7 @@ bool readPlayWithAI(const fs::path& dir, GameStore& store) {
 }
 
 bool savePlayWithAI(const fs::path& dir, const GameStore& store) {
-  return writeFileAtomically(dir / kPlayWithAIFileName, formatPlayWithAI(store.ai));
+  return writeFileAtomically(dir / kPlayWithAIFileName, formatPlayWithAI(store.ai, store.winSize));
 }
 
 bool readMultiAuto(const fs::path& dir, GameStore& store) {
@@ -315,7 +320,8 @@ bool readMultiAuto(const fs::path& dir, GameStore& store) {
 }
 
 bool saveMultiAuto(const fs::path& dir, const GameStore& store) {
-  return writeFileAtomically(dir / kMultiAutoFileName, formatMultiAuto(store.multiAuto));
+  return writeFileAtomically(dir / kMultiAutoFileName,
+                             formatMultiAuto(store.multiAuto, store.winSize));
 }
 
 }  // namespace crossrace

@@ -7,7 +7,12 @@
 //   "DataS"  6 lines: board, vibrate, music, dice sound, step sound, cut sound.
 //   "DataA" 56 lines: players, current player, finished count, game over,
 //                     then per colour (Blue, Yellow, Green, Red) four scores
-//                     and the done flag, then per colour four points x, y.
+//                     and the done flag, then per colour four points x, y:
+//                     where the match screen of the store's window size
+//                     draws each token at rest, the point of its progress.
+//                     A reader checks that the points are there and are
+//                     numbers, and lets them go: a restore places every
+//                     token by its progress.
 //   "DataB" 55 lines: the same as "DataA" without the game-over line.
 // Whole numbers are written "%d\n", points as two "%f\n" lines (x first),
 // booleans as 0 or 1.
@@ -80,7 +85,7 @@ struct GameStore {
   // The match the number-of-players or board screen was opened for; none
   // outside them. Kept for this run only: no file holds it.
   std::optional<Mode> fromPlayOption;
-  WindowSize winSize;
+  WindowSize winSize;  // the window the game is laid out for: the saved points are drawn in it
   // The two saved matches: what a save keeps of the match model (numPlayers
   // 0 while a mode has no match yet), the turn under way always cleared.
   MatchState ai;         // match against the computer ("DataA")
@@ -88,21 +93,20 @@ struct GameStore {
   friend bool operator==(const GameStore&, const GameStore&) = default;
 };
 
-// Turns a match into the empty match for the window size: current player 1,
-// nobody finished, not over, every progress 0, every done flag false and every
-// token on its yard slot (the board geometry's, so an empty match stands
-// exactly where the match screen draws it). The number of players is left as
-// it is.
-void resetToEmptyMatch(MatchState& match, WindowSize size);
+// Turns a match into the empty match: current player 1, nobody finished, not
+// over, every progress 0 (every token in its yard) and every done flag false.
+// The number of players is left as it is.
+void resetToEmptyMatch(MatchState& match);
 
 // The store as the game starts it before any file is read: the default
 // settings and flags, and both matches empty with 0 players.
 GameStore startupStore(WindowSize size);
 
-// Exact file text.
+// Exact file text. The match texts hold the points of the tokens for a
+// window of `size` (see "DataA" above).
 std::string formatSettings(const Settings& settings);
-std::string formatPlayWithAI(const MatchState& match);  // "DataA", with game-over line
-std::string formatMultiAuto(const MatchState& match);   // "DataB", without it
+std::string formatPlayWithAI(const MatchState& match, WindowSize size);  // "DataA", with game over
+std::string formatMultiAuto(const MatchState& match, WindowSize size);   // "DataB", without it
 
 // Parsing under the reading rule above; nullopt for a refused text. The
 // pass-and-play text has no game-over line, so its result has isGameOver
@@ -127,8 +131,7 @@ enum class MatchContradiction {
 // part. Some disagreements are the game's own and allowed: the colour to move
 // may be one that has just finished (a save in the pause after its place is
 // shown); tokens of two colours may share a square (a save before the
-// capture check); locations are never compared with progress, since a
-// restore places every token by its progress.
+// capture check).
 MatchContradiction findContradiction(const MatchState& match, Mode mode);
 
 // The match as the readers take it. Two disagreements are made consistent

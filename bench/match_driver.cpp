@@ -30,7 +30,7 @@ void tap(eng::Point p, float height) {
 MatchLayer* newMatch() {
   GameApp& app = *GameApp::sharedApp();
   MatchState& match = app.match(Mode::Computer);
-  resetToEmptyMatch(match, app.store().winSize);
+  resetToEmptyMatch(match);
   match.numPlayers = 4;
   app.startMatch(Mode::Computer);
   return runningMatch();
@@ -39,15 +39,15 @@ MatchLayer* newMatch() {
 bool playBlue(MatchLayer& layer, float height) {
   const MatchState& s = layer.state();
   if (isComputerColour(Mode::Computer, s.currentPlayer)) return true;
-  if (s.input.rollEnabled) {
+  if (layer.input().roll.rollEnabled) {
     eng::MenuItem* item = layer.diceItem(Blue);
     if (!item) return false;
     const eng::WorldTransform at = item->worldTransform();
     tap({at.x, at.y}, height);
-    return !layer.state().input.rollEnabled;
+    return !layer.input().roll.rollEnabled;
   }
   const ColourState& own = s.colour(Blue);
-  if (!own.awaitingTouch) return true;
+  if (!layer.input().awaitingTouch[idx(Blue)]) return true;
   std::array<BoardPoint, kTokens> points{};
   for (int t = 1; t <= kTokens; ++t)
     points[idx(t)] = toBoard(layer.tokenSprite(Blue, t)->getPosition());
@@ -55,7 +55,7 @@ bool playBlue(MatchLayer& layer, float height) {
       sim::touchableTokens(sim::touchOutcomes(own, points, layer.geometry().touchRadius));
   if (touchable.empty()) return false;
   tap(toEngine(points[idx(touchable.front())]), height);
-  return !layer.state().colour(Blue).awaitingTouch;
+  return !layer.input().awaitingTouch[idx(Blue)];
 }
 
 }  // namespace crossrace::bench

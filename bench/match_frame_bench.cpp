@@ -92,7 +92,8 @@ void BM_Match(benchmark::State& state) {
     if (s.currentPlayer != lastPlayer) ++turns;
     lastPlayer = s.currentPlayer;
     const bool asked = s.currentPlayer == crossrace::Blue &&
-                       (s.input.rollEnabled || s.colour(crossrace::Blue).awaitingTouch);
+                       (layer->input().roll.rollEnabled ||
+                        layer->input().awaitingTouch[crossrace::idx(crossrace::Blue)]);
     if (!playBlue(*layer, height)) {
       if (++stuck > 600) error = "Blue's touches start nothing";
     } else if (asked) {

@@ -206,7 +206,8 @@ int main(int argc, char** argv) {
         if (s.currentPlayer != lastPlayer) ++turn;
         lastPlayer = s.currentPlayer;
         const bool asked = s.currentPlayer == crossrace::Blue &&
-                           (s.input.rollEnabled || s.colour(crossrace::Blue).awaitingTouch);
+                           (layer->input().roll.rollEnabled ||
+                            layer->input().awaitingTouch[crossrace::idx(crossrace::Blue)]);
         if (!playBlue(*layer, height)) {
           if (++stuck > 600) {
             error = "Blue's touches start nothing";

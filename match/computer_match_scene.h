@@ -23,7 +23,7 @@ class ComputerMatchLayer : public MatchLayer {
   void buildModeElements() override;
 
  private:
-  std::shared_ptr<eng::Sprite> yellowNamePicture_, greenNamePicture_, redNamePicture_;
+  std::array<std::shared_ptr<eng::Sprite>, kColours> namePictures_{};  // by player - 1
 };
 
 class ComputerMatchScene : public eng::LayerScene<ComputerMatchLayer> {

@@ -5,20 +5,13 @@
 
 #include "engine/action.h"
 #include "engine/engine.h"
+#include "match/match_layout.h"
 #include "rules/dice.h"
 #include "rules/touch_choice.h"
 
 namespace crossrace {
 
 namespace {
-
-// Roll buttons by colour, as fractions of the window.
-constexpr std::array<std::array<double, 2>, kColours> kRollButtons = {{
-    {0.17708333333333334, 0.24375},
-    {0.9583333333333334, 0.3225},
-    {0.8145833333333333, 0.7875},
-    {0.052083333333333336, 0.71},
-}};
 
 const std::array<const char*, 4> kTokenPictures = {"blueToken.png", "yellowToken.png",
                                                    "greenToken.png", "redToken.png"};
@@ -35,11 +28,6 @@ BoardPoint tokenTarget(const BoardGeometry& geo, const Effect& move) {
       return geo.yardSlot(move.player, move.token);
   }
   return {};
-}
-
-eng::Point rollButtonPoint(int player, eng::Size win) {
-  const auto& spot = kRollButtons[idx(player)];
-  return toEngine(boardPoint(spot[0] * win.width, spot[1] * win.height));
 }
 
 MatchLayer::MatchLayer(Mode mode) : mode_(mode) {}
@@ -59,7 +47,7 @@ bool MatchLayer::init() {
   restoreState(app_->match(mode_));
   buildBackgroundAndBoard();
   buildTokens();
-  addRollButton(Blue, "rollDiceBlue.jpg");
+  addRollButton(Blue);
   buildModeElements();
   buildInput();
   statusLabel_ = eng::Label::create("", "Arial", static_cast<float>(kFontSize));
@@ -71,11 +59,13 @@ bool MatchLayer::init() {
   return true;
 }
 
-// The match as the store holds it, with the turn under way started afresh.
+// The match as the store holds it, with the turn under way started afresh
+// and nobody asked for anything yet.
 // A damaged file cannot bring a progress past home: the reader refuses it.
 void MatchLayer::restoreState(const MatchState& saved) {
   state_ = saved;
   clearTurn(state_);
+  input_ = TurnInput{};
   // The pass-and-play file has no game-over line, and its match never ends
   // for one colour.
   if (mode_ != Mode::Computer) state_.isGameOver = false;
@@ -133,9 +123,7 @@ void MatchLayer::buildMenuRow() {
   addChild(menuRow_, 1);
 }
 
-// Each token on the point of its progress: the saved location is only what
-// the sprite showed when the match was copied (maybe mid-step, maybe for
-// another window size), the progress is the truth.
+// Each token on the point of its progress.
 void MatchLayer::buildTokens() {
   for (int player = Blue; player <= Red; ++player) {
     for (int t = 1; t <= kTokens; ++t) {
@@ -179,10 +167,11 @@ void MatchLayer::buildInput() {
 }
 
 void MatchLayer::startOfPlay() {
-  perform(startPlay(state_, mode_));
+  perform(startPlay(state_, input_, mode_));
 }
 
-void MatchLayer::addRollButton(int player, const char* file) {
+void MatchLayer::addRollButton(int player) {
+  const char* file = rollButtonFile(player);
   auto item = eng::MenuItem::create(file, file, [this](eng::Node*) { rollDicePressed(); });
   item->setPosition(rollButtonPoint(player, winSize_));
   item->setScaleX(geo_.scaleX);
@@ -243,26 +232,28 @@ eng::ActionPtr MatchLayer::then(eng::ActionPtr first, Stage stage, int player) {
 }
 
 void MatchLayer::run(Stage stage, int player) {
-  perform(runStage(state_, mode_, stage, player, random_));
+  perform(runStage(state_, input_, mode_, stage, player, random_));
 }
 
 void MatchLayer::rollDicePressed() {
-  perform(rollPressed(state_, mode_));
+  perform(rollPressed(state_, input_, mode_));
 }
 
 void MatchLayer::onAcceleration(double x, double y, double z) {
-  if (shakeSample(state_.input, x, y, z)) rollDicePressed();
+  if (shakeSample(input_.roll, x, y, z)) rollDicePressed();
 }
 
 void MatchLayer::onTouchBegan(eng::Point p) {
-  const int player = touchTaker(state_, mode_);
+  const int player = touchTaker(state_, input_, mode_);
   if (player == 0) return;
+  // The touch picks among the tokens where they are drawn now, which is
+  // between two squares while one slides.
   std::array<BoardPoint, kTokens> points{};
   for (int t = 1; t <= kTokens; ++t)
     points[idx(t)] = toBoard(tokenSprite(player, t)->getPosition());
   const TouchChoice choice =
       chooseByTouch(state_.colour(player), points, toBoard(p), geo_.touchRadius);
-  perform(touched(state_, mode_, player, choice));
+  perform(touched(state_, input_, mode_, player, choice));
 }
 
 void MatchLayer::perform(const Reaction& reaction) {
@@ -404,16 +395,9 @@ void MatchLayer::copyMatchToStore() {
   // for the match, the second is written as the human finishes.
   kept.numPlayers = saved.numPlayers;
   kept.isGameOver = saved.isGameOver;
-  for (int player = Blue; player <= Red; ++player) {
-    ColourState& colour = kept.colour(player);
-    // Colours that do not take part keep what the store holds for them.
-    if (!plays(state_.numPlayers, player)) {
-      colour = saved.colour(player);
-      continue;
-    }
-    for (int t = 1; t <= kTokens; ++t)
-      colour.location[idx(t)] = toBoard(tokenSprite(player, t)->getPosition());
-  }
+  // Colours that do not take part keep what the store holds for them.
+  for (int player = Blue; player <= Red; ++player)
+    if (!plays(state_.numPlayers, player)) kept.colour(player) = saved.colour(player);
   saved = kept;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 // The body shared by both match layers: restoring a match from the game
-// store, the screen layout, and the view of the chain of a turn. The chain
-// itself (rules/turn_chain.h) decides; this layer feeds it what happened (the
-// start of play, a roll asked for, a touch, a stage that came due), shows
-// and plays the effects it returns, and schedules the one timed stage they
-// end with on the engine.
+// store, the screen layout (the spots of each colour's die, roll button and
+// name picture are match_layout.h's), and the view of the chain of a turn.
+// The chain itself (rules/turn_chain.h) decides; this layer feeds it what
+// happened (the start of play, a roll asked for, a touch, a stage that came
+// due), shows and plays the effects it returns, and schedules the one timed
+// stage they end with on the engine. It holds the match and, next to it,
+// what a human is asked for (TurnInput), which the chain opens and closes.
 
 #include <array>
 #include <functional>
@@ -24,6 +26,7 @@
 #include "rules/moves.h"
 #include "rules/point.h"
 #include "rules/turn_chain.h"
+#include "rules/turn_input.h"
 #include "shell/app_services.h"
 
 namespace crossrace {
@@ -95,10 +98,6 @@ inline bool operator==(eng::Point drawn, BoardPoint board) {
 // Where a MoveToken effect sends its token on this board.
 BoardPoint tokenTarget(const BoardGeometry& geo, const Effect& move);
 
-// The centre of a colour's roll button in a window of this size. Every
-// colour has one in pass-and-play; in the computer match only Blue.
-eng::Point rollButtonPoint(int player, eng::Size win);
-
 class MatchLayer : public eng::Layer {
  public:
   explicit MatchLayer(Mode mode);
@@ -116,6 +115,9 @@ class MatchLayer : public eng::Layer {
   // ---- observers and what tests look at -----------------------------------
   MatchState& state() { return state_; }
   const MatchState& state() const { return state_; }
+  // What a human is asked for now: the roll's gates and whose touch.
+  TurnInput& input() { return input_; }
+  const TurnInput& input() const { return input_; }
   Mode mode() const { return mode_; }
   // The board's scales, cells and touch radius for this window.
   const BoardGeometry& geometry() const { return geo_; }
@@ -163,7 +165,7 @@ class MatchLayer : public eng::Layer {
   // Name pictures (computer match) or roll buttons (pass-and-play) of the
   // colours other than Blue.
   virtual void buildModeElements() {}
-  void addRollButton(int player, const char* file);
+  void addRollButton(int player);
 
   AppServices& app() const { return *app_; }
 
@@ -172,6 +174,7 @@ class MatchLayer : public eng::Layer {
   eng::Size winSize_{};
   BoardGeometry geo_{480.0f, 800.0f};
   MatchState state_;
+  TurnInput input_;
 
  private:
   // Set-up, in the order the scene is built.

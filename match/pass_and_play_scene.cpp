@@ -5,9 +5,7 @@ namespace crossrace {
 PassAndPlayLayer::PassAndPlayLayer() : MatchLayer(Mode::PassAndPlay) {}
 
 void PassAndPlayLayer::buildModeElements() {
-  addRollButton(Yellow, "rollDiceYellow.jpg");
-  addRollButton(Green, "rollDiceGreen.jpg");
-  addRollButton(Red, "rollDiceRed.jpg");
+  for (int player : {Yellow, Green, Red}) addRollButton(player);
 }
 
 }  // namespace crossrace

@@ -114,6 +114,14 @@ BoardPoint BoardGeometry::progressPoint(int player, int token, int progress) con
   return {};
 }
 
+std::array<BoardPoint, 4> BoardGeometry::tokenPoints(int player,
+                                                     const std::array<int, 4>& progress) const {
+  std::array<BoardPoint, 4> points{};
+  for (std::size_t i = 0; i < points.size(); ++i)
+    points[i] = progressPoint(player, static_cast<int>(i) + 1, progress[i]);
+  return points;
+}
+
 std::array<BoardPoint, 4> BoardGeometry::safePoints() const {
   return {grid(entrySquare(Blue)), grid(entrySquare(Red)), grid(entrySquare(Green)),
           grid(entrySquare(Yellow))};

@@ -96,6 +96,9 @@ struct BoardGeometry {
   // Where a token with this progress stands: 0 its yard slot, 1..51 its track
   // square, 52..57 its home lane. (0, 0) for any other progress.
   BoardPoint progressPoint(int player, int token, int progress) const;
+  // Where the four tokens of a colour stand at these progresses (token 1..4
+  // at index 0..3): the board's layout of a colour at rest.
+  std::array<BoardPoint, 4> tokenPoints(int player, const std::array<int, 4>& progress) const;
   // The points of the four entry squares, where a token is never cut, in
   // the order Blue, Red, Green, Yellow (ascending square number).
   std::array<BoardPoint, 4> safePoints() const;

@@ -32,10 +32,9 @@ std::optional<TokenRef> findCut(int mover, const std::array<ColourState, kColour
   return std::nullopt;
 }
 
-void applyCut(MatchState& state, TokenRef cut) {
-  ColourState& victim = state.colour(cut.colour);
-  victim.awaitingTouch = false;
-  victim.progress[idx(cut.token)] = 0;
+void applyCut(MatchState& state, TurnInput& input, TokenRef cut) {
+  input.awaitingTouch[idx(cut.colour)] = false;
+  state.colour(cut.colour).progress[idx(cut.token)] = 0;
 }
 
 }  // namespace crossrace

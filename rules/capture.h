@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "rules/match_state.h"
+#include "rules/turn_input.h"
 
 namespace crossrace {
 
@@ -28,6 +29,6 @@ std::optional<TokenRef> findCut(int mover, const std::array<ColourState, kColour
 // Record changes of a cut: the victim colour's awaitingTouch is cleared and the
 // token's progress becomes 0. The caller shows the message and sends the
 // sprite to its yard slot.
-void applyCut(MatchState& state, TokenRef cut);
+void applyCut(MatchState& state, TurnInput& input, TokenRef cut);
 
 }  // namespace crossrace

@@ -10,16 +10,6 @@ constexpr std::array<std::array<const char*, 6>, 3> kTumble = {{
     {"cb.png", "ce.png", "ca.png", "cf.png", "cd.png", "cc.png"},
 }};
 
-struct DieFractions {
-  double cornerX, cornerY, throwX, throwY;
-};
-constexpr std::array<DieFractions, 4> kDie = {{
-    {37.0 / 480.0, 0.24375, 0.5, 0.75},             // Blue
-    {443.0 / 480.0, 0.24375, 41.0 / 480.0, 0.515},  // Yellow
-    {443.0 / 480.0, 0.7875, 0.5, 0.26875},          // Green
-    {37.0 / 480.0, 0.7875, 436.0 / 480.0, 0.515},   // Red
-}};
-
 }  // namespace
 
 int drawTumbleOrder(const RandomDraw& rnd) {
@@ -41,12 +31,6 @@ const char* faceFile(int value) {
 const char* faceFile(int value, int currentPlayer) {
   if (value == 6 && (currentPlayer == Yellow || currentPlayer == Red)) return "6a.jpg";
   return faceFile(value);
-}
-
-DiePlace diePlace(int player, float w, float h) {
-  if (!validPlayer(player)) return {};
-  const DieFractions& f = kDie[idx(player)];
-  return {{w * f.cornerX, h * f.cornerY}, {w * f.throwX, h * f.throwY}};
 }
 
 bool shakeSample(RollInput& state, double x, double y, double z) {

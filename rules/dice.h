@@ -1,8 +1,8 @@
 #pragma once
 
-// Drawing die values and placing the die. The engine owns the random source;
-// these functions take it as a callable returning uniform 32-bit values and
-// reduce each draw with the unsigned remainder. The rolls take any callable,
+// Drawing die values, and the shake that rolls the die. The engine owns the
+// random source; these functions take it as a callable returning uniform
+// 32-bit values and reduce each draw with the unsigned remainder. The rolls take any callable,
 // so a caller that draws often (the turn chain, the simulator) keeps the call
 // inline; the tumble order, drawn as the shown die is thrown, takes a
 // RandomDraw.
@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "rules/match_state.h"
-#include "rules/point.h"
+#include "rules/turn_input.h"
 
 namespace crossrace {
 
@@ -40,21 +40,6 @@ const char* faceFile(int value);
 // The face of a match's roll: the six of players 2 and 4, whose faces land at
 // the left and right edges, uses "6a.jpg".
 const char* faceFile(int value, int currentPlayer);
-
-// Where a player's die starts and its face returns (corner), and where the die
-// lands (throw point). Coordinates are window size times a fraction, in
-// double.
-struct Spot {
-  double x = 0.0;
-  double y = 0.0;
-  BoardPoint point() const { return boardPoint(x, y); }
-};
-struct DiePlace {
-  Spot corner;
-  Spot throwPoint;
-};
-// Unknown players get two zero spots.
-DiePlace diePlace(int player, float w, float h);
 
 // One accelerometer sample (in g). Updates shakeLatched and shakeArmed and
 // returns true when the sample starts a roll (shakeArmed is then cleared): one

@@ -5,22 +5,22 @@
 // sprites and labels; everything a rule decides on lives here so the rules
 // can be tested without an engine.
 //
-// Three kinds of data, kept apart:
+// A MatchState holds two kinds of data:
 //   - the match itself (what a save keeps): players, whose turn, the
-//     finished count, game over, and per colour the progress of its tokens,
-//     whether it is home and where its tokens were drawn when the match was
-//     last kept;
-//   - the turn under way (the roll, what the colour must choose, the token
-//     moving and how far it still goes), which a restore starts afresh;
-//   - the input state of the roll (button and shake gates), which belongs to
-//     the screen's handling of a roll and is never saved.
+//     finished count, game over, and per colour the progress of its tokens
+//     and whether it is home;
+//   - the turn under way, as far as the rules decide on it (see below),
+//     which a save leaves out and a restore starts afresh.
+// Two other kinds live elsewhere. What a human is asked for (the roll's
+// gates, whose touch is awaited) is the screen's: rules/turn_input.h. Where
+// a token is drawn is worked out from its progress by the board geometry
+// for the window at hand (rules/board_geometry.h); the store writes those
+// points into a saved file and a restore never reads them back.
 
 #include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-
-#include "rules/point.h"
 
 namespace crossrace {
 
@@ -59,26 +59,12 @@ using Progress = std::array<int, kTokens>;  // token 1..4 at index 0..3; 0 yard 
 struct ColourState {
   Progress progress{};
   bool done = false;  // every token home: the colour has finished
-  // The turn under way.
+  // The turn under way: what the colour has to play (the moves, the
+  // computer player and a touch decide on it) and which token moves.
   int steps = 0;
   Pending pending = Pending::None;
   int selectedToken = 0;
-  bool awaitingTouch = false;  // a human's touch is awaited for this colour
-  // The match again: where each token was drawn when the match was last
-  // kept (maybe mid-step, maybe for another window size). A save writes it;
-  // a restore places the tokens by their progress, which is the truth.
-  std::array<BoardPoint, kTokens> location{};
   friend bool operator==(const ColourState&, const ColourState&) = default;
-};
-
-// The gates of a human's roll: the roll button and the shake detector.
-struct RollInput {
-  bool rollEnabled = false;
-  bool shakeArmed = false;
-  bool shakeLatched = false;
-  double shakeThreshold = 1.5;
-  double shakeFloor = 0.0;
-  friend bool operator==(const RollInput&, const RollInput&) = default;
 };
 
 struct MatchState {
@@ -88,12 +74,14 @@ struct MatchState {
   int finished = 0;         // how many colours have finished so far
   bool isGameOver = false;  // computer match only: the human has finished
   std::array<ColourState, kColours> colours{};
-  // The turn under way.
+  // The turn under way. Only what the chain carries from one timed stage
+  // to the next and decides on: the value rolled (landed in one stage,
+  // judged in the next), the squares the moving token still goes and the
+  // progress it slides to (a step and its slide are two stages). Each is a
+  // rule's input, so it stays with the match the rules read; none is saved.
   int diceValue = 0;
-  int stepsLeft = 0;  // squares the moving token still goes
+  int stepsLeft = 0;
   int movingProgress = 0;
-  // Input.
-  RollInput input;
 
   // player is 1..4.
   ColourState& colour(int player) {
@@ -113,19 +101,17 @@ struct MatchState {
   friend bool operator==(const MatchState&, const MatchState&) = default;
 };
 
-// The match alone, as a save keeps it and a restore starts it: the turn under
-// way and the input of the roll back to their starting values.
+// The match alone, as a save keeps it and a restore starts it: the turn
+// under way back to its starting values.
 inline void clearTurn(MatchState& state) {
   for (ColourState& c : state.colours) {
     c.steps = 0;
     c.pending = Pending::None;
     c.selectedToken = 0;
-    c.awaitingTouch = false;
   }
   state.diceValue = 0;
   state.stepsLeft = 0;
   state.movingProgress = 0;
-  state.input = RollInput{};
 }
 
 // Which colours take part: 2 players are Blue and Green (opposite corners),

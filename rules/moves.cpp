@@ -4,7 +4,6 @@ namespace crossrace {
 
 void apply(MatchState& state, int player, Move move) {
   ColourState& own = state.colour(player);
-  own.awaitingTouch = false;
   own.selectedToken = move.token;
   switch (move.kind) {
     case MoveKind::LeaveYard:

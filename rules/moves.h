@@ -118,10 +118,9 @@ inline bool isLegal(const ColourState& own, Move move) {
 }
 
 // Record changes of starting a move of `player` (its legality is the
-// chooser's): the colour no longer awaits a touch and the token becomes the
-// selected one. Leaving the yard puts the token on progress 1 and uses up the
-// six, so the second value is pending; the two moves set the squares still to
-// go (six, or `steps`).
+// chooser's): the token becomes the selected one. Leaving the yard puts the token on progress 1 and
+// uses up the six, so the second value is pending; the two moves set the squares still to go (six,
+// or `steps`).
 void apply(MatchState& state, int player, Move move);
 
 }  // namespace crossrace

@@ -67,9 +67,11 @@ TouchChoice chooseByTouch(const ColourState& own,
   return chooseByTouch(own, tokensUnderTouch(tokenPoints, touch, radius));
 }
 
-void applyTouchChoice(MatchState& state, int player, const TouchChoice& choice) {
-  if (choice.kind == TouchChoiceKind::Refused) state.colour(player).awaitingTouch = true;
-  if (choice.moves()) apply(state, player, choice.move());
+void applyTouchChoice(MatchState& state, TurnInput& input, int player, const TouchChoice& choice) {
+  if (choice.kind == TouchChoiceKind::Refused) input.awaitingTouch[idx(player)] = true;
+  if (!choice.moves()) return;
+  input.awaitingTouch[idx(player)] = false;
+  apply(state, player, choice.move());
 }
 
 }  // namespace crossrace

@@ -8,6 +8,7 @@
 #include "rules/match_state.h"
 #include "rules/moves.h"
 #include "rules/point.h"
+#include "rules/turn_input.h"
 
 namespace crossrace {
 
@@ -48,7 +49,7 @@ TouchChoice chooseByTouch(const ColourState& own,
                           double radius);
 
 // Record changes of a choice for `player`: Refused sets awaitingTouch; a
-// moving choice starts its move through apply().
-void applyTouchChoice(MatchState& state, int player, const TouchChoice& choice);
+// moving choice clears it and starts its move through apply().
+void applyTouchChoice(MatchState& state, TurnInput& input, int player, const TouchChoice& choice);
 
 }  // namespace crossrace

@@ -17,63 +17,67 @@ Effect& Reaction::add() {
 
 namespace {
 
-chain::Chain<chain::Kept> chainInto(chain::Kept& sink, MatchState& state, Mode mode) {
+chain::Chain<chain::Kept> chainInto(chain::Kept& sink, MatchState& state, TurnInput& input,
+                                    Mode mode) {
   sink.reaction.clear();
-  return {state, mode, sink};
+  return {state, input, mode, sink};
 }
 
 }  // namespace
 
-void startPlay(Reaction& out, MatchState& state, Mode mode) {
+void startPlay(Reaction& out, MatchState& state, TurnInput& input, Mode mode) {
   chain::Kept sink{out};
-  chainInto(sink, state, mode).start();
+  chainInto(sink, state, input, mode).start();
 }
 
-void rollPressed(Reaction& out, MatchState& state, Mode mode) {
+void rollPressed(Reaction& out, MatchState& state, TurnInput& input, Mode mode) {
   chain::Kept sink{out};
-  chainInto(sink, state, mode).rollPressed();
+  chainInto(sink, state, input, mode).rollPressed();
 }
 
-int touchTaker(const MatchState& state, Mode mode) {
+int touchTaker(const MatchState& state, const TurnInput& input, Mode mode) {
   if (mode == Mode::Computer)
-    return state.colour(Blue).awaitingTouch && state.currentPlayer == Blue ? Blue : 0;
-  const bool anyAwaiting = std::any_of(state.colours.begin(), state.colours.end(),
-                                       [](const ColourState& c) { return c.awaitingTouch; });
+    return input.awaitingTouch[idx(Blue)] && state.currentPlayer == Blue ? Blue : 0;
+  const bool anyAwaiting =
+      std::any_of(input.awaitingTouch.begin(), input.awaitingTouch.end(), [](bool a) { return a; });
   return anyAwaiting && validPlayer(state.currentPlayer) ? state.currentPlayer : 0;
 }
 
-void touched(Reaction& out, MatchState& state, Mode mode, int player, const TouchChoice& choice) {
+void touched(Reaction& out, MatchState& state, TurnInput& input, Mode mode, int player,
+             const TouchChoice& choice) {
   chain::Kept sink{out};
-  chainInto(sink, state, mode).touched(player, choice);
+  chainInto(sink, state, input, mode).touched(player, choice);
 }
 
-void runStage(Reaction& out, MatchState& state, Mode mode, Stage stage, int player,
-              ChainRandom& random) {
+void runStage(Reaction& out, MatchState& state, TurnInput& input, Mode mode, Stage stage,
+              int player, ChainRandom& random) {
   chain::Kept sink{out};
-  chainInto(sink, state, mode).run(stage, player, random);
+  chainInto(sink, state, input, mode).run(stage, player, random);
 }
 
-Reaction startPlay(MatchState& state, Mode mode) {
+Reaction startPlay(MatchState& state, TurnInput& input, Mode mode) {
   Reaction out;
-  startPlay(out, state, mode);
+  startPlay(out, state, input, mode);
   return out;
 }
 
-Reaction rollPressed(MatchState& state, Mode mode) {
+Reaction rollPressed(MatchState& state, TurnInput& input, Mode mode) {
   Reaction out;
-  rollPressed(out, state, mode);
+  rollPressed(out, state, input, mode);
   return out;
 }
 
-Reaction touched(MatchState& state, Mode mode, int player, const TouchChoice& choice) {
+Reaction touched(MatchState& state, TurnInput& input, Mode mode, int player,
+                 const TouchChoice& choice) {
   Reaction out;
-  touched(out, state, mode, player, choice);
+  touched(out, state, input, mode, player, choice);
   return out;
 }
 
-Reaction runStage(MatchState& state, Mode mode, Stage stage, int player, ChainRandom& random) {
+Reaction runStage(MatchState& state, TurnInput& input, Mode mode, Stage stage, int player,
+                  ChainRandom& random) {
   Reaction out;
-  runStage(out, state, mode, stage, player, random);
+  runStage(out, state, input, mode, stage, player, random);
   return out;
 }
 

@@ -18,6 +18,7 @@
 #include "rules/match_state.h"
 #include "rules/moves.h"
 #include "rules/touch_choice.h"
+#include "rules/turn_input.h"
 
 namespace crossrace {
 
@@ -133,28 +134,31 @@ class Reaction {
 // human's prompt or a computer colour's roll), or nothing when the match is
 // over. A current player that does not take part (a damaged file) gives the
 // turn to the colour whose prompt the restore shows for it.
-Reaction startPlay(MatchState& state, Mode mode);
+Reaction startPlay(MatchState& state, TurnInput& input, Mode mode);
 
 // A roll asked for: the roll button, a shake, or a computer colour's turn.
-Reaction rollPressed(MatchState& state, Mode mode);
+Reaction rollPressed(MatchState& state, TurnInput& input, Mode mode);
 
 // Whose touch on the board is looked at now (0: nobody's): the human of the
 // computer match while it is its turn and it is asked; in pass-and-play the
 // colour whose turn it is while any colour is asked.
-int touchTaker(const MatchState& state, Mode mode);
+int touchTaker(const MatchState& state, const TurnInput& input, Mode mode);
 
 // The touch of `player` on the tokens the touch found (see chooseByTouch).
-Reaction touched(MatchState& state, Mode mode, int player, const TouchChoice& choice);
+Reaction touched(MatchState& state, TurnInput& input, Mode mode, int player,
+                 const TouchChoice& choice);
 
 // A timed stage has come due for `player`. The roll stages draw from `random`.
-Reaction runStage(MatchState& state, Mode mode, Stage stage, int player, ChainRandom& random);
+Reaction runStage(MatchState& state, TurnInput& input, Mode mode, Stage stage, int player,
+                  ChainRandom& random);
 
 // The same four, filling `out` (emptied first) instead of returning a new
 // reaction, for a caller that keeps one reaction for the whole match.
-void startPlay(Reaction& out, MatchState& state, Mode mode);
-void rollPressed(Reaction& out, MatchState& state, Mode mode);
-void touched(Reaction& out, MatchState& state, Mode mode, int player, const TouchChoice& choice);
-void runStage(Reaction& out, MatchState& state, Mode mode, Stage stage, int player,
-              ChainRandom& random);
+void startPlay(Reaction& out, MatchState& state, TurnInput& input, Mode mode);
+void rollPressed(Reaction& out, MatchState& state, TurnInput& input, Mode mode);
+void touched(Reaction& out, MatchState& state, TurnInput& input, Mode mode, int player,
+             const TouchChoice& choice);
+void runStage(Reaction& out, MatchState& state, TurnInput& input, Mode mode, Stage stage,
+              int player, ChainRandom& random);
 
 }  // namespace crossrace

@@ -66,7 +66,8 @@ concept WatchesMoves = requires(Out& out, const ColourState& own, int player, Mo
   out.applying(own, player, move);
 };
 
-// One reaction under way: the match, its mode and where its effects go.
+// One reaction under way: the match, what its humans are asked for, its
+// mode and where its effects go.
 // `Out` gives a slot with add() and takes it back, filled, with done(): a
 // reaction keeps the effects for the screen to play, the simulator's
 // engine-free runner acts on each at once. Every field an effect's kind
@@ -74,6 +75,7 @@ concept WatchesMoves = requires(Out& out, const ColourState& own, int player, Mo
 template <class Out>
 struct Chain {
   MatchState& s;
+  TurnInput& in;
   Mode mode;
   Out& out;
 
@@ -165,7 +167,7 @@ struct Chain {
 template <class Out>
 void Chain<Out>::promptTurn(int player) {
   note(K::PromptRoll, player);
-  s.input.rollEnabled = true;
+  in.roll.rollEnabled = true;
   message(turnText(mode, player));
 }
 
@@ -174,7 +176,7 @@ void Chain<Out>::rollPressed() {
   const int player = s.currentPlayer;
   // A computer colour rolls by itself and leaves the human's gate alone.
   if (!isComputerColour(mode, player)) {
-    s.input.rollEnabled = false;
+    in.roll.rollEnabled = false;
     note(K::HideRoll, player);
   }
   if (validPlayer(player)) note(K::RaiseColour, player);
@@ -210,7 +212,7 @@ void Chain<Out>::landRoll(int player, bool second, ChainRandom& random) {
 
 template <class Out>
 void Chain<Out>::evaluateFirstRoll(int player) {
-  switch (settleFirstRoll(s, player)) {
+  switch (settleFirstRoll(s, in, player)) {
     case FirstRollVerdict::SecondRoll:
       note(K::RemoveFace, 0);
       message(secondRollText(mode, player));
@@ -230,7 +232,7 @@ void Chain<Out>::evaluateFirstRoll(int player) {
 
 template <class Out>
 void Chain<Out>::evaluateSecondRoll(int player) {
-  if (settleSecondRoll(s, player)) {
+  if (settleSecondRoll(s, in, player)) {
     chooseOrPlay(player);
     return;
   }
@@ -243,11 +245,11 @@ void Chain<Out>::evaluateSecondRoll(int player) {
 template <class Out>
 void Chain<Out>::chooseOrPlay(int player) {
   if (isComputerColour(mode, player)) {
-    s.colour(player).awaitingTouch = false;
+    in.awaitingTouch[idx(player)] = false;
     computerMove(player);
     return;
   }
-  s.colour(player).awaitingTouch = true;
+  in.awaitingTouch[idx(player)] = true;
   message(chooseText(mode, player));
 }
 
@@ -322,7 +324,7 @@ void Chain<Out>::step(int player, bool six) {
         return;
       }
       c.pending = Pending::None;
-      c.awaitingTouch = false;
+      in.awaitingTouch[idx(player)] = false;
       captureCheck(player);
       return;
     }
@@ -362,7 +364,7 @@ void Chain<Out>::captureCheck(int player) {
     nextTurn();
     return;
   }
-  applyCut(s, *cut);
+  applyCut(s, in, *cut);
   note(K::Cut, player, cut->colour, cut->token);
   message(cutText(mode, player, cut->colour));
   note(K::RaiseToken, cut->colour, 0, cut->token);
@@ -373,7 +375,7 @@ void Chain<Out>::captureCheck(int player) {
 
 template <class Out>
 void Chain<Out>::finish(int player) {
-  const int place = finishColour(s, mode, player);
+  const int place = finishColour(s, in, mode, player);
   if (place == 0) return;
   if (mode == Mode::Computer && !isComputerColour(mode, player)) note(K::GameOver, player);
   note(K::Finish, player, place);
@@ -383,7 +385,7 @@ void Chain<Out>::finish(int player) {
 
 template <class Out>
 void Chain<Out>::nextTurn() {
-  clearAwaitingTouch(s);
+  clearAwaitingTouch(in, s.numPlayers);
   s.currentPlayer = nextPlayer(s.numPlayers, s.currentPlayer, s.doneFlags());
   note(K::TurnStart, s.currentPlayer);
   const TurnStart start = turnStartFor(mode, s.currentPlayer);
@@ -409,7 +411,7 @@ void Chain<Out>::start() {
 template <class Out>
 void Chain<Out>::touched(int player, const TouchChoice& choice) {
   if (choice.moves()) applying(player, choice.move());
-  applyTouchChoice(s, player, choice);
+  applyTouchChoice(s, in, player, choice);
   if (choice.kind == TouchChoiceKind::Refused)
     note(K::Refused, player, 0, choice.token);
   else if (choice.moves())

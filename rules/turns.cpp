@@ -9,7 +9,7 @@ FirstRollVerdict evaluateFirstRoll(const std::array<int, kTokens>& progress, int
                                                   : FirstRollVerdict::Choose;
 }
 
-FirstRollVerdict settleFirstRoll(MatchState& state, int player) {
+FirstRollVerdict settleFirstRoll(MatchState& state, TurnInput& input, int player) {
   ColourState& c = state.colour(player);
   const FirstRollVerdict verdict = evaluateFirstRoll(c.progress, state.diceValue);
   switch (verdict) {
@@ -23,7 +23,7 @@ FirstRollVerdict settleFirstRoll(MatchState& state, int player) {
       const bool choose = verdict == FirstRollVerdict::Choose;
       c.steps = state.diceValue;
       c.pending = choose ? Pending::Steps : Pending::None;
-      c.awaitingTouch = choose;
+      input.awaitingTouch[idx(player)] = choose;
       break;
     }
   }
@@ -40,12 +40,12 @@ bool sixAndSecondUsable(const std::array<int, kTokens>& progress, int second) {
   return false;
 }
 
-bool settleSecondRoll(MatchState& state, int player) {
+bool settleSecondRoll(MatchState& state, TurnInput& input, int player) {
   ColourState& c = state.colour(player);
   c.steps = state.diceValue;
   const bool usable = sixAndSecondUsable(c.progress, c.steps);
   c.pending = usable ? Pending::Six : Pending::None;
-  c.awaitingTouch = usable;
+  input.awaitingTouch[idx(player)] = usable;
   return usable;
 }
 
@@ -94,9 +94,9 @@ int nextPlayer(int numPlayers, int current, const std::array<bool, kColours>& me
   return after.colours[static_cast<std::size_t>(after.count - 1)];
 }
 
-void clearAwaitingTouch(MatchState& state) {
+void clearAwaitingTouch(TurnInput& input, int numPlayers) {
   for (int player = Blue; player <= Red; ++player)
-    if (plays(state.numPlayers, player)) state.colour(player).awaitingTouch = false;
+    if (plays(numPlayers, player)) input.awaitingTouch[idx(player)] = false;
 }
 
 TurnStart turnStartFor(Mode mode, int player) {
@@ -112,11 +112,11 @@ bool matchGoesOn(Mode mode, int numPlayers, int finished, bool isGameOver) {
   return false;
 }
 
-int finishColour(MatchState& state, Mode mode, int player) {
+int finishColour(MatchState& state, TurnInput& input, Mode mode, int player) {
   ColourState& c = state.colour(player);
   if (!allHome(c.progress)) return 0;
   c.pending = Pending::None;
-  c.awaitingTouch = false;
+  input.awaitingTouch[idx(player)] = false;
   ++state.finished;
   c.done = true;
   if (mode == Mode::Computer && !isComputerColour(mode, player)) state.isGameOver = true;

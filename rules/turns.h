@@ -6,6 +6,7 @@
 #include <array>
 
 #include "rules/match_state.h"
+#include "rules/turn_input.h"
 
 namespace crossrace {
 
@@ -35,7 +36,7 @@ FirstRollVerdict evaluateFirstRoll(const std::array<int, kTokens>& progress, int
 // steps and clears pending and awaitingTouch; Choose stores steps, sets Steps
 // pending and awaitingTouch. The caller shows the texts, starts the second
 // roll or the computer move, or hands the turn on.
-FirstRollVerdict settleFirstRoll(MatchState& state, int player);
+FirstRollVerdict settleFirstRoll(MatchState& state, TurnInput& input, int player);
 
 // ---- Evaluation of a second roll (stage D) ----
 
@@ -46,7 +47,7 @@ bool sixAndSecondUsable(const std::array<int, kTokens>& progress, int second);
 
 // Stores steps = state.diceValue; when usable keeps the six pending and sets
 // awaitingTouch, otherwise clears both. Returns whether usable.
-bool settleSecondRoll(MatchState& state, int player);
+bool settleSecondRoll(MatchState& state, TurnInput& input, int player);
 
 // ---- Turn order ----
 
@@ -57,7 +58,7 @@ bool settleSecondRoll(MatchState& state, int player);
 int nextPlayer(int numPlayers, int current, const std::array<bool, kColours>& meDone);
 
 // Clears awaitingTouch of every colour taking part (start of the hand-over).
-void clearAwaitingTouch(MatchState& state);
+void clearAwaitingTouch(TurnInput& input, int numPlayers);
 
 // How a colour's turn starts: a human's prompt with its roll button
 // (rollDiceFor<Colour>), or the computer rolling at once (rollDicePressed).
@@ -88,7 +89,7 @@ inline bool matchOver(Mode mode, const MatchState& state) {
 // awaitingTouch, counts it in finished, sets done and, for the human of the
 // computer match, isGameOver. Returns the place (1..3), or 0 when the colour
 // has a token short of home and nothing changed.
-int finishColour(MatchState& state, Mode mode, int player);
+int finishColour(MatchState& state, TurnInput& input, Mode mode, int player);
 
 // Start of play when a match scene is built from the store: with N colours
 // (of all four) not done, a turn starts only for N = 4, for N = 3 with 3 or 4

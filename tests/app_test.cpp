@@ -38,18 +38,18 @@ std::string screen(GameDriver& game) {
 
 std::string aiMatchText(int players, int current, int blueScore1) {
   MatchState m;
-  resetToEmptyMatch(m, {480, 800});
+  resetToEmptyMatch(m);
   m.numPlayers = players;
   m.currentPlayer = current;
   m.colours[0].progress[0] = blueScore1;
-  return formatPlayWithAI(m);
+  return formatPlayWithAI(m, {480, 800});
 }
 
 std::string multiAutoText(int players) {
   MatchState m;
-  resetToEmptyMatch(m, {480, 800});
+  resetToEmptyMatch(m);
   m.numPlayers = players;
-  return formatMultiAuto(m);
+  return formatMultiAuto(m, {480, 800});
 }
 
 TEST(AppStartup, WithNoFilesTheDefaultsHoldAndTheTitleScreenShows) {
@@ -67,8 +67,11 @@ TEST(AppStartup, WithNoFilesTheDefaultsHoldAndTheTitleScreenShows) {
   EXPECT_EQ(app.choosingPlayersFor(), std::nullopt);
   EXPECT_EQ(app.match(Mode::Computer).numPlayers, 0);
   EXPECT_EQ(app.match(Mode::PassAndPlay).numPlayers, 0);
-  EXPECT_EQ(app.match(Mode::Computer).colours[0].location[0], (BoardPoint{71, 245}));
-  EXPECT_EQ(app.match(Mode::PassAndPlay).colours[3].location[3], (BoardPoint{120, 531}));
+  // Both empty matches would be saved with every token on its yard slot.
+  const std::string ai = formatPlayWithAI(app.match(Mode::Computer), app.store().winSize);
+  EXPECT_NE(ai.find("\n0\n71.000000\n245.000000\n120.000000\n245.000000\n"), std::string::npos);
+  const std::string multi = formatMultiAuto(app.match(Mode::PassAndPlay), app.store().winSize);
+  EXPECT_EQ(multi.substr(multi.size() - 23), "\n120.000000\n531.000000\n");
   EXPECT_TRUE(game.platform().music.empty());
   EXPECT_EQ(game.platform().preloaded,
             (std::vector<std::string>{"dice.mp3", "tokenMove.mp3", "tokenCut.mp3"}));
@@ -246,9 +249,9 @@ TEST(AppNavigation, ChoosingANumberStartsANewMatchAndWritesItsFile) {
   EXPECT_EQ(game.app().match(Mode::Computer).numPlayers, 3);
   EXPECT_EQ(game.readFile("DataA"), [&] {
     MatchState m;
-    resetToEmptyMatch(m, {480, 800});
+    resetToEmptyMatch(m);
     m.numPlayers = 3;
-    return formatPlayWithAI(m);
+    return formatPlayWithAI(m, {480, 800});
   }());
 }
 

@@ -92,7 +92,7 @@ TEST(MatchDrawingTest, TheMovingTokenIsDrawnAboveTheOthers) {
   pressRoll(game, *layer, Blue);
   game.advance(1.5 + 1.0 + 0.01);
   ASSERT_EQ(layer->state().diceValue, 3);
-  ASSERT_TRUE(layer->state().colour(Blue).awaitingTouch);
+  ASSERT_TRUE(layer->input().awaitingTouch[idx(Blue)]);
   game.tap(layer->tokenSprite(Blue, 1)->getPosition());
   game.advance(0.1 + 0.25);  // half way into the first step
   const eng::WorldTransform at = layer->tokenSprite(Blue, 1)->worldTransform();

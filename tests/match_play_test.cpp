@@ -108,6 +108,7 @@ class Match {
     return static_cast<int>(std::count(e.begin(), e.end(), file));
   }
   ColourState& colour(int player) { return layer->state().colour(player); }
+  bool asked(int player) const { return layer->input().awaitingTouch[idx(player)]; }
   eng::Point pointOf(int player, int token) {
     return layer->progressPoint(player, token, colour(player).progress[idx(token)]);
   }
@@ -148,10 +149,10 @@ TEST(MatchPlayTest, SixThenTwoFromTheYard) {
     const double toss = c.mode == Mode::Computer ? 0.7 : 1.5;
     const double back = c.mode == Mode::Computer ? 0.7 : 1.0;
     if (human) {
-      EXPECT_TRUE(layer->state().input.rollEnabled);
+      EXPECT_TRUE(layer->input().roll.rollEnabled);
       m.pressRoll(c.player);
     }
-    EXPECT_FALSE(layer->state().input.rollEnabled);
+    EXPECT_FALSE(layer->input().roll.rollEnabled);
     EXPECT_EQ(m.effects("dice.mp3"), 1);
     EXPECT_EQ(m.game.platform().vibrations, (std::vector<std::int64_t>{750}));
     ASSERT_NE(layer->rollingDie(), nullptr);
@@ -170,7 +171,7 @@ TEST(MatchPlayTest, SixThenTwoFromTheYard) {
     EXPECT_EQ(layer->dieFace()->file(), "2.jpg");
     const double chosen = 2 * (toss + back);
     if (human) {
-      EXPECT_TRUE(m.colour(c.player).awaitingTouch);
+      EXPECT_TRUE(m.asked(c.player));
       m.touchToken(c.player, 1);
     }
     EXPECT_EQ(m.colour(c.player).progress[0], 1);
@@ -181,7 +182,7 @@ TEST(MatchPlayTest, SixThenTwoFromTheYard) {
     EXPECT_EQ(layer->tokenSprite(c.player, 1)->getPosition(), entry) << "out in 1.25 s";
     EXPECT_EQ(m.colour(c.player).pending, Pending::Steps);
     if (human) {
-      EXPECT_TRUE(m.colour(c.player).awaitingTouch);
+      EXPECT_TRUE(m.asked(c.player));
       m.touchToken(c.player, 1);
     }
     m.run(2 * 0.6);
@@ -382,7 +383,7 @@ TEST(MatchPlayTest, FourPlayerPassAndPlayEndsAfterTheThirdPlace) {
   m.run(30);
   EXPECT_EQ(layer->statusText(), "Green is Third. Game is Over");
   EXPECT_EQ(layer->state().finished, 3);
-  EXPECT_FALSE(layer->state().input.rollEnabled);
+  EXPECT_FALSE(layer->input().roll.rollEnabled);
   EXPECT_FALSE(layer->diceMenu(Red)->isVisible());
   EXPECT_FALSE(layer->diceMenu(Red)->isEnabled());
   EXPECT_EQ(m.timeOf(K::TurnStart, Red), -1);
@@ -429,10 +430,10 @@ TEST(MatchPlayTest, AShakeWhileRollingIsDisabledNeverRolls) {
   m.pressRoll(Blue);
   m.run(0.5);
   m.game.accelerometer(2.0, 0.0, 0.0);  // during the roll
-  EXPECT_FALSE(layer->state().input.shakeArmed);
+  EXPECT_FALSE(layer->input().roll.shakeArmed);
   m.run(3.5);
   ASSERT_EQ(layer->statusText(), "Yellow : Shake device or tap 'Roll Dice' button");
-  ASSERT_TRUE(layer->state().input.rollEnabled);
+  ASSERT_TRUE(layer->input().roll.rollEnabled);
   m.game.accelerometer(2.2, 0.0, 0.0);  // still the same shake
   m.game.accelerometer(0.3, 0.2, 0.9);  // calm, but moving
   m.run(5);

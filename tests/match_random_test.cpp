@@ -91,7 +91,7 @@ class MatchRunner {
   // token that may move after a few that must change nothing.
   void act() {
     const int p = state().currentPlayer;
-    if (state().input.rollEnabled) {
+    if (input().roll.rollEnabled) {
       const int before = rolls_;
       if (rng_.between(0, 3) == 0) {
         log("shake");
@@ -104,7 +104,7 @@ class MatchRunner {
         surface_->tap(*at);
       }
       // The roll starts at once (its value is drawn when the die lands).
-      EXPECT_FALSE(state().input.rollEnabled);
+      EXPECT_FALSE(input().roll.rollEnabled);
       EXPECT_NE(layer_->rollingDie(), nullptr);
       EXPECT_EQ(rolls_, before);
       return;
@@ -114,7 +114,7 @@ class MatchRunner {
       const eng::Point miss = randomMiss(p);
       const int progressSum = progressTotal();
       surface_->tap(miss);
-      if (state().colour(p).awaitingTouch) {
+      if (input().awaitingTouch[idx(p)]) {
         EXPECT_EQ(progressSum, progressTotal());
       } else {
         return;  // the miss happened to pick a movable token: the move is under way
@@ -135,7 +135,7 @@ class MatchRunner {
       return;
     }
     surface_->tap(surface_->tokenPoint(p, t));
-    EXPECT_FALSE(state().colour(p).awaitingTouch) << "a legal token was not taken";
+    EXPECT_FALSE(input().awaitingTouch[idx(p)]) << "a legal token was not taken";
   }
 
   int turns() const { return turns_; }
@@ -145,6 +145,7 @@ class MatchRunner {
 
  private:
   MatchState& state() { return layer_->state(); }
+  const TurnInput& input() const { return layer_->input(); }
 
   void log(const std::string& line) {
     if (!transcript_) return;
@@ -221,7 +222,7 @@ class MatchRunner {
     }
     EXPECT_EQ(before, eventCount_) << "input between events started something";
     EXPECT_EQ(copy.colours[0].progress, state().colours[0].progress);
-    EXPECT_FALSE(state().input.shakeArmed);
+    EXPECT_FALSE(input().roll.shakeArmed);
   }
 
   int progressTotal() {
@@ -284,7 +285,7 @@ class MatchRunner {
   }
 
   void checkEnded() {
-    if (const auto broken = sim::checkEnded(state(), mode_))
+    if (const auto broken = sim::checkEnded(state(), input(), mode_))
       ADD_FAILURE() << broken->check << ": " << broken->detail;
     log("ended");
   }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/headless/test_driver.h"
 #include "match/computer_match_scene.h"
@@ -15,6 +17,19 @@ namespace crossrace {
 namespace {
 
 using testing::GameDriver;
+
+// The sixteen points at the end of a saved match file, token by token and
+// colour by colour.
+std::vector<BoardPoint> savedPoints(const std::string& text) {
+  std::vector<float> values;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) values.push_back(std::stof(line));
+  std::vector<BoardPoint> points;
+  if (values.size() < 32) return points;
+  for (std::size_t i = values.size() - 32; i < values.size(); i += 2)
+    points.push_back({values[i], values[i + 1]});
+  return points;
+}
 
 MatchState& record(GameDriver& game, Mode mode) {
   return mode == Mode::Computer ? game.app().match(Mode::Computer)
@@ -84,7 +99,7 @@ TEST(MatchRestoreTest, TokensNamePicturesAndRollButtonsPerMode) {
         EXPECT_EQ(menu->isVisible(), player == Blue);
         EXPECT_EQ(menu->isEnabled(), player == Blue);
       }
-      EXPECT_TRUE(layer->state().input.rollEnabled);
+      EXPECT_TRUE(layer->input().roll.rollEnabled);
     }
   }
 }
@@ -184,7 +199,7 @@ TEST(MatchRestoreTest, BackgroundAndBoardPictureByBoardNumber) {
   }
 }
 
-TEST(MatchRestoreTest, TokensStandOnTheirProgressNotOnTheSavedLocation) {
+TEST(MatchRestoreTest, TokensStandOnTheirProgressInEveryWindow) {
   for (const eng::Size win : {eng::Size{480, 800}, eng::Size{720, 1280}}) {
     for (Mode mode : {Mode::Computer, Mode::PassAndPlay}) {
       GameDriver game({.width = win.width, .height = win.height});
@@ -192,11 +207,8 @@ TEST(MatchRestoreTest, TokensStandOnTheirProgressNotOnTheSavedLocation) {
       r.numPlayers = 4;
       const std::array<std::array<int, 4>, 4> progress = {
           {{0, 1, 44, 57}, {5, 6, 0, 52}, {18, 19, 51, 0}, {31, 32, 56, 3}}};
-      for (int player = Blue; player <= Red; ++player) {
+      for (int player = Blue; player <= Red; ++player)
         r.colours[idx(player)].progress = progress[idx(player)];
-        // Locations as a 480 x 800 window had them, half-way through a step.
-        for (int t = 1; t <= 4; ++t) r.colours[idx(player)].location[idx(t)] = {100.5f, 333.25f};
-      }
       MatchLayer* layer = start(game, mode);
       ASSERT_NE(layer, nullptr);
       const BoardGeometry g(win.width, win.height);
@@ -205,8 +217,6 @@ TEST(MatchRestoreTest, TokensStandOnTheirProgressNotOnTheSavedLocation) {
           EXPECT_EQ(layer->tokenSprite(player, t)->getPosition(),
                     g.progressPoint(player, t, progress[idx(player)][idx(t)]))
               << player << " " << t << " at " << win.width;
-      // The restore alone leaves the store's locations as they were.
-      EXPECT_EQ(r.colours[0].location[0], (eng::Point{100.5f, 333.25f}));
     }
   }
 }
@@ -317,7 +327,7 @@ TEST(MatchRestoreTest, StartOfPlay) {
     EXPECT_EQ(layer->state().finished, winner);
     EXPECT_EQ(layer->state().currentPlayer, c.current);
     EXPECT_EQ(layer->statusText(), c.text);
-    EXPECT_EQ(layer->state().input.rollEnabled, c.start == Prompt);
+    EXPECT_EQ(layer->input().roll.rollEnabled, c.start == Prompt);
     EXPECT_EQ(layer->rollingDie() != nullptr, c.start == ComputerRolls);
     if (c.mode == Mode::Computer) {
       EXPECT_EQ(dynamic_cast<ComputerMatchLayer*>(layer)->isGameOver(), c.gameOver);
@@ -352,10 +362,10 @@ TEST(MatchRestoreTest, RestoreClearsTheTurnFields) {
   const MatchState& s = layer->state();
   EXPECT_EQ(s.diceValue, 0);
   EXPECT_EQ(s.stepsLeft, 0);
-  EXPECT_FALSE(s.input.shakeArmed);
-  EXPECT_DOUBLE_EQ(s.input.shakeThreshold, 1.5);
+  EXPECT_FALSE(layer->input().roll.shakeArmed);
+  EXPECT_DOUBLE_EQ(layer->input().roll.shakeThreshold, 1.5);
+  EXPECT_EQ(layer->input().awaitingTouch, (std::array<bool, kColours>{}));
   for (const ColourState& c : s.colours) {
-    EXPECT_FALSE(c.awaitingTouch);
     EXPECT_EQ(c.pending, Pending::None);
     EXPECT_EQ(c.steps, 0);
     EXPECT_EQ(c.selectedToken, 0);
@@ -391,8 +401,7 @@ TEST(MatchMenuTest, CopyLeavesAbsentColoursAsTheyWere) {
       GameDriver game;
       MatchState& r = record(game, mode);
       r.numPlayers = players;
-      const ColourState untouched{
-          .progress = {1, 2, 3, 4}, .done = true, .location = {{{1, 1}, {2, 2}, {3, 3}, {4, 4}}}};
+      const ColourState untouched{.progress = {1, 2, 3, 4}, .done = true, .steps = 5};
       for (int player = Blue; player <= Red; ++player)
         if (!plays(players, player)) r.colours[idx(player)] = untouched;
       MatchLayer* layer = start(game, mode);
@@ -409,15 +418,24 @@ TEST(MatchMenuTest, CopyLeavesAbsentColoursAsTheyWere) {
           continue;
         }
         EXPECT_EQ(saved.done, player == Green);
-        for (int t = 1; t <= 4; ++t) {
+        for (int t = 1; t <= 4; ++t)
           EXPECT_EQ(saved.progress[idx(t)], layer->state().colour(player).progress[idx(t)]);
-          EXPECT_EQ(saved.location[idx(t)], layer->tokenSprite(player, t)->getPosition());
-        }
       }
-      // The save wrote the mode's file with exactly the store's match.
+      // The save wrote the mode's file with exactly the store's match, and
+      // its points are where the tokens of the colours in the match are
+      // drawn at rest.
       const std::string file = mode == Mode::Computer ? "DataA" : "DataB";
-      EXPECT_EQ(game.readFile(file),
-                mode == Mode::Computer ? formatPlayWithAI(r) : formatMultiAuto(r));
+      const std::string text = game.readFile(file);
+      EXPECT_EQ(text, mode == Mode::Computer ? formatPlayWithAI(r, {480, 800})
+                                             : formatMultiAuto(r, {480, 800}));
+      const std::vector<BoardPoint> points = savedPoints(text);
+      ASSERT_EQ(points.size(), 16u);
+      for (int player = Blue; player <= Red; ++player) {
+        if (!plays(players, player)) continue;
+        for (int t = 1; t <= 4; ++t)
+          EXPECT_EQ(layer->tokenSprite(player, t)->getPosition(), points[idx(player) * 4 + idx(t)])
+              << player << " " << t;
+      }
       EXPECT_EQ(game.app().choosingPlayersFor(), std::nullopt);
     }
   }
@@ -438,7 +456,6 @@ TEST(MatchMenuTest, LeavingCopiesWithoutWriting) {
       MatchLayer* layer = start(game, mode);
       ASSERT_NE(layer, nullptr);
       scribble(layer);
-      const eng::Point moved = layer->tokenSprite(Red, 4)->getPosition();
       if (w.button)
         game.press(w.button);
       else
@@ -450,7 +467,6 @@ TEST(MatchMenuTest, LeavingCopiesWithoutWriting) {
       const MatchState& r = record(game, mode);
       EXPECT_EQ(r.currentPlayer, 3);
       EXPECT_EQ(r.colours[3].progress[3], 44);
-      EXPECT_EQ(r.colours[3].location[3], moved);
       const int option = mode == Mode::Computer ? 1 : 2;
       EXPECT_EQ(game.app().choosingPlayersFor(),
                 testing::modeOfOption((w.way == NewGame || w.way == NewBoard) ? option : 0));
@@ -475,8 +491,13 @@ TEST(MatchMenuTest, MidMoveCopyRestoresOnTheProgressPoint) {
   ASSERT_EQ(layer->state().colour(Blue).progress[0], 11);
   ASSERT_NE(between, layer->progressPoint(Blue, 1, 11));
   ASSERT_NE(between, layer->progressPoint(Blue, 1, 10));
+  // A save now writes the point of the progress, not the sprite between
+  // two squares: the only reader, the restore, places tokens by progress.
+  game.press("saveGame.png");
+  const std::vector<BoardPoint> points = savedPoints(game.readFile("DataA"));
+  ASSERT_EQ(points.size(), 16u);
+  EXPECT_EQ(layer->progressPoint(Blue, 1, 11), points[0]);
   game.press("menu.png");
-  EXPECT_EQ(game.app().match(Mode::Computer).colours[0].location[0], between);
   EXPECT_EQ(game.app().match(Mode::Computer).colours[0].progress[0], 11);
   game.app().startMatch(Mode::Computer);
   layer = game.layer<ComputerMatchLayer>();

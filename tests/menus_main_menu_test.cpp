@@ -148,9 +148,9 @@ enum class Opens { NumPlayersAI, NumPlayersMultiAuto, AIMatch, MultiAutoMatch, S
 // The saved file of a match with that many players, every token in its yard.
 std::string savedMatch(int players, bool ai) {
   MatchState record;
-  resetToEmptyMatch(record, {480, 800});
+  resetToEmptyMatch(record);
   record.numPlayers = players;
-  return ai ? formatPlayWithAI(record) : formatMultiAuto(record);
+  return ai ? formatPlayWithAI(record, {480, 800}) : formatMultiAuto(record, {480, 800});
 }
 
 struct ButtonCase {

@@ -243,9 +243,9 @@ TEST(NumPlayers, NewGameFromAMatchStartsAnEmptyMatch) {
   game.press("fourMulti.png");
   EXPECT_NE(game.layer<PassAndPlayLayer>(), nullptr);
   MatchState expected;
-  resetToEmptyMatch(expected, {480, 800});
+  resetToEmptyMatch(expected);
   expected.numPlayers = 4;
-  EXPECT_EQ(game.readFile("DataB"), formatMultiAuto(expected));
+  EXPECT_EQ(game.readFile("DataB"), formatMultiAuto(expected, {480, 800}));
 }
 
 TEST(NumPlayers, BackKeyFromTheTitleScreenReturnsThereAndClearsTheFlags) {

@@ -114,12 +114,15 @@ TEST_F(CaptureTest, LaneAndYardTokensAreNeverMet) {
 
 TEST_F(CaptureTest, ApplyCutSendsTheTokenToTheYard) {
   MatchState s;
+  TurnInput in;
   s.colour(Yellow).progress = {12, 30, 0, 57};
-  s.colour(Yellow).awaitingTouch = true;
+  in.awaitingTouch[idx(Yellow)] = true;
+  in.awaitingTouch[idx(Blue)] = true;
   s.colour(Yellow).pending = Pending::Steps;
-  applyCut(s, {Yellow, 2});
+  applyCut(s, in, {Yellow, 2});
   EXPECT_EQ(s.colour(Yellow).progress, (std::array<int, 4>{12, 0, 0, 57}));
-  EXPECT_FALSE(s.colour(Yellow).awaitingTouch);
+  EXPECT_FALSE(in.awaitingTouch[idx(Yellow)]);
+  EXPECT_TRUE(in.awaitingTouch[idx(Blue)]);  // only the victim's
   EXPECT_EQ(s.colour(Yellow).pending, Pending::Steps);
 }
 

@@ -199,7 +199,6 @@ TEST_F(ComputerMoveTest, GuardFails) {
   set(Green, 1, 5, {53, 0, 57, 0});
   ComputerMove m = decide(Green);
   EXPECT_EQ(m.kind, K::GuardFails);
-  rec(Green).awaitingTouch = true;
   applyComputerMove(state_, Green, m);
   EXPECT_EQ(rec(Green).pending, Pending::None);
   EXPECT_EQ(rec(Green).progress, (Progress{53, 0, 57, 0}));  // nothing moved

@@ -97,66 +97,44 @@ TEST(DiceTest, FaceFiles) {
   EXPECT_EQ(faceFile(7, Blue), nullptr);
 }
 
-TEST(DiceTest, DiePlaces) {
-  const struct {
-    int player;
-    BoardPoint corner, throwAt;      // 480 x 800
-    BoardPoint bigCorner, bigThrow;  // 720 x 1280
-  } cases[] = {
-      {Blue, {37, 195}, {240, 600}, {55.5f, 312}, {360, 960}},
-      {Yellow, {443, 195}, {41, 412}, {664.5f, 312}, {61.5f, 659.2000122070312f}},
-      {Green, {443, 630}, {240, 215}, {664.5f, 1008}, {360, 344}},
-      {Red, {37, 630}, {436, 412}, {55.5f, 1008}, {654, 659.2000122070312f}},
-  };
-  for (const auto& c : cases) {
-    const DiePlace design = diePlace(c.player, 480, 800);
-    EXPECT_EQ(design.corner.point(), c.corner) << c.player;
-    EXPECT_EQ(design.throwPoint.point(), c.throwAt) << c.player;
-    const DiePlace big = diePlace(c.player, 720, 1280);
-    EXPECT_EQ(big.corner.point(), c.bigCorner) << c.player;
-    EXPECT_EQ(big.throwPoint.point(), c.bigThrow) << c.player;
-  }
-  EXPECT_EQ(diePlace(0, 480, 800).corner.point(), BoardPoint{});
-}
-
 TEST(DiceTest, OneShakeRollsOnceWhileRollingIsAllowed) {
-  MatchState s;
-  s.input.rollEnabled = true;
-  EXPECT_FALSE(shakeSample(s.input, 0.1, 0.2, 0.9));  // calm
-  EXPECT_TRUE(shakeSample(s.input, 1.6, 0.0, 0.0));   // beyond 1.5 g: rolls at once
-  EXPECT_FALSE(s.input.shakeArmed);
-  EXPECT_TRUE(s.input.shakeLatched);
-  EXPECT_FALSE(shakeSample(s.input, 0.0, -2.0, 0.0));  // still shaking: latched, nothing
-  EXPECT_FALSE(shakeSample(s.input, 0.0, 0.0, 1.0));   // calm again releases the latch
-  EXPECT_FALSE(s.input.shakeLatched);
-  EXPECT_TRUE(shakeSample(s.input, 0.0, 0.0, -1.6));  // a new shake rolls again
+  RollInput input;
+  input.rollEnabled = true;
+  EXPECT_FALSE(shakeSample(input, 0.1, 0.2, 0.9));  // calm
+  EXPECT_TRUE(shakeSample(input, 1.6, 0.0, 0.0));   // beyond 1.5 g: rolls at once
+  EXPECT_FALSE(input.shakeArmed);
+  EXPECT_TRUE(input.shakeLatched);
+  EXPECT_FALSE(shakeSample(input, 0.0, -2.0, 0.0));  // still shaking: latched, nothing
+  EXPECT_FALSE(shakeSample(input, 0.0, 0.0, 1.0));   // calm again releases the latch
+  EXPECT_FALSE(input.shakeLatched);
+  EXPECT_TRUE(shakeSample(input, 0.0, 0.0, -1.6));  // a new shake rolls again
 }
 
 TEST(DiceTest, ShakeThresholdIsStrict) {
-  MatchState s;
-  s.input.rollEnabled = true;
-  EXPECT_FALSE(shakeSample(s.input, 1.5, -1.5, 1.5));
-  EXPECT_FALSE(s.input.shakeLatched);
+  RollInput input;
+  input.rollEnabled = true;
+  EXPECT_FALSE(shakeSample(input, 1.5, -1.5, 1.5));
+  EXPECT_FALSE(input.shakeLatched);
 }
 
 TEST(DiceTest, ShakeWhileRollingIsNotAllowedIsLost) {
-  MatchState s;
-  EXPECT_FALSE(shakeSample(s.input, 2.0, 0.0, 0.0));
-  EXPECT_FALSE(s.input.shakeArmed);
-  EXPECT_TRUE(s.input.shakeLatched);
-  s.input.rollEnabled = true;                         // the human's turn begins mid-shake
-  EXPECT_FALSE(shakeSample(s.input, 2.0, 0.0, 0.0));  // still the same shake: no roll later
-  EXPECT_FALSE(shakeSample(s.input, 0.5, 0.0, 0.0));
+  RollInput input;
+  EXPECT_FALSE(shakeSample(input, 2.0, 0.0, 0.0));
+  EXPECT_FALSE(input.shakeArmed);
+  EXPECT_TRUE(input.shakeLatched);
+  input.rollEnabled = true;                         // the human's turn begins mid-shake
+  EXPECT_FALSE(shakeSample(input, 2.0, 0.0, 0.0));  // still the same shake: no roll later
+  EXPECT_FALSE(shakeSample(input, 0.5, 0.0, 0.0));
 }
 
 TEST(DiceTest, ArmedShakeWaitsForAMovingSample) {
-  MatchState s;
-  s.input.rollEnabled = true;
-  s.input.shakeArmed = true;
-  s.input.shakeLatched = true;
-  EXPECT_FALSE(shakeSample(s.input, 0.0, 0.0, 0.0));  // no axis beyond the floor
-  EXPECT_TRUE(s.input.shakeArmed);
-  EXPECT_TRUE(shakeSample(s.input, 0.0, 0.01, 0.0));
+  RollInput input;
+  input.rollEnabled = true;
+  input.shakeArmed = true;
+  input.shakeLatched = true;
+  EXPECT_FALSE(shakeSample(input, 0.0, 0.0, 0.0));  // no axis beyond the floor
+  EXPECT_TRUE(input.shakeArmed);
+  EXPECT_TRUE(shakeSample(input, 0.0, 0.01, 0.0));
 }
 
 }  // namespace

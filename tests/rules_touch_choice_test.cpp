@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "rules/board_geometry.h"
 #include "rules/touch_choice.h"
 
 namespace crossrace {
@@ -12,7 +13,6 @@ using Under = std::array<bool, 4>;
 
 ColourState record(int pending, int steps, std::array<int, 4> progress) {
   ColourState c;
-  c.awaitingTouch = true;
   c.pending = static_cast<Pending>(pending);
   c.steps = steps;
   c.progress = progress;
@@ -136,47 +136,77 @@ TEST(TouchChoiceTest, Decisions) {
     EXPECT_EQ(chooseByTouch(record(c.pending, c.steps, c.progress), c.under), c.choice) << c.what;
 }
 
+// The touch decides on the board's layout it is given: the points of the
+// tokens in the window they are drawn in, never one fixed size.
+TEST(TouchChoiceTest, PicksByTheLayoutOfTheWindowItIsGiven) {
+  const ColourState own = record(1, 3, {10, 20, 0, 30});
+  const BoardGeometry design(480.0f, 800.0f);
+  const struct {
+    float width, height;
+  } windows[] = {{480, 800}, {720, 1280}, {1080, 1920}, {480, 960}};
+  for (const auto& w : windows) {
+    const BoardGeometry geo(w.width, w.height);
+    const std::array<BoardPoint, 4> layout = geo.tokenPoints(Yellow, own.progress);
+    const auto touch = [&](BoardPoint at) {
+      return chooseByTouch(own, layout, at, geo.touchRadius);
+    };
+    for (int t : {1, 2, 4})
+      EXPECT_EQ(touch(layout[idx(t)]), (TouchChoice{K::Move, t})) << w.width << " token " << t;
+    EXPECT_EQ(touch(layout[2]), TouchChoice{}) << w.width << ": the yard token cannot move 3";
+    // Where the design window draws token 2 is nothing in a larger one.
+    const BoardPoint designPoint = design.progressPoint(Yellow, 2, 20);
+    const bool isDesign = w.width == 480 && w.height == 800;
+    const TouchChoice expected = isDesign ? TouchChoice{K::Move, 2} : TouchChoice{};
+    EXPECT_EQ(touch(designPoint), expected) << w.width << " x " << w.height;
+  }
+}
+
 TEST(TouchChoiceTest, SixThenSecondChoiceMustBeTheOtherToken) {
   MatchState s;
+  TurnInput in;
+  in.awaitingTouch[idx(Blue)] = true;
   s.colour(Blue) = record(2, 3, {50, 10, 0, 0});
   TouchChoice choice = chooseByTouch(s.colour(Blue), Under{true, false, false, false});
   ASSERT_EQ(choice, (TouchChoice{K::SixMove, 1}));
-  applyTouchChoice(s, Blue, choice);
-  EXPECT_FALSE(s.colour(Blue).awaitingTouch);
+  applyTouchChoice(s, in, Blue, choice);
+  EXPECT_FALSE(in.awaitingTouch[idx(Blue)]);
   EXPECT_EQ(s.colour(Blue).selectedToken, 1);
   EXPECT_EQ(s.stepsLeft, 6);
 
   // The six squares are walked, then the colour chooses again with a value pending.
   s.colour(Blue).progress[0] = 56;
   s.colour(Blue).pending = Pending::Steps;
-  s.colour(Blue).awaitingTouch = true;
+  in.awaitingTouch[idx(Blue)] = true;
   choice = chooseByTouch(s.colour(Blue), Under{true, false, false, false});
   EXPECT_EQ(choice, (TouchChoice{K::Refused, 1}));
   choice = chooseByTouch(s.colour(Blue), Under{false, true, false, false});
   EXPECT_EQ(choice, (TouchChoice{K::Move, 2}));
-  applyTouchChoice(s, Blue, choice);
+  applyTouchChoice(s, in, Blue, choice);
+  EXPECT_FALSE(in.awaitingTouch[idx(Blue)]);
   EXPECT_EQ(s.stepsLeft, 3);
   EXPECT_EQ(s.colour(Blue).selectedToken, 2);
 }
 
 TEST(TouchChoiceTest, ApplyLeaveYardAndRefusal) {
   MatchState s;
+  TurnInput in;
+  in.awaitingTouch[idx(Red)] = true;
   s.colour(Red) = record(2, 2, {0, 0, 0, 0});
-  applyTouchChoice(s, Red, {K::LeaveYard, 3});
+  applyTouchChoice(s, in, Red, {K::LeaveYard, 3});
   EXPECT_EQ(s.colour(Red).progress, (std::array<int, 4>{0, 0, 1, 0}));
   EXPECT_EQ(s.colour(Red).selectedToken, 3);
-  EXPECT_FALSE(s.colour(Red).awaitingTouch);
+  EXPECT_FALSE(in.awaitingTouch[idx(Red)]);
   // The six is used up: the second value is what is pending now. The
   // colour is asked for it only once the token has arrived.
   EXPECT_EQ(s.colour(Red).pending, Pending::Steps);
 
-  s.colour(Red).awaitingTouch = false;
-  applyTouchChoice(s, Red, {K::Refused, 1});
-  EXPECT_TRUE(s.colour(Red).awaitingTouch);
+  in.awaitingTouch[idx(Red)] = false;
+  applyTouchChoice(s, in, Red, {K::Refused, 1});
+  EXPECT_TRUE(in.awaitingTouch[idx(Red)]);
 
-  s.colour(Red).awaitingTouch = false;
-  applyTouchChoice(s, Red, {});
-  EXPECT_FALSE(s.colour(Red).awaitingTouch);
+  in.awaitingTouch[idx(Red)] = false;
+  applyTouchChoice(s, in, Red, {});
+  EXPECT_FALSE(in.awaitingTouch[idx(Red)]);
   EXPECT_EQ(s.colour(Red).progress, (std::array<int, 4>{0, 0, 1, 0}));
 }
 

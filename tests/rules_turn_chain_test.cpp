@@ -51,7 +51,7 @@ struct Situation {
   bool timed;            // the reaction ends with a timed effect ...
   Stage next;            // ... that runs this stage ...
   double seconds;        // ... after this long (the move's own time for MoveToken)
-  std::function<void(const MatchState&)> check;
+  std::function<void(const MatchState&, const TurnInput&)> check;
 };
 
 MatchState fourColours() {
@@ -90,7 +90,7 @@ std::vector<Situation> situations() {
        false,
        {},
        0,
-       [](const MatchState& s) { EXPECT_TRUE(s.input.rollEnabled); }},
+       [](const MatchState&, const TurnInput& in) { EXPECT_TRUE(in.roll.rollEnabled); }},
       {"Blue's roll hides its button and throws the die",
        Mode::Computer,
        nullptr,
@@ -103,7 +103,7 @@ std::vector<Situation> situations() {
        true,
        Stage::LandFirst,
        ai.dieThrow,
-       [](const MatchState& s) { EXPECT_FALSE(s.input.rollEnabled); }},
+       [](const MatchState&, const TurnInput& in) { EXPECT_FALSE(in.roll.rollEnabled); }},
       {"a pass-and-play throw takes its own time",
        Mode::PassAndPlay,
        nullptr,
@@ -129,7 +129,7 @@ std::vector<Situation> situations() {
        true,
        Stage::EvaluateFirst,
        ai.faceReturn,
-       [](const MatchState& s) { EXPECT_EQ(s.diceValue, 6); }},
+       [](const MatchState& s, const TurnInput&) { EXPECT_EQ(s.diceValue, 6); }},
       {"landing with a token out draws the face",
        Mode::PassAndPlay,
        blue({5, 0, 0, 0}),
@@ -142,7 +142,7 @@ std::vector<Situation> situations() {
        true,
        Stage::EvaluateFirst,
        pass.faceReturn,
-       [](const MatchState& s) { EXPECT_EQ(s.diceValue, 2); }},
+       [](const MatchState& s, const TurnInput&) { EXPECT_EQ(s.diceValue, 2); }},
       {"the second roll lands",
        Mode::Computer,
        nullptr,
@@ -155,7 +155,7 @@ std::vector<Situation> situations() {
        true,
        Stage::EvaluateSecond,
        ai.faceReturn,
-       [](const MatchState& s) { EXPECT_EQ(s.diceValue, 3); }},
+       [](const MatchState& s, const TurnInput&) { EXPECT_EQ(s.diceValue, 3); }},
       {"a six throws again",
        Mode::Computer,
        blue({0, 0, 0, 0}, Pending::None, 0, 6),
@@ -168,7 +168,9 @@ std::vector<Situation> situations() {
        true,
        Stage::LandSecond,
        ai.dieThrow,
-       [](const MatchState& s) { EXPECT_EQ(s.colour(Blue).pending, Pending::Six); }},
+       [](const MatchState& s, const TurnInput&) {
+         EXPECT_EQ(s.colour(Blue).pending, Pending::Six);
+       }},
       {"all in the yard without a six: a human waits longer",
        Mode::Computer,
        blue({0, 0, 0, 0}, Pending::None, 0, 4),
@@ -210,7 +212,7 @@ std::vector<Situation> situations() {
        false,
        {},
        0,
-       [](const MatchState& s) { EXPECT_TRUE(s.colour(Blue).awaitingTouch); }},
+       [](const MatchState&, const TurnInput& in) { EXPECT_TRUE(in.awaitingTouch[idx(Blue)]); }},
       {"an unusable six and second roll",
        Mode::PassAndPlay,
        blue({57, 57, 57, 54}, Pending::Six, 0, 3),
@@ -249,7 +251,7 @@ std::vector<Situation> situations() {
        true,
        Stage::ArriveFromYard,
        ai.leaveYardMove,
-       [](const MatchState& s) { EXPECT_EQ(s.colour(Blue).progress[0], 1); }},
+       [](const MatchState& s, const TurnInput&) { EXPECT_EQ(s.colour(Blue).progress[0], 1); }},
       {"a refused touch says so and schedules nothing",
        Mode::Computer,
        blue({56, 0, 0, 0}, Pending::Steps, 3, 3),
@@ -262,7 +264,7 @@ std::vector<Situation> situations() {
        false,
        {},
        0,
-       [](const MatchState& s) { EXPECT_TRUE(s.colour(Blue).awaitingTouch); }},
+       [](const MatchState&, const TurnInput& in) { EXPECT_TRUE(in.awaitingTouch[idx(Blue)]); }},
       {"a move by the value starts with its first pause",
        Mode::PassAndPlay,
        blue({10, 0, 0, 0}, Pending::Steps, 3, 3),
@@ -275,7 +277,7 @@ std::vector<Situation> situations() {
        true,
        Stage::Slide,
        pass.stepDelay,
-       [](const MatchState& s) {
+       [](const MatchState& s, const TurnInput&) {
          EXPECT_EQ(s.colour(Blue).progress[0], 11);
          EXPECT_EQ(s.stepsLeft, 2);
        }},
@@ -329,7 +331,9 @@ std::vector<Situation> situations() {
        false,
        {},
        0,
-       [](const MatchState& s) { EXPECT_EQ(s.colour(Blue).pending, Pending::Steps); }},
+       [](const MatchState& s, const TurnInput&) {
+         EXPECT_EQ(s.colour(Blue).pending, Pending::Steps);
+       }},
       {"arriving from the yard asks for the second value",
        Mode::PassAndPlay,
        blue({1, 0, 0, 0}, Pending::Steps, 2),
@@ -360,7 +364,7 @@ std::vector<Situation> situations() {
        true,
        Stage::CutDone,
        ai.cutMove,
-       [](const MatchState& s) { EXPECT_EQ(s.colour(Green).progress[0], 0); }},
+       [](const MatchState& s, const TurnInput&) { EXPECT_EQ(s.colour(Green).progress[0], 0); }},
       {"a cut token home: a pause before the next check",
        Mode::PassAndPlay,
        nullptr,
@@ -386,7 +390,7 @@ std::vector<Situation> situations() {
        true,
        Stage::LandFirst,
        ai.dieThrow,
-       [](const MatchState& s) { EXPECT_EQ(s.currentPlayer, Yellow); }},
+       [](const MatchState& s, const TurnInput&) { EXPECT_EQ(s.currentPlayer, Yellow); }},
       {"the next pass-and-play colour is prompted",
        Mode::PassAndPlay,
        nullptr,
@@ -399,7 +403,7 @@ std::vector<Situation> situations() {
        false,
        {},
        0,
-       [](const MatchState& s) { EXPECT_EQ(s.currentPlayer, Yellow); }},
+       [](const MatchState& s, const TurnInput&) { EXPECT_EQ(s.currentPlayer, Yellow); }},
       {"the human finishing the computer match ends it",
        Mode::Computer,
        [](MatchState& s) {
@@ -415,7 +419,7 @@ std::vector<Situation> situations() {
        true,
        Stage::AfterFinish,
        ai.finishDelay,
-       [](const MatchState& s) { EXPECT_TRUE(s.isGameOver); }},
+       [](const MatchState& s, const TurnInput&) { EXPECT_TRUE(s.isGameOver); }},
       {"after the human's finish no turn follows",
        Mode::Computer,
        [](MatchState& s) {
@@ -474,21 +478,22 @@ class TurnChainTest : public ::testing::TestWithParam<Situation> {};
 TEST_P(TurnChainTest, AnswersWithTheEffectsAndTheNextStage) {
   const Situation& c = GetParam();
   MatchState s = fourColours();
+  TurnInput in;
   if (c.setUp) c.setUp(s);
   ScriptedRandom random(c.draws);
   Reaction r;
   switch (c.event) {
     case Event::Start:
-      r = startPlay(s, c.mode);
+      r = startPlay(s, in, c.mode);
       break;
     case Event::Roll:
-      r = rollPressed(s, c.mode);
+      r = rollPressed(s, in, c.mode);
       break;
     case Event::TouchToken:
-      r = touched(s, c.mode, c.player, c.choice);
+      r = touched(s, in, c.mode, c.player, c.choice);
       break;
     case Event::StageDue:
-      r = runStage(s, c.mode, c.stage, c.player, random);
+      r = runStage(s, in, c.mode, c.stage, c.player, random);
       break;
   }
   std::vector<K> kinds;
@@ -505,7 +510,7 @@ TEST_P(TurnChainTest, AnswersWithTheEffectsAndTheNextStage) {
     EXPECT_DOUBLE_EQ(last.seconds, c.seconds);
   }
   EXPECT_TRUE(random.purposes.size() == c.draws.size()) << "every scripted value is drawn";
-  if (c.check) c.check(s);
+  if (c.check) c.check(s, in);
 }
 
 INSTANTIATE_TEST_SUITE_P(Situations, TurnChainTest, ::testing::ValuesIn(situations()),

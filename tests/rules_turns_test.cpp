@@ -28,31 +28,33 @@ TEST(TurnsTest, FirstRollEvaluation) {
 
 TEST(TurnsTest, SettleFirstRollUpdatesTheRecord) {
   MatchState s;
-  s.colour(Green) = {{0, 0, 0, 0}, false, 0, Pending::None, 2, false};
+  TurnInput in;
+  s.colour(Green) = {{0, 0, 0, 0}, false, 0, Pending::None, 2};
 
   s.diceValue = 6;
-  EXPECT_EQ(settleFirstRoll(s, Green), V::SecondRoll);
+  EXPECT_EQ(settleFirstRoll(s, in, Green), V::SecondRoll);
   EXPECT_EQ(s.colour(Green).pending, Pending::Six);
 
   s.colour(Green).pending = Pending::None;
   s.diceValue = 3;
-  EXPECT_EQ(settleFirstRoll(s, Green), V::AllInYard);
+  EXPECT_EQ(settleFirstRoll(s, in, Green), V::AllInYard);
   EXPECT_EQ(s.colour(Green).steps, 0);  // left alone
 
   s.colour(Green).progress = {55, 0, 0, 0};
   s.colour(Green).pending = Pending::Steps;
-  s.colour(Green).awaitingTouch = true;
-  EXPECT_EQ(settleFirstRoll(s, Green), V::AllBlocked);
+  in.awaitingTouch[idx(Green)] = true;
+  EXPECT_EQ(settleFirstRoll(s, in, Green), V::AllBlocked);
   EXPECT_EQ(s.colour(Green).steps, 3);
   EXPECT_EQ(s.colour(Green).pending, Pending::None);
-  EXPECT_FALSE(s.colour(Green).awaitingTouch);
+  EXPECT_FALSE(in.awaitingTouch[idx(Green)]);
 
   s.diceValue = 2;
-  EXPECT_EQ(settleFirstRoll(s, Green), V::Choose);
+  EXPECT_EQ(settleFirstRoll(s, in, Green), V::Choose);
   EXPECT_EQ(s.colour(Green).steps, 2);
   EXPECT_EQ(s.colour(Green).pending, Pending::Steps);
-  EXPECT_TRUE(s.colour(Green).awaitingTouch);
+  EXPECT_TRUE(in.awaitingTouch[idx(Green)]);
   EXPECT_EQ(s.colour(Blue).pending, Pending::None);  // other colours untouched
+  EXPECT_EQ(in.awaitingTouch, (std::array<bool, kColours>{false, false, true, false}));
 }
 
 TEST(TurnsTest, SixAndSecondValue) {
@@ -80,19 +82,20 @@ TEST(TurnsTest, SixAndSecondValue) {
 
 TEST(TurnsTest, SettleSecondRoll) {
   MatchState s;
-  s.colour(Red) = {{50, 57, 57, 57}, false, 0, Pending::Six, 0, false};
+  TurnInput in;
+  s.colour(Red) = {{50, 57, 57, 57}, false, 0, Pending::Six, 0};
   s.diceValue = 3;
-  EXPECT_FALSE(settleSecondRoll(s, Red));
+  EXPECT_FALSE(settleSecondRoll(s, in, Red));
   EXPECT_EQ(s.colour(Red).steps, 3);
   EXPECT_EQ(s.colour(Red).pending, Pending::None);
-  EXPECT_FALSE(s.colour(Red).awaitingTouch);
+  EXPECT_FALSE(in.awaitingTouch[idx(Red)]);
 
   s.colour(Red).pending = Pending::Six;
   s.diceValue = 1;
-  EXPECT_TRUE(settleSecondRoll(s, Red));
+  EXPECT_TRUE(settleSecondRoll(s, in, Red));
   EXPECT_EQ(s.colour(Red).steps, 1);
   EXPECT_EQ(s.colour(Red).pending, Pending::Six);
-  EXPECT_TRUE(s.colour(Red).awaitingTouch);
+  EXPECT_TRUE(in.awaitingTouch[idx(Red)]);
 }
 
 TEST(TurnsTest, NextPlayerTable) {
@@ -144,14 +147,13 @@ TEST(TurnsTest, NextPlayerTable) {
 }
 
 TEST(TurnsTest, ClearAwaitingTouchOfColoursInTheMatch) {
-  MatchState s;
-  s.numPlayers = 2;
-  for (auto& c : s.colours) c.awaitingTouch = true;
-  clearAwaitingTouch(s);
-  EXPECT_FALSE(s.colour(Blue).awaitingTouch);
-  EXPECT_FALSE(s.colour(Green).awaitingTouch);
-  EXPECT_TRUE(s.colour(Yellow).awaitingTouch);
-  EXPECT_TRUE(s.colour(Red).awaitingTouch);
+  TurnInput in;
+  in.awaitingTouch.fill(true);
+  clearAwaitingTouch(in, 2);
+  EXPECT_FALSE(in.awaitingTouch[idx(Blue)]);
+  EXPECT_FALSE(in.awaitingTouch[idx(Green)]);
+  EXPECT_TRUE(in.awaitingTouch[idx(Yellow)]);
+  EXPECT_TRUE(in.awaitingTouch[idx(Red)]);
 }
 
 TEST(TurnsTest, PlayingColours) {
@@ -193,25 +195,28 @@ TEST(TurnsTest, MatchGoesOn) {
 
 TEST(TurnsTest, FinishColour) {
   MatchState s;
-  s.colour(Blue) = {{57, 57, 57, 56}, false, 3, Pending::Steps, 2, true};
-  EXPECT_EQ(finishColour(s, Mode::Computer, Blue), 0);
+  TurnInput in;
+  in.awaitingTouch.fill(true);
+  s.colour(Blue) = {{57, 57, 57, 56}, false, 3, Pending::Steps, 2};
+  EXPECT_EQ(finishColour(s, in, Mode::Computer, Blue), 0);
   EXPECT_FALSE(s.colour(Blue).done);
   EXPECT_EQ(s.colour(Blue).pending, Pending::Steps);
 
-  s.colour(Yellow) = {{57, 57, 57, 57}, false, 3, Pending::Steps, 2, true};
-  EXPECT_EQ(finishColour(s, Mode::Computer, Yellow), 1);
+  EXPECT_TRUE(in.awaitingTouch[idx(Blue)]);  // nothing changed
+  s.colour(Yellow) = {{57, 57, 57, 57}, false, 3, Pending::Steps, 2};
+  EXPECT_EQ(finishColour(s, in, Mode::Computer, Yellow), 1);
   EXPECT_TRUE(s.colour(Yellow).done);
-  EXPECT_FALSE(s.colour(Yellow).awaitingTouch);
+  EXPECT_FALSE(in.awaitingTouch[idx(Yellow)]);
   EXPECT_EQ(s.colour(Yellow).pending, Pending::None);
   EXPECT_FALSE(s.isGameOver);
 
   s.colour(Blue).progress[3] = 57;
-  EXPECT_EQ(finishColour(s, Mode::Computer, Blue), 2);
+  EXPECT_EQ(finishColour(s, in, Mode::Computer, Blue), 2);
   EXPECT_TRUE(s.isGameOver);
 
   MatchState p;
   p.colour(Blue).progress = {57, 57, 57, 57};
-  EXPECT_EQ(finishColour(p, Mode::PassAndPlay, Blue), 1);
+  EXPECT_EQ(finishColour(p, in, Mode::PassAndPlay, Blue), 1);
   EXPECT_FALSE(p.isGameOver);
 }
 

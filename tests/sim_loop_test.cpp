@@ -16,17 +16,19 @@ namespace {
 // have run (with `dueWhileAsked` another event is still to come then).
 struct ScriptedMatch {
   MatchState s;
+  TurnInput in;
   std::vector<double> gaps;
   std::size_t ran = 0;
   int askAfter = -1;
 
   const MatchState& state() const { return s; }
+  const TurnInput& input() const { return in; }
   double nextEvent() const {
     return ran < gaps.size() ? gaps[ran] : std::numeric_limits<double>::infinity();
   }
   void advance(double /*seconds*/) {
     ++ran;
-    if (static_cast<int>(ran) == askAfter) s.input.rollEnabled = true;
+    if (static_cast<int>(ran) == askAfter) in.roll.rollEnabled = true;
   }
 };
 
@@ -42,7 +44,7 @@ struct CountingRunner {
   bool done() const { return doneAfter >= 0 && advances >= doneAfter; }
   void act() {
     ++acts;
-    if (actAnswers) match.s.input.rollEnabled = false;
+    if (actAnswers) match.in.roll.rollEnabled = false;
   }
   void beforeAdvance() { ++advances; }
   void settled() { ++settles; }
@@ -120,10 +122,11 @@ TEST(MatchLoopTest, WhoIsAsked) {
   };
   for (const Case& c : cases) {
     MatchState s;
+    TurnInput in;
     s.currentPlayer = c.player;
-    s.input.rollEnabled = c.roll;
-    if (validPlayer(c.player)) s.colour(c.player).awaitingTouch = c.touch;
-    EXPECT_EQ(humanAsked(s, c.mode), c.asked) << c.player << " " << c.roll << c.touch;
+    in.roll.rollEnabled = c.roll;
+    if (validPlayer(c.player)) in.awaitingTouch[idx(c.player)] = c.touch;
+    EXPECT_EQ(humanAsked(s, in, c.mode), c.asked) << c.player << " " << c.roll << c.touch;
   }
 }
 

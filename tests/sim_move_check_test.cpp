@@ -19,8 +19,9 @@ namespace {
 bool playUntilBlueTouches(ChainMatch& match) {
   for (int i = 0; i < 100000; ++i) {
     const MatchState& s = match.state();
-    if (s.currentPlayer == Blue && s.colour(Blue).awaitingTouch && match.idle()) return true;
-    if (s.currentPlayer == Blue && s.input.rollEnabled && match.idle())
+    const TurnInput& in = match.input();
+    if (s.currentPlayer == Blue && in.awaitingTouch[idx(Blue)] && match.idle()) return true;
+    if (s.currentPlayer == Blue && in.roll.rollEnabled && match.idle())
       match.pressRoll();
     else
       match.advanceToNext();

@@ -136,22 +136,17 @@ MatchState savedMatch(int players, int current,
   m.numPlayers = players;
   m.currentPlayer = current;
   m.isGameOver = over;
-  const BoardGeometry geo(480.0f, 800.0f);
   for (int player = Blue; player <= Red; ++player) {
     ColourState& c = m.colours[idx(player)];
     c.done = done[idx(player)];
     if (c.done) ++m.finished;
-    for (int t = 1; t <= kTokens; ++t) {
-      c.progress[idx(t)] = scores[idx(player)][idx(t)];
-      const BoardPoint at = geo.progressPoint(player, t, c.progress[idx(t)]);
-      c.location[idx(t)] = {at.x, at.y};
-    }
+    for (int t = 1; t <= kTokens; ++t) c.progress[idx(t)] = scores[idx(player)][idx(t)];
   }
   return m;
 }
 
 std::string savedText(Mode mode, const MatchState& m) {
-  return mode == Mode::Computer ? formatPlayWithAI(m) : formatMultiAuto(m);
+  return mode == Mode::Computer ? formatPlayWithAI(m, {480, 800}) : formatMultiAuto(m, {480, 800});
 }
 
 std::filesystem::path writeFile(const std::filesystem::path& dir, const std::string& name,
@@ -225,7 +220,7 @@ TEST(SimSetup, TheStartUpLoadsTheSavedMatchForItsModeOnly) {
   const MatchState saved =
       savedMatch(3, Green, {{{10, 0, 5, 0}, {7, 0, 0, 0}, {20, 33, 0, 0}, {0, 0, 0, 0}}}, {});
   eng::testing::TempDir dir;
-  const auto file = writeFile(dir.path(), "any-name", formatMultiAuto(saved));
+  const auto file = writeFile(dir.path(), "any-name", formatMultiAuto(saved, {480, 800}));
   TokenFollower follower(saved);
   Simulator simulator({.recorder = &follower, .savedMatch = file, .savedMode = Mode::PassAndPlay});
   ASSERT_NE(simulator.savedMatch(), nullptr);
@@ -265,7 +260,8 @@ TEST(SimSetup, ASimulatorGivenAnUnusableFileThrowsAndTheNextOneStarts) {
     const char* says;
   } cases[] = {
       {"refused", writeFile(dir.path(), "refused", "4\n1\n0\n"), "the game refuses it"},
-      {"over", writeFile(dir.path(), "over", formatPlayWithAI(over)), "its match is over"},
+      {"over", writeFile(dir.path(), "over", formatPlayWithAI(over, {480, 800})),
+       "its match is over"},
       {"missing", dir.path() / "missing", "cannot read it"},
   };
   for (const auto& c : cases) {
@@ -361,7 +357,7 @@ TEST(SimSetup, AFileTheGameCannotUseEndsTheRunWithOneLine) {
                  {true, false, false, false});
 
   eng::testing::TempDir dir;
-  const std::string full = formatPlayWithAI(playing);
+  const std::string full = formatPlayWithAI(playing, {480, 800});
   const struct {
     const char* name;
     Mode mode;
@@ -370,13 +366,17 @@ TEST(SimSetup, AFileTheGameCannotUseEndsTheRunWithOneLine) {
   } cases[] = {
       {"cut short", Mode::Computer, full.substr(0, full.size() / 2), "the game refuses it"},
       {"not numbers", Mode::Computer, "four\nplayers\n", "the game refuses it"},
-      {"current player 9", Mode::Computer, formatPlayWithAI(badCurrent), "the game refuses it"},
-      {"score 58", Mode::PassAndPlay, formatMultiAuto(badScore), "the game refuses it"},
-      {"a pass-and-play file for ai", Mode::Computer, formatMultiAuto(playing),
+      {"current player 9", Mode::Computer, formatPlayWithAI(badCurrent, {480, 800}),
+       "the game refuses it"},
+      {"score 58", Mode::PassAndPlay, formatMultiAuto(badScore, {480, 800}), "the game refuses it"},
+      {"a pass-and-play file for ai", Mode::Computer, formatMultiAuto(playing, {480, 800}),
        "the game refuses it as a saved DataA match for --mode ai"},
-      {"no match", Mode::Computer, formatPlayWithAI(noMatch), "it holds no match (0 players)"},
-      {"blue home, over", Mode::Computer, formatPlayWithAI(blueHome), "its match is over"},
-      {"one colour left", Mode::PassAndPlay, formatMultiAuto(oneLeft), "its match is over"},
+      {"no match", Mode::Computer, formatPlayWithAI(noMatch, {480, 800}),
+       "it holds no match (0 players)"},
+      {"blue home, over", Mode::Computer, formatPlayWithAI(blueHome, {480, 800}),
+       "its match is over"},
+      {"one colour left", Mode::PassAndPlay, formatMultiAuto(oneLeft, {480, 800}),
+       "its match is over"},
       {"a folder", Mode::Computer, "", "not a regular file"},
   };
   int n = 0;
@@ -404,7 +404,8 @@ TEST(SimSetup, AnExplicitPlayerCountMustBeTheFiles) {
   const MatchState saved =
       savedMatch(3, Blue, {{{10, 0, 5, 0}, {7, 0, 0, 0}, {20, 33, 0, 0}, {0, 0, 0, 0}}}, {});
   eng::testing::TempDir dir;
-  const std::string file = writeFile(dir.path(), "DataB", formatMultiAuto(saved)).string();
+  const std::string file =
+      writeFile(dir.path(), "DataB", formatMultiAuto(saved, {480, 800})).string();
   const std::string log = (dir.path() / "run.jsonl").string();
   const struct {
     std::vector<std::string> players;

@@ -77,11 +77,6 @@ TEST(StoreConsistency, ContradictionsAreRefusedOrMadeConsistent) {
          m.colour(Yellow).progress = {0, 0, 0, 33};
        },
        Outcome::Unchanged},
-      {"points far from the progress", kComputer,
-       [](MatchState& m) {
-         m.colour(Red).location[2] = {-1000.0f, 5.5f};
-       },
-       Outcome::Unchanged},
       {"the computer match ended by the human's finish", kComputer,
        [](MatchState& m) {
          finished(m, Blue);

@@ -70,7 +70,6 @@ GameStore busyStore() {
   s.ai.colours[0].progress = kHome;
   s.ai.colours[0].done = true;
   s.ai.colours[1].progress = {5, 0, 57, 12};
-  s.ai.colours[1].location[2] = {200.5f, 310.25f};
   s.multiAuto.numPlayers = 4;
   s.multiAuto.currentPlayer = 4;
   s.multiAuto.finished = 3;
@@ -80,7 +79,6 @@ GameStore busyStore() {
     s.multiAuto.colours[c].progress = kHome;
     s.multiAuto.colours[c].done = true;
   }
-  s.multiAuto.colours[3].location[0] = {-3.5f, 1000.0f};
   return s;
 }
 
@@ -137,12 +135,12 @@ TEST_F(StoreFilesTest, SavesWriteTheExactText) {
 
   EXPECT_EQ(readRaw(dir_ / "DataS"), "6\n1\n0\n1\n1\n1\n");
   const std::string a = readRaw(dir_ / "DataA");
-  EXPECT_EQ(a, formatPlayWithAI(s.ai));
+  EXPECT_EQ(a, formatPlayWithAI(s.ai, kDesign));
   EXPECT_EQ(a.substr(0, 8), "2\n1\n0\n0\n");
   EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 56);
   EXPECT_NE(a.find("\n0\n71.000000\n245.000000\n120.000000\n"), std::string::npos);
   const std::string b = readRaw(dir_ / "DataB");
-  EXPECT_EQ(b, formatMultiAuto(s.multiAuto));
+  EXPECT_EQ(b, formatMultiAuto(s.multiAuto, kDesign));
   EXPECT_EQ(std::count(b.begin(), b.end(), '\n'), 55);
 }
 
@@ -179,7 +177,7 @@ TEST_F(StoreFilesTest, SettingsLinesAreReadByTheirRules) {
 
 TEST_F(StoreFilesTest, PassAndPlayLineFourIsBlueScoreOne) {
   GameStore s = startupStore(kDesign);
-  writeRaw(dir_ / "DataB", withLine(formatMultiAuto(s.multiAuto), 4, "9"));
+  writeRaw(dir_ / "DataB", withLine(formatMultiAuto(s.multiAuto, kDesign), 4, "9"));
   ASSERT_TRUE(readMultiAuto(dir_, s));
   EXPECT_EQ(s.multiAuto.finished, 0);
   EXPECT_EQ(s.multiAuto.colours[0].progress[0], 9);
@@ -257,8 +255,8 @@ TEST_F(StoreFilesTest, AFileWithoutItsFinalLineFeedIsRead) {
   GameStore saved = busyStore();
   saved.settings = {3, false, false, true, true, false};
   saved.multiAuto.isGameOver = false;
-  const std::string texts[] = {formatSettings(saved.settings), formatPlayWithAI(saved.ai),
-                               formatMultiAuto(saved.multiAuto)};
+  const std::string texts[] = {formatSettings(saved.settings), formatPlayWithAI(saved.ai, kDesign),
+                               formatMultiAuto(saved.multiAuto, kDesign)};
   for (std::size_t k = 0; k < 3; ++k) {
     writeRaw(dir_ / kFiles[k].name, texts[k].substr(0, texts[k].size() - 1));
   }
@@ -300,8 +298,8 @@ TEST_F(StoreFilesTest, OnlyTheFirstMebibyteIsRead) {
 TEST_F(StoreFilesTest, DamagedFilesAreIgnoredAndKept) {
   const GameStore before = busyStore();
   const std::string s = formatSettings(Settings{});
-  const std::string a = formatPlayWithAI(startupStore(kDesign).ai);
-  const std::string b = formatMultiAuto(startupStore(kDesign).multiAuto);
+  const std::string a = formatPlayWithAI(startupStore(kDesign).ai, kDesign);
+  const std::string b = formatMultiAuto(startupStore(kDesign).multiAuto, kDesign);
   struct Case {
     const char* file;
     std::string text;
@@ -427,8 +425,8 @@ TEST_F(StoreFilesTest, SaveReplacesALongerFileCompletely) {
   for (const FileKind& f : kFiles) writeRaw(dir_ / f.name, std::string(5000, '7') + "\n");
   for (const FileKind& f : kFiles) ASSERT_TRUE(f.save(dir_, s)) << f.name;
   EXPECT_EQ(readRaw(dir_ / "DataS"), formatSettings(s.settings));
-  EXPECT_EQ(readRaw(dir_ / "DataA"), formatPlayWithAI(s.ai));
-  EXPECT_EQ(readRaw(dir_ / "DataB"), formatMultiAuto(s.multiAuto));
+  EXPECT_EQ(readRaw(dir_ / "DataA"), formatPlayWithAI(s.ai, kDesign));
+  EXPECT_EQ(readRaw(dir_ / "DataB"), formatMultiAuto(s.multiAuto, kDesign));
 }
 
 TEST_F(StoreFilesTest, FailedRenameRemovesTheTemporaryFile) {
@@ -443,7 +441,7 @@ TEST_F(StoreFilesTest, FailedRenameRemovesTheTemporaryFile) {
 // save whole and no partial temporary file.
 TEST_F(StoreFilesTest, FailedWriteKeepsTheOldFile) {
   CROSSRACE_SKIP_WITHOUT_PROCESSES("needs a file size limit (setrlimit)");
-  const std::string old = formatPlayWithAI(startupStore(kDesign).ai);
+  const std::string old = formatPlayWithAI(startupStore(kDesign).ai, kDesign);
   writeRaw(dir_ / "DataA", old);
 
   rlimit saved{};

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/game_store.h"
+#include "rules/board_geometry.h"
 #include "rules/yard_slots.h"
 
 namespace crossrace {
@@ -37,8 +39,8 @@ std::string joinLines(const std::vector<std::string>& lines) {
 }
 
 // Every field differs from its neighbours, so a value written in the wrong
-// place shows up: colour c token t scores 10 (c + 1) + t + 1 and sits at
-// x = 1000 (c + 1) + 10 (t + 1) + 0.5, y = x + 0.25.
+// place shows up: colour c token t scores 10 (c + 1) + t + 1, and so stands
+// on a square of its own.
 MatchState distinctMatch() {
   MatchState m;
   m.numPlayers = 4;
@@ -50,8 +52,6 @@ MatchState distinctMatch() {
     colour.done = c % 2 == 0;  // Blue and Green
     for (std::size_t t = 0; t < 4; ++t) {
       colour.progress[t] = static_cast<int32_t>(10 * (c + 1) + t + 1);
-      const float x = static_cast<float>(1000 * (c + 1) + 10 * (t + 1)) + 0.5f;
-      colour.location[t] = {x, x + 0.25f};
     }
   }
   return m;
@@ -62,6 +62,20 @@ MatchState distinctMatch() {
 // A yard slot as the store writes it.
 BoardPoint drawnSlot(int player, int token, float w, float h) {
   return yardSlot(player, token, w, h);
+}
+
+// A coordinate as "%f" writes it.
+std::string sixDecimals(float v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%f", static_cast<double>(v));
+  return text;
+}
+
+// Line of the x of token t (1..4) of a colour in a match text, 1-based;
+// y is on the next line. The points follow `first` lines of values.
+std::size_t pointLine(int player, int token, std::size_t first) {
+  return first + 1 + 8 * static_cast<std::size_t>(player - 1) +
+         2 * static_cast<std::size_t>(token - 1);
 }
 
 struct SlotCase {
@@ -109,7 +123,9 @@ TEST(StoreYardSlot, OutOfRangeNumbersHaveNoSlot) {
 
 TEST(StoreEmptyMatch, ResetClearsEverythingButThePlayerCount) {
   MatchState m = distinctMatch();
-  resetToEmptyMatch(m, kDesign);
+  m.diceValue = 4;
+  m.colours[1].pending = Pending::Six;
+  resetToEmptyMatch(m);
   EXPECT_EQ(m.numPlayers, 4);
   EXPECT_EQ(m.currentPlayer, 1);
   EXPECT_EQ(m.finished, 0);
@@ -120,9 +136,10 @@ TEST(StoreEmptyMatch, ResetClearsEverythingButThePlayerCount) {
     for (int t = 1; t <= 4; ++t) {
       const auto i = static_cast<std::size_t>(t - 1);
       EXPECT_EQ(colour.progress[i], 0) << "player " << p << " token " << t;
-      EXPECT_EQ(drawnSlot(p, t, 480, 800), colour.location[i]) << "player " << p << " token " << t;
     }
   }
+  EXPECT_EQ(m.diceValue, 0);
+  EXPECT_EQ(m.colours[1].pending, Pending::None);
 }
 
 TEST(StoreEmptyMatch, StartupStoreHoldsTheDefaults) {
@@ -139,8 +156,15 @@ TEST(StoreEmptyMatch, StartupStoreHoldsTheDefaults) {
   EXPECT_EQ(s.winSize, (WindowSize{720.0f, 1280.0f}));
   EXPECT_EQ(s.ai.numPlayers, 0);
   EXPECT_EQ(s.multiAuto.numPlayers, 0);
-  EXPECT_EQ(s.ai.colours[2].location[2], drawnSlot(3, 3, 720.0f, 1280.0f));
-  EXPECT_EQ(s.multiAuto.colours[3].location[1], drawnSlot(4, 2, 720.0f, 1280.0f));
+  // Both empty matches are written on the yard slots of the store's window.
+  const std::vector<std::string> ai = splitLines(formatPlayWithAI(s.ai, s.winSize));
+  const BoardPoint green3 = drawnSlot(3, 3, 720.0f, 1280.0f);
+  EXPECT_EQ(ai[pointLine(Green, 3, 24) - 1], sixDecimals(green3.x));
+  EXPECT_EQ(ai[pointLine(Green, 3, 24)], sixDecimals(green3.y));
+  const std::vector<std::string> multi = splitLines(formatMultiAuto(s.multiAuto, s.winSize));
+  const BoardPoint red2 = drawnSlot(4, 2, 720.0f, 1280.0f);
+  EXPECT_EQ(multi[pointLine(Red, 2, 23) - 1], sixDecimals(red2.x));
+  EXPECT_EQ(multi[pointLine(Red, 2, 23)], sixDecimals(red2.y));
 }
 
 // --- writing ----------------------------------------------------------------
@@ -169,7 +193,7 @@ TEST(StoreFormat, TwoPlayerComputerMatchWritesAllFourColours) {
       "407.000000\n531.000000\n358.000000\n531.000000\n"
       "71.000000\n580.000000\n120.000000\n580.000000\n"
       "71.000000\n531.000000\n120.000000\n531.000000\n";
-  EXPECT_EQ(formatPlayWithAI(s.ai), expected);
+  EXPECT_EQ(formatPlayWithAI(s.ai, s.winSize), expected);
   EXPECT_EQ(splitLines(expected).size(), 56u);
 }
 
@@ -178,83 +202,76 @@ struct LineCase {
   const char* text;
 };
 
+// The points of a match text: where each token of its progress is drawn in
+// a window of `size`, colour by colour, token by token, x before y.
+void expectPoints(const std::vector<std::string>& lines, std::size_t first, const MatchState& m,
+                  WindowSize size) {
+  const BoardGeometry geo(size.width, size.height);
+  for (int player = Blue; player <= Red; ++player) {
+    for (int t = 1; t <= 4; ++t) {
+      const BoardPoint at = geo.progressPoint(player, t, m.colour(player).progress[idx(t)]);
+      const std::size_t line = pointLine(player, t, first);
+      EXPECT_EQ(lines[line - 1], sixDecimals(at.x)) << "line " << line;
+      EXPECT_EQ(lines[line], sixDecimals(at.y)) << "line " << line + 1;
+    }
+  }
+}
+
 TEST(StoreFormat, ComputerMatchLineOrder) {
-  const std::vector<std::string> lines = splitLines(formatPlayWithAI(distinctMatch()));
+  const std::vector<std::string> lines = splitLines(formatPlayWithAI(distinctMatch(), kDesign));
   ASSERT_EQ(lines.size(), 56u);
   const LineCase cases[] = {
-      {1, "4"},
-      {2, "3"},
-      {3, "2"},
-      {4, "1"},
-      {5, "11"},
-      {8, "14"},
-      {9, "1"},
-      {10, "21"},
-      {13, "24"},
-      {14, "0"},
-      {15, "31"},
-      {19, "1"},
-      {20, "41"},
-      {23, "44"},
-      {24, "0"},
-      {25, "1010.500000"},
-      {26, "1010.750000"},
-      {27, "1020.500000"},
-      {32, "1040.750000"},
-      {33, "2010.500000"},
-      {41, "3010.500000"},
-      {48, "3040.750000"},
-      {49, "4010.500000"},
-      {56, "4040.750000"},
+      {1, "4"},   {2, "3"},  {3, "2"},   {4, "1"},  {5, "11"},  {8, "14"},  {9, "1"},  {10, "21"},
+      {13, "24"}, {14, "0"}, {15, "31"}, {19, "1"}, {20, "41"}, {23, "44"}, {24, "0"},
   };
   for (const LineCase& c : cases) EXPECT_EQ(lines[c.line - 1], c.text) << "line " << c.line;
+  expectPoints(lines, 24, distinctMatch(), kDesign);
+  // Another window size draws the same match elsewhere.
+  expectPoints(splitLines(formatPlayWithAI(distinctMatch(), {720.0f, 1280.0f})), 24,
+               distinctMatch(), {720.0f, 1280.0f});
+  EXPECT_NE(formatPlayWithAI(distinctMatch(), {720.0f, 1280.0f}),
+            formatPlayWithAI(distinctMatch(), kDesign));
 }
 
 TEST(StoreFormat, PassAndPlayHasNoGameOverLine) {
   MatchState m = distinctMatch();
-  const std::string withFlag = formatMultiAuto(m);
+  const std::string withFlag = formatMultiAuto(m, kDesign);
   m.isGameOver = false;
-  EXPECT_EQ(formatMultiAuto(m), withFlag);
+  EXPECT_EQ(formatMultiAuto(m, kDesign), withFlag);
 
   const std::vector<std::string> lines = splitLines(withFlag);
   ASSERT_EQ(lines.size(), 55u);
   const LineCase cases[] = {
-      {3, "2"},
-      {4, "11"},
-      {7, "14"},
-      {8, "1"},
-      {9, "21"},
-      {13, "0"},
-      {14, "31"},
-      {19, "41"},
-      {23, "0"},
-      {24, "1010.500000"},
-      {31, "1040.750000"},
-      {32, "2010.500000"},
-      {40, "3010.500000"},
-      {48, "4010.500000"},
-      {55, "4040.750000"},
+      {3, "2"},  {4, "11"},  {7, "14"},  {8, "1"},  {9, "21"},
+      {13, "0"}, {14, "31"}, {19, "41"}, {23, "0"},
   };
   for (const LineCase& c : cases) EXPECT_EQ(lines[c.line - 1], c.text) << "line " << c.line;
+  expectPoints(lines, 23, m, kDesign);
 }
 
+// The points are the floats the screen draws at, to six decimals: Blue's
+// first yard slot (line 25, 26) and Red's last (line 55, 56).
 TEST(StoreFormat, PointsUseSixDecimalsOfTheFloat) {
-  struct Case {
-    float value;
-    const char* text;
+  const struct {
+    WindowSize size;
+    const char* blueX;
+    const char* blueY;
+    const char* redX;
+    const char* redY;
+  } cases[] = {
+      {{480, 800}, "71.000000", "245.000000", "120.000000", "531.000000"},
+      {{720, 1280}, "106.500000", "392.000000", "180.000000", "849.599976"},  // the float
+      {{1080, 1920}, "159.750000", "588.000000", "270.000000", "1274.400024"},
+      {{0, 0}, "0.000000", "0.000000", "0.000000", "0.000000"},
   };
-  const Case cases[] = {
-      {71.0f, "71.000000"},     {-1.5f, "-1.500000"}, {0.1f, "0.100000"},
-      {123.456f, "123.456001"},  // the float, not the decimal
-      {1e-7f, "0.000000"},      {-0.0f, "-0.000000"}, {16777216.0f, "16777216.000000"},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     MatchState m;
-    m.colours[0].location[0].x = c.value;
-    m.colours[3].location[3].y = c.value;
-    const std::vector<std::string> lines = splitLines(formatPlayWithAI(m));
-    EXPECT_EQ(lines[24], c.text);
-    EXPECT_EQ(lines[55], c.text);
+    const std::vector<std::string> lines = splitLines(formatPlayWithAI(m, c.size));
+    ASSERT_EQ(lines.size(), 56u);
+    EXPECT_EQ(lines[24], c.blueX) << c.size.width;
+    EXPECT_EQ(lines[25], c.blueY) << c.size.width;
+    EXPECT_EQ(lines[54], c.redX) << c.size.width;
+    EXPECT_EQ(lines[55], c.redY) << c.size.width;
   }
 }
 
@@ -262,17 +279,35 @@ TEST(StoreFormat, PointsUseSixDecimalsOfTheFloat) {
 
 TEST(StoreParse, RoundTrips) {
   const MatchState m = distinctMatch();
-  EXPECT_EQ(parsePlayWithAI(formatPlayWithAI(m)), m);
+  EXPECT_EQ(parsePlayWithAI(formatPlayWithAI(m, kDesign)), m);
+  const std::string text = formatPlayWithAI(m, kDesign);
+  EXPECT_EQ(formatPlayWithAI(*parsePlayWithAI(text), kDesign), text);
 
   MatchState withoutFlag = m;
   withoutFlag.isGameOver = false;
-  EXPECT_EQ(parseMultiAuto(formatMultiAuto(m)), withoutFlag);
+  EXPECT_EQ(parseMultiAuto(formatMultiAuto(m, kDesign)), withoutFlag);
 
   const Settings settings{2, false, true, false, true, false};
   EXPECT_EQ(parseSettings(formatSettings(settings)), settings);
 
   const GameStore fresh = startupStore({1080.0f, 1920.0f});
-  EXPECT_EQ(parsePlayWithAI(formatPlayWithAI(fresh.ai)), fresh.ai);
+  EXPECT_EQ(parsePlayWithAI(formatPlayWithAI(fresh.ai, fresh.winSize)), fresh.ai);
+}
+
+// The points say where a token was drawn, in whatever window and at
+// whatever moment: the reader checks them and lets them go.
+TEST(StoreParse, PointsAreCheckedAndLetGo) {
+  const MatchState m = distinctMatch();
+  std::vector<std::string> lines = splitLines(formatPlayWithAI(m, kDesign));
+  lines[24] = "-3.5";
+  lines[55] = "100000.25";
+  EXPECT_EQ(parsePlayWithAI(joinLines(lines)), m);
+  EXPECT_EQ(parsePlayWithAI(formatPlayWithAI(m, {720.0f, 1280.0f})), m);
+  lines[40] = "nan";
+  EXPECT_EQ(parsePlayWithAI(joinLines(lines)), std::nullopt);
+  lines[40] = "12.5";
+  lines.pop_back();
+  EXPECT_EQ(parsePlayWithAI(joinLines(lines)), std::nullopt);
 }
 
 TEST(StoreParse, SettingsAccepted) {
@@ -326,7 +361,7 @@ TEST(StoreParse, SettingsRefused) {
 // A whole valid file, its lines editable by the tables below.
 std::vector<std::string> validLines(bool computer) {
   const MatchState m = distinctMatch();
-  return splitLines(computer ? formatPlayWithAI(m) : formatMultiAuto(m));
+  return splitLines(computer ? formatPlayWithAI(m, kDesign) : formatMultiAuto(m, kDesign));
 }
 
 struct EditCase {
@@ -362,6 +397,7 @@ TEST(StoreParse, MatchValuesRefused) {
 }
 
 TEST(StoreParse, MatchEdgeValuesAccepted) {
+  const auto samePlay = [](const MatchState& m) { return m.colours == distinctMatch().colours; };
   struct Case {
     EditCase edit;
     std::function<bool(const MatchState&)> holds;
@@ -381,13 +417,12 @@ TEST(StoreParse, MatchEdgeValuesAccepted) {
       {{false, 22, "+57"}, [](const MatchState& m) { return m.colours[3].progress[3] == 57; }},
       {{true, 9, "2"}, [](const MatchState& m) { return !m.colours[0].done; }},
       {{false, 13, "1"}, [](const MatchState& m) { return m.colours[1].done; }},
-      {{true, 25, "71"}, [](const MatchState& m) { return m.colours[0].location[0].x == 71; }},
-      {{true, 26, "+2.5"}, [](const MatchState& m) { return m.colours[0].location[0].y == 2.5f; }},
-      {{true, 27, ".5"}, [](const MatchState& m) { return m.colours[0].location[1].x == 0.5f; }},
-      {{true, 56, "7.15e1"},
-       [](const MatchState& m) { return m.colours[3].location[3].y == 71.5f; }},
-      {{false, 55, "-0.25"},
-       [](const MatchState& m) { return m.colours[3].location[3].y == -0.25f; }},
+      // Any number is a point, and the match is the same whatever it says.
+      {{true, 25, "71"}, samePlay},
+      {{true, 26, "+2.5"}, samePlay},
+      {{true, 27, ".5"}, samePlay},
+      {{true, 56, "7.15e1"}, samePlay},
+      {{false, 55, "-0.25"}, samePlay},
   };
   for (const Case& c : cases) {
     const auto parsed = parseEdited(c.edit);
@@ -410,15 +445,16 @@ TEST(StoreParse, MissingLinesRefused) {
   }
   // The two match layouts are not interchangeable one way round: a
   // pass-and-play file is one value short of a computer match file.
-  EXPECT_EQ(parsePlayWithAI(formatMultiAuto(distinctMatch())), std::nullopt);
+  EXPECT_EQ(parsePlayWithAI(formatMultiAuto(distinctMatch(), kDesign)), std::nullopt);
 }
 
 // Wherever a text is cut, it is refused exactly when a value is missing: a
 // cut inside the last value leaves every value there (the last one shorter),
 // and a cut of the final line feed alone reads the whole file.
 TEST(StoreParse, ACutTextIsRefusedExactlyWhenAValueIsMissing) {
-  const std::string texts[] = {formatSettings(Settings{}), formatPlayWithAI(distinctMatch()),
-                               formatMultiAuto(distinctMatch())};
+  const std::string texts[] = {formatSettings(Settings{}),
+                               formatPlayWithAI(distinctMatch(), kDesign),
+                               formatMultiAuto(distinctMatch(), kDesign)};
   const std::function<bool(std::string_view)> parsers[] = {
       [](std::string_view t) { return parseSettings(t).has_value(); },
       [](std::string_view t) { return parsePlayWithAI(t).has_value(); },
@@ -435,7 +471,7 @@ TEST(StoreParse, ACutTextIsRefusedExactlyWhenAValueIsMissing) {
   }
   const MatchState m = distinctMatch();
   for (const bool computer : {true, false}) {
-    const std::string text = computer ? formatPlayWithAI(m) : formatMultiAuto(m);
+    const std::string text = computer ? formatPlayWithAI(m, kDesign) : formatMultiAuto(m, kDesign);
     const std::string_view noFeed = std::string_view(text).substr(0, text.size() - 1);
     auto parsed = computer ? parsePlayWithAI(noFeed) : parseMultiAuto(noFeed);
     ASSERT_TRUE(parsed.has_value()) << (computer ? "DataA" : "DataB");

@@ -41,7 +41,7 @@ const char* fileName(Mode mode) {
 }
 
 std::string formatFor(Mode mode, const MatchState& m) {
-  return mode == Mode::Computer ? formatPlayWithAI(m) : formatMultiAuto(m);
+  return mode == Mode::Computer ? formatPlayWithAI(m, kDesign) : formatMultiAuto(m, kDesign);
 }
 
 MatchState& matchOf(Mode mode, GameStore& store) {
@@ -58,13 +58,6 @@ std::optional<MatchState> readBack(Mode mode, const fs::path& dir) {
   const bool read = mode == Mode::Computer ? readPlayWithAI(dir, store) : readMultiAuto(dir, store);
   if (!read) return std::nullopt;
   return matchOf(mode, store);
-}
-
-// The match values of a state, without the points where its tokens were
-// drawn (a save keeps those to six decimals only).
-MatchState withoutPoints(MatchState m) {
-  for (ColourState& c : m.colours) c.location = {};
-  return m;
 }
 
 // What a save of `kept` reads back as: the same match, but a colour caught
@@ -168,7 +161,7 @@ class StoredMatchRun {
     if (failed_ || ::testing::Test::HasFatalFailure()) return;
     EXPECT_EQ(end, sim::LoopEnd::Quiet) << what_ << ": " << sim::loopEndText(end, turns_);
     if (resumes) {
-      if (const auto broken = sim::checkEnded(s, mode_)) fail(*broken);
+      if (const auto broken = sim::checkEnded(s, layer_->input(), mode_)) fail(*broken);
     }
     saveAndReadBack();
   }
@@ -189,7 +182,7 @@ class StoredMatchRun {
   void act() {
     const MatchState& s = layer_->state();
     const int p = s.currentPlayer;
-    if (s.input.rollEnabled) {
+    if (layer_->input().roll.rollEnabled) {
       const std::optional<eng::Point> at = surface_->rollButton(p);
       if (!at) return fail({"roll", "no roll button"});
       surface_->tap(*at);
@@ -227,8 +220,7 @@ class StoredMatchRun {
     if (!back) return fail({"save", "the game refuses its own save:\n" + text});
     back->isGameOver = mode_ == Mode::Computer ? back->isGameOver : kept.isGameOver;
     const MatchState expected = finishedAsRead(kept, mode_);
-    if (formatFor(mode_, *back) != formatFor(mode_, expected) ||
-        withoutPoints(*back) != withoutPoints(expected))
+    if (formatFor(mode_, *back) != formatFor(mode_, expected) || *back != expected)
       return fail({"save", "its own save reads back as another match:\n" + text});
     if (saves_) saves_->push_back(text);
   }
@@ -285,9 +277,6 @@ Taken offerFile(SaveFolder& folder, Mode mode, const std::string& text, std::uin
 MatchState racingMatch(int players) {
   MatchState m;
   m.numPlayers = players;
-  for (int player = Blue; player <= Red; ++player)
-    for (int t = 1; t <= kTokens; ++t)
-      m.colour(player).location[idx(t)] = yardSlot(player, t, kDesign.width, kDesign.height);
   m.colour(Blue).progress = {20, 3, 0, 0};
   m.colour(Green).progress = {44, 0, 0, 12};
   return m;
@@ -379,10 +368,6 @@ MatchState generatedMatch(eng::PortableDraws& rng, Mode mode, bool agreeing) {
     }
     c.done = agreeing ? allHome(c.progress) != seldom() : rng.between(0, 2) == 0;
     if (c.done) ++done;
-    for (BoardPoint& at : c.location) {
-      at.x = static_cast<float>(rng.real(-50.0, 600.0));
-      at.y = static_cast<float>(rng.real(-50.0, 900.0));
-    }
   }
   if (agreeing) {
     // A colour that came home may be the one to move, as a save during its

@@ -14,11 +14,14 @@
 
 namespace crossrace::fuzz {
 
+// The window of the store the fuzzed files are read into and written from.
+inline constexpr WindowSize kWindow{480.0f, 800.0f};
+
 struct MatchFormat {
   const char* fileName;
   bool withGameOver;
   std::optional<MatchState> (*parse)(std::string_view);
-  std::string (*format)(const MatchState&);
+  std::string (*format)(const MatchState&, WindowSize);
   bool (*read)(const std::filesystem::path&, GameStore&);
   MatchState GameStore::*slot;
 };
@@ -39,14 +42,14 @@ inline void checkTakenMatch(const MatchFormat& f, const MatchState& m, Mode mode
   if (mode == Mode::Computer) FUZZ_CHECK(m.isGameOver == m.colour(Blue).done);
   FUZZ_CHECK(findContradiction(m, mode) == MatchContradiction::None);
   FUZZ_CHECK(settleReadMatch(m, mode) == m);
-  const std::string saved = f.format(m);
+  const std::string saved = f.format(m, kWindow);
   std::optional<MatchState> again = f.parse(saved);
   FUZZ_CHECK(again.has_value());
   if (!f.withGameOver) again->isGameOver = m.isGameOver;
   const std::optional<MatchState> retaken = settleReadMatch(*again, mode);
   FUZZ_CHECK(retaken.has_value());
-  checkMatchNear(m, *retaken);
-  FUZZ_CHECK(f.format(*retaken) == saved);
+  FUZZ_CHECK(*retaken == m);
+  FUZZ_CHECK(f.format(*retaken, kWindow) == saved);
 }
 
 inline void fuzzMatch(const MatchFormat& f, const uint8_t* data, std::size_t size) {
@@ -58,7 +61,7 @@ inline void fuzzMatch(const MatchFormat& f, const uint8_t* data, std::size_t siz
   // starts with one the text cannot have given.
   const std::filesystem::path& dir = scratchFolder();
   writeInput(dir / f.fileName, input);
-  GameStore before = startupStore({480.0f, 800.0f});
+  GameStore before = startupStore(kWindow);
   before.settings.currentBoard = 3;
   (before.*f.slot).numPlayers = 3;
   (before.*f.slot).isGameOver = size % 2 == 1;
@@ -83,17 +86,16 @@ inline void fuzzMatch(const MatchFormat& f, const uint8_t* data, std::size_t siz
   if (!f.withGameOver) FUZZ_CHECK(!parsed->isGameOver);
 
   // format(parse(x)) is a fixed point: it parses back to the same values
-  // (coordinates within the six decimals the text keeps) and formats to the
-  // very same text.
-  const std::string text = f.format(*parsed);
+  // and formats to the very same text.
+  const std::string text = f.format(*parsed, kWindow);
   FUZZ_CHECK(!text.empty() && text.back() == '\n');
   std::size_t lines = 0;
   for (char c : text) lines += c == '\n' ? 1 : 0;
   FUZZ_CHECK(lines == (f.withGameOver ? 56u : 55u));
   const std::optional<MatchState> again = f.parse(text);
   FUZZ_CHECK(again.has_value());
-  checkMatchNear(*parsed, *again);
-  FUZZ_CHECK(f.format(*again) == text);
+  FUZZ_CHECK(*again == *parsed);
+  FUZZ_CHECK(f.format(*again, kWindow) == text);
 
   // A text with a value missing is refused; one that ends inside its last
   // value is read (a file need not end in a line feed), and without only the

@@ -7,7 +7,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -51,38 +50,12 @@ inline void writeInput(const std::filesystem::path& path, std::string_view bytes
   FUZZ_CHECK(out.good());
 }
 
-inline bool onSixDecimalGrid(float a, float b) {
-  // "%f" keeps six decimals: a coordinate read back from its own text is off
-  // by at most half a millionth plus one rounding to float. From 16 on a
-  // float's spacing is wider than a millionth, and the text is exact.
-  if (std::fabs(a) >= 16.0f) return a == b;
-  return std::fabs(static_cast<double>(a) - static_cast<double>(b)) <= 1e-6;
-}
-
 inline void checkMatchRanges(const MatchState& m) {
   FUZZ_CHECK(m.numPlayers == 0 || (m.numPlayers >= 2 && m.numPlayers <= 4));
   FUZZ_CHECK(m.currentPlayer >= 1 && m.currentPlayer <= 4);
   FUZZ_CHECK(m.finished >= 0 && m.finished <= 3);
   for (const ColourState& c : m.colours) {
     for (int32_t s : c.progress) FUZZ_CHECK(s >= 0 && s <= 57);
-    for (const BoardPoint& p : c.location) {
-      FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y));
-    }
-  }
-}
-
-// What format(parse(x)) may change: only coordinates, and only below the
-// sixth decimal.
-inline void checkMatchNear(const MatchState& a, const MatchState& b) {
-  FUZZ_CHECK(a.numPlayers == b.numPlayers && a.currentPlayer == b.currentPlayer &&
-             a.finished == b.finished && a.isGameOver == b.isGameOver);
-  for (std::size_t c = 0; c < a.colours.size(); ++c) {
-    FUZZ_CHECK(a.colours[c].progress == b.colours[c].progress);
-    FUZZ_CHECK(a.colours[c].done == b.colours[c].done);
-    for (std::size_t t = 0; t < a.colours[c].location.size(); ++t) {
-      FUZZ_CHECK(onSixDecimalGrid(a.colours[c].location[t].x, b.colours[c].location[t].x));
-      FUZZ_CHECK(onSixDecimalGrid(a.colours[c].location[t].y, b.colours[c].location[t].y));
-    }
   }
 }
 

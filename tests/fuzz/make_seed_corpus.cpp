@@ -35,51 +35,69 @@ std::string replaceLine(const std::string& text, int n, const std::string& line)
   return text.substr(0, start) + line + text.substr(text.find('\n', start));
 }
 
-MatchState emptyMatch(int players, WindowSize size) {
+MatchState emptyMatch(int players) {
   MatchState m;
   m.numPlayers = players;
-  resetToEmptyMatch(m, size);
+  resetToEmptyMatch(m);
   return m;
 }
 
 // Part way through: some tokens out on the track, one colour home.
-MatchState midMatch(int players, WindowSize size) {
-  MatchState m = emptyMatch(players, size);
+MatchState midMatch(int players) {
+  MatchState m = emptyMatch(players);
   m.currentPlayer = 3;
   m.finished = 1;
   m.colours[0].progress = {57, 57, 57, 57};
   m.colours[0].done = true;
   m.colours[1].progress = {12, 0, 33, 51};
   m.colours[2].progress = {1, 6, 0, 0};
-  for (ColourState& c : m.colours) {
-    for (std::size_t t = 0; t < c.progress.size(); ++t) {
-      if (c.progress[t] == 0) continue;
-      c.location[t] = {size.width * 0.0625f * static_cast<float>(1 + c.progress[t] % 15),
-                       size.height * 0.05f * static_cast<float>(3 + c.progress[t] % 11)};
-    }
-  }
   return m;
 }
 
+// The text of a save of `m`, but with every token out of its yard drawn
+// somewhere else than on its square, as a save in the middle of a move may
+// once have found it: the reader lets such points go.
+std::string withStrayPoints(std::string text, const MatchState& m, WindowSize size,
+                            bool withGameOver) {
+  const int first = withGameOver ? 24 : 23;
+  for (std::size_t c = 0; c < m.colours.size(); ++c) {
+    for (std::size_t t = 0; t < kTokens; ++t) {
+      const int p = m.colours[c].progress[t];
+      if (p == 0) continue;
+      const float x = size.width * 0.0625f * static_cast<float>(1 + p % 15);
+      const float y = size.height * 0.05f * static_cast<float>(3 + p % 11);
+      char line[2][64];
+      std::snprintf(line[0], sizeof line[0], "%f", static_cast<double>(x));
+      std::snprintf(line[1], sizeof line[1], "%f", static_cast<double>(y));
+      const int at = first + static_cast<int>(8 * c + 2 * t);
+      text = replaceLine(replaceLine(text, at, line[0]), at + 1, line[1]);
+    }
+  }
+  return text;
+}
+
 Files matchFiles(bool withGameOver) {
-  const auto format = withGameOver ? formatPlayWithAI : formatMultiAuto;
+  const auto format = [withGameOver](const MatchState& m, WindowSize size) {
+    const std::string text = withGameOver ? formatPlayWithAI(m, size) : formatMultiAuto(m, size);
+    return withStrayPoints(text, m, size, withGameOver);
+  };
   const WindowSize design{480.0f, 800.0f};
   const WindowSize large{720.0f, 1280.0f};
-  MatchState twoPlayer = midMatch(2, design);
+  MatchState twoPlayer = midMatch(2);
   twoPlayer.currentPlayer = 2;
-  MatchState over = midMatch(4, large);
+  MatchState over = midMatch(4);
   over.finished = 3;
   over.isGameOver = withGameOver;
-  const std::string mid = format(midMatch(4, design));
+  const std::string mid = format(midMatch(4), design);
   const std::size_t gameOverLine = 3;
   const std::size_t firstLocation = withGameOver ? 24 : 23;
   return {
-      {"empty_480x800", format(emptyMatch(4, design))},
-      {"none_chosen_480x800", format(emptyMatch(0, design))},
+      {"empty_480x800", format(emptyMatch(4), design)},
+      {"none_chosen_480x800", format(emptyMatch(0), design)},
       {"mid_4p_480x800", mid},
-      {"mid_2p_480x800", format(twoPlayer)},
-      {"mid_3p_720x1280", format(midMatch(3, large))},
-      {"over_720x1280", format(over)},
+      {"mid_2p_480x800", format(twoPlayer, design)},
+      {"mid_3p_720x1280", format(midMatch(3), large)},
+      {"over_720x1280", format(over, large)},
       // Valid, written differently.
       {"crlf", replaceAll(mid, "\n", "\r\n")},
       {"one_line", replaceAll(mid, "\n", " ")},

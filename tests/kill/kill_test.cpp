@@ -104,11 +104,6 @@ MatchState matchVersion(int64_t n) {
             static_cast<int32_t>((n * 7 + static_cast<int64_t>(c * 4 + t)) % kScoreBase);
       }
     }
-    for (std::size_t t = 0; t < colour.location.size(); ++t) {
-      const auto k = static_cast<int64_t>(c * 4 + t);
-      colour.location[t].x = static_cast<float>((n * 3 + k) % (int64_t{1} << 22)) * 0.25f;
-      colour.location[t].y = -static_cast<float>((n + k * 11) % (int64_t{1} << 22)) * 0.25f;
-    }
   }
   return m;
 }
@@ -137,11 +132,11 @@ const FileKind kFiles[kFileCount] = {
      [](GameStore& s, int64_t n) { s.settings = settingsVersion(n); },
      [](const GameStore& s) { return settingsVersionOf(s.settings); }},
     {kPlayWithAIFileName, savePlayWithAI, readPlayWithAI,
-     [](int64_t n) { return formatPlayWithAI(matchVersion(n)); },
+     [](int64_t n) { return formatPlayWithAI(matchVersion(n), kDesign); },
      [](GameStore& s, int64_t n) { s.ai = matchVersion(n); },
      [](const GameStore& s) { return matchVersionOf(s.ai); }},
     {kMultiAutoFileName, saveMultiAuto, readMultiAuto,
-     [](int64_t n) { return formatMultiAuto(matchVersion(n)); },
+     [](int64_t n) { return formatMultiAuto(matchVersion(n), kDesign); },
      [](GameStore& s, int64_t n) { s.multiAuto = matchVersion(n); },
      [](const GameStore& s) { return matchVersionOf(s.multiAuto); }},
 };

@@ -48,14 +48,14 @@ std::string stateSummary(const MatchLayer& layer) {
   std::ostringstream out;
   out << modeName(layer.mode()) << " of " << s.numPlayers << ", current " << s.currentPlayer
       << ", winner " << s.finished << ", over " << s.isGameOver << ", rollEnabled "
-      << s.input.rollEnabled << ", dice " << s.diceValue << ", stepsLeft " << s.stepsLeft
+      << layer.input().roll.rollEnabled << ", dice " << s.diceValue << ", stepsLeft " << s.stepsLeft
       << ", status \"" << layer.statusText() << "\"";
   for (int player = Blue; player <= Red; ++player) {
     const ColourState& c = s.colour(player);
     out << "; " << colourName(player) << " [" << c.progress[0] << " " << c.progress[1] << " "
-        << c.progress[2] << " " << c.progress[3] << "] awaiting " << c.awaitingTouch << " mode "
-        << static_cast<int>(c.pending) << " steps " << c.steps << " selected " << c.selectedToken
-        << " done " << c.done;
+        << c.progress[2] << " " << c.progress[3] << "] awaiting "
+        << layer.input().awaitingTouch[idx(player)] << " mode " << static_cast<int>(c.pending)
+        << " steps " << c.steps << " selected " << c.selectedToken << " done " << c.done;
   }
   return out.str();
 }
@@ -105,7 +105,8 @@ const char* colourName(int player) {
 
 bool rollAvailable(const MatchLayer& layer) {
   const MatchState& s = layer.state();
-  if (!sim::humanAsked(s, layer.mode()) || !s.input.rollEnabled) return false;
+  if (!sim::humanAsked(s, layer.input(), layer.mode()) || !layer.input().roll.rollEnabled)
+    return false;
   const eng::Menu* menu = layer.diceMenu(s.currentPlayer);
   const eng::MenuItem* item = layer.diceItem(s.currentPlayer);
   return menu && item && menu->isShown() && menu->isEnabled() && item->isVisible() &&
@@ -129,7 +130,9 @@ std::vector<int> legalTokens(const MatchLayer& layer, int player) {
 
 bool touchAvailable(const MatchLayer& layer) {
   const MatchState& s = layer.state();
-  if (!sim::humanAsked(s, layer.mode()) || !s.colour(s.currentPlayer).awaitingTouch) return false;
+  if (!sim::humanAsked(s, layer.input(), layer.mode()) ||
+      !layer.input().awaitingTouch[idx(s.currentPlayer)])
+    return false;
   return !legalTokens(layer, s.currentPlayer).empty();
 }
 
@@ -253,16 +256,17 @@ Verdict checkFiles(const fs::path& dir, const GameStore& store, FileShadow& shad
     return failure("settings saved", d);
   }
   // A match file is written from the store's match, as it stands then.
-  if (aiText && aiText != shadow.text[1] && *aiText != formatPlayWithAI(store.ai)) {
+  if (aiText && aiText != shadow.text[1] && *aiText != formatPlayWithAI(store.ai, store.winSize)) {
     std::ostringstream d;
     d << "DataA was written with \"" << excerpt(*aiText) << "\" but the store holds \""
-      << excerpt(formatPlayWithAI(store.ai)) << "\"";
+      << excerpt(formatPlayWithAI(store.ai, store.winSize)) << "\"";
     return failure("match saved", d);
   }
-  if (multiText && multiText != shadow.text[2] && *multiText != formatMultiAuto(store.multiAuto)) {
+  if (multiText && multiText != shadow.text[2] &&
+      *multiText != formatMultiAuto(store.multiAuto, store.winSize)) {
     std::ostringstream d;
     d << "DataB was written with \"" << excerpt(*multiText) << "\" but the store holds \""
-      << excerpt(formatMultiAuto(store.multiAuto)) << "\"";
+      << excerpt(formatMultiAuto(store.multiAuto, store.winSize)) << "\"";
     return failure("match saved", d);
   }
   shadow = std::move(now);
@@ -284,7 +288,7 @@ Verdict checkReadBack(const fs::path& dir, const GameStore& store) {
     if (parsed && !(*parsed == store.ai)) {
       std::ostringstream d;
       d << "DataA says \"" << excerpt(*text) << "\" but the game started with \""
-        << excerpt(formatPlayWithAI(store.ai)) << "\"";
+        << excerpt(formatPlayWithAI(store.ai, store.winSize)) << "\"";
       return failure("read back", d);
     }
   } else if (store.ai.numPlayers != 0) {
@@ -298,7 +302,7 @@ Verdict checkReadBack(const fs::path& dir, const GameStore& store) {
     if (parsed && !(*parsed == store.multiAuto)) {
       std::ostringstream d;
       d << "DataB says \"" << excerpt(*text) << "\" but the game started with \""
-        << excerpt(formatMultiAuto(store.multiAuto)) << "\"";
+        << excerpt(formatMultiAuto(store.multiAuto, store.winSize)) << "\"";
       return failure("read back", d);
     }
   } else if (store.multiAuto.numPlayers != 0) {
@@ -314,7 +318,8 @@ Verdict checkSaved(const MatchLayer& layer, const GameStore& store, const fs::pa
   const bool computer = layer.mode() == Mode::Computer;
   const MatchState& record = computer ? store.ai : store.multiAuto;
   const auto text = readText(dir / (computer ? kPlayWithAIFileName : kMultiAutoFileName));
-  const std::string expected = computer ? formatPlayWithAI(record) : formatMultiAuto(record);
+  const std::string expected =
+      computer ? formatPlayWithAI(record, store.winSize) : formatMultiAuto(record, store.winSize);
   if (!text || *text != expected) {
     std::ostringstream d;
     d << "after Save the file holds \"" << excerpt(text.value_or("<missing>")) << "\" instead of \""

@@ -516,7 +516,7 @@ class SeedRun {
       } else {
         what = shake(true) + " to roll for " + colourName(player);
       }
-      expect(!s.input.rollEnabled && layer->rollingDie() != nullptr, "roll",
+      expect(!layer->input().roll.rollEnabled && layer->rollingDie() != nullptr, "roll",
              what + " did not start a roll");
       return what;
     }
@@ -527,7 +527,7 @@ class SeedRun {
       game_->tap(p);
       const std::string what = std::string("touch ") + colourName(player) + " token " +
                                std::to_string(t) + " at " + fmtPoint(p);
-      expect(!s.colour(player).awaitingTouch, "touch choice", what + " did not move it");
+      expect(!layer->input().awaitingTouch[idx(player)], "touch choice", what + " did not move it");
       return what;
     }
     return runOn();

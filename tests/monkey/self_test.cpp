@@ -94,7 +94,7 @@ const Case kCases[] = {
        f.layer->rollDicePressed();
        eng::Engine::get().actions().stopEverything();
        ColourState& blue = f.state().colour(Blue);
-       blue.awaitingTouch = true;
+       f.layer->input().awaitingTouch[idx(Blue)] = true;
        blue.pending = Pending::Steps;
        blue.steps = 3;  // every token is in the yard: none may move 3
        return checkAll(f.game, f.shadow);
@@ -111,7 +111,8 @@ const Case kCases[] = {
      }},
     {"a temporary file left behind", "stray file",
      [](Fixture& f) {
-       f.write(".DataA.tmp.1.0", formatPlayWithAI(f.app().match(Mode::Computer)));
+       f.write(".DataA.tmp.1.0",
+               formatPlayWithAI(f.app().match(Mode::Computer), f.app().store().winSize));
        return checkAll(f.game, f.shadow);
      }},
     {"a setting changed but not saved", "settings saved",
@@ -123,7 +124,7 @@ const Case kCases[] = {
      [](Fixture& f) {
        MatchState other = f.app().match(Mode::Computer);
        other.colours[0].progress[0] = 9;
-       f.write(kPlayWithAIFileName, formatPlayWithAI(other));
+       f.write(kPlayWithAIFileName, formatPlayWithAI(other, f.app().store().winSize));
        return checkAll(f.game, f.shadow);
      }},
     {"a saved file that disappears", "lost file",

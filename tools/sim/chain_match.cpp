@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "match/match_layer.h"
+#include "match/match_layout.h"
 #include "rules/dice.h"
 #include "rules/turn_chain_body.h"
 #include "rules/turns.h"
@@ -133,7 +134,7 @@ bool ChainMatch::passSquares(const Timings& t, int player, int token, int square
 }
 
 bool ChainMatch::loopGoesOn() const {
-  return !ended_ && tally_->turns <= tallyMaxTurns_ && !humanAsked(state_, mode_);
+  return !ended_ && tally_->turns <= tallyMaxTurns_ && !humanAsked(state_, input_, mode_);
 }
 
 // The figures Simulator::onEvent counts of the same events, read off the
@@ -206,14 +207,14 @@ void ChainMatch::react(Enter enter) {
   if (keepReactions_) {
     reaction_.clear();
     Kept sink{reaction_, *this};
-    chain::Chain<Kept> into{state_, mode_, sink};
+    chain::Chain<Kept> into{state_, input_, mode_, sink};
     enter(into);
     perform(reaction_);
     return;
   }
   if (tally_) {
     Tallied sink{*this};
-    chain::Chain<Tallied> into{state_, mode_, sink};
+    chain::Chain<Tallied> into{state_, input_, mode_, sink};
     enter(into);
     // Each stage whose stop has passed already runs here, as the loop would
     // run it at that stop.
@@ -224,7 +225,7 @@ void ChainMatch::react(Enter enter) {
     return;
   }
   AtOnce sink{*this};
-  chain::Chain<AtOnce> into{state_, mode_, sink};
+  chain::Chain<AtOnce> into{state_, input_, mode_, sink};
   enter(into);
 }
 
@@ -260,7 +261,7 @@ std::optional<eng::Point> ChainMatch::rollButton(int player) const {
 // A touch lands on the roll button while it shows, otherwise on the board.
 void ChainMatch::tap(eng::Point at) {
   const int player = state_.currentPlayer;
-  if (state_.input.rollEnabled && rollButton(player)) {
+  if (input_.roll.rollEnabled && rollButton(player)) {
     // The button is the picture's size around its centre; the simulated
     // humans press its centre, which is all this runner answers.
     if (at == *rollButton(player)) {
@@ -268,7 +269,7 @@ void ChainMatch::tap(eng::Point at) {
       return;
     }
   }
-  const int taker = touchTaker(state_, mode_);
+  const int taker = touchTaker(state_, input_, mode_);
   if (taker == 0) return;
   touchAnswered(
       chooseByTouch(state_.colour(taker), boardPoints(taker), toBoard(at), geo_.touchRadius));
@@ -279,13 +280,13 @@ void ChainMatch::pressRoll() {
 }
 
 void ChainMatch::touchAnswered(const TouchChoice& choice) {
-  const int taker = touchTaker(state_, mode_);
+  const int taker = touchTaker(state_, input_, mode_);
   if (taker == 0) return;
   react([taker, &choice](auto& chain) { chain.touched(taker, choice); });
 }
 
 void ChainMatch::accelerometer(double x, double y, double z) {
-  if (!shakeSample(state_.input, x, y, z)) return;
+  if (!shakeSample(input_.roll, x, y, z)) return;
   pressRoll();
 }
 

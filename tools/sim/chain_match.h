@@ -80,6 +80,7 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   const std::optional<BrokenRule>& illegalMove() const { return illegalMove_; }
 
   const MatchState& state() const override { return state_; }
+  const TurnInput& input() const override { return input_; }
   eng::Point tokenPoint(int player, int token) const override;
   std::optional<eng::Point> rollButton(int player) const override;
   void tap(eng::Point at) override;
@@ -214,6 +215,7 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   LabelledRandom& random_;
   Listener listener_;
   MatchState state_;
+  TurnInput input_;
   Reaction reaction_;  // filled again by every call into the chain
   bool messagesHeard_ = true;
   bool keepReactions_ = true;

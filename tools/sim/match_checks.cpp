@@ -144,7 +144,7 @@ std::optional<BrokenRule> checkTurnStart(const MatchState& s) {
   return std::nullopt;
 }
 
-std::optional<BrokenRule> checkEnded(const MatchState& s, Mode mode) {
+std::optional<BrokenRule> checkEnded(const MatchState& s, const TurnInput& input, Mode mode) {
   std::ostringstream d;
   if (matchGoesOn(mode, s.numPlayers, s.finished, s.isGameOver))
     d << "the match ended but its rule says it goes on";
@@ -152,11 +152,11 @@ std::optional<BrokenRule> checkEnded(const MatchState& s, Mode mode) {
     d << "the match ended with nobody placed";
   else if ((mode == Mode::PassAndPlay || !s.colour(Blue).done) && s.finished != s.numPlayers - 1)
     d << "the match ended with " << s.finished << " of " << s.numPlayers << " colours placed";
-  else if (s.input.rollEnabled)
+  else if (input.roll.rollEnabled)
     d << "the match ended with the roll button on";
   else
     for (int player = Blue; player <= Red; ++player)
-      if (s.colour(player).awaitingTouch) {
+      if (input.awaitingTouch[idx(player)]) {
         d << "the match ended with " << checkColourName(player) << " asked to touch";
         break;
       }

@@ -15,6 +15,7 @@
 #include "rules/board_geometry.h"
 #include "rules/match_state.h"
 #include "rules/moves.h"
+#include "rules/turn_input.h"
 
 namespace crossrace {
 class MatchLayer;
@@ -72,7 +73,7 @@ std::optional<BrokenRule> checkTurnStart(const MatchState& state);
 // A match that has ended: the end-of-match rule of its mode says so, at
 // least one colour has placed, every place is given out (unless the human of
 // the computer match finished), and nobody is asked to roll or touch.
-std::optional<BrokenRule> checkEnded(const MatchState& state, Mode mode);
+std::optional<BrokenRule> checkEnded(const MatchState& state, const TurnInput& input, Mode mode);
 
 // "Blue", "Yellow", "Green", "Red" ("?" for anything else).
 const char* checkColourName(int player);

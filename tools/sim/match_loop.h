@@ -26,15 +26,16 @@
 
 #include "rules/match_state.h"
 #include "rules/touch_choice.h"
+#include "rules/turn_input.h"
 #include "rules/turns.h"
 
 namespace crossrace::sim {
 
 // The colour whose turn it is is a human's, and its roll or touch is asked.
-inline bool humanAsked(const MatchState& state, Mode mode) {
+inline bool humanAsked(const MatchState& state, const TurnInput& input, Mode mode) {
   const int p = state.currentPlayer;
   if (!validPlayer(p) || isComputerColour(mode, p)) return false;
-  return state.input.rollEnabled || state.colour(p).awaitingTouch;
+  return input.roll.rollEnabled || input.awaitingTouch[idx(p)];
 }
 
 // What a touch on the centre of each token of `own`, drawn at `points`,
@@ -117,7 +118,7 @@ LoopEnd playMatch(Surface& match, Mode mode, Runner& runner, const LoopLimits& l
     runner.look();
     if (runner.done()) return LoopEnd::Done;
     const double next = match.nextEvent();
-    if (humanAsked(match.state(), mode)) {
+    if (humanAsked(match.state(), match.input(), mode)) {
       if (!std::isinf(next)) return LoopEnd::AskedWhileDue;
       if (++actions > limits.maxActions) return LoopEnd::InputIdle;
       runner.act();

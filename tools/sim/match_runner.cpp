@@ -33,6 +33,7 @@ class LayerSurface final : public MatchSurface {
  public:
   LayerSurface(eng::testing::Driver& driver, MatchLayer& layer) : driver_(driver), layer_(layer) {}
   const MatchState& state() const override { return layer_.state(); }
+  const TurnInput& input() const override { return layer_.input(); }
   eng::Point tokenPoint(int player, int token) const override {
     return layer_.tokenSprite(player, token)->getPosition();
   }
@@ -363,7 +364,7 @@ void Simulator::quickAct() {
   if (setup_->policy != Policy::Computer) return heardAct();
   const MatchState& s = chain_->state();
   const int p = s.currentPlayer;
-  if (s.input.rollEnabled) {
+  if (chain_->input().roll.rollEnabled) {
     const long long thrown = chain_->diceThrown();
     chain_->pressRoll();
     if (chain_->diceThrown() == thrown) fail("the roll button did not roll");
@@ -411,7 +412,7 @@ std::string Simulator::startScene(const MatchSetup& setup) {
   if (restore) {
     // The saved match as a fresh start of the game finds it: the empty
     // match first, then the file read over it by the game's own reader.
-    resetToEmptyMatch(record, app.store().winSize);
+    resetToEmptyMatch(record);
     record.numPlayers = 0;
     if (!app.readMatch(computer ? Mode::Computer : Mode::PassAndPlay))
       return "the saved match could not be read again";
@@ -421,7 +422,7 @@ std::string Simulator::startScene(const MatchSetup& setup) {
   } else {
     // A new match from the empty record, as the number-of-players screen
     // starts one (without writing the file).
-    resetToEmptyMatch(record, app.store().winSize);
+    resetToEmptyMatch(record);
     record.numPlayers = setup.players;
   }
   // A restored turn of a computer colour rolls while the scene is built:
@@ -529,14 +530,14 @@ void Simulator::checkInvariants(bool ended) {
   // square): only a match played from the empty one is held to that.
   const bool fromSaved = saved_ && setup_->mode == config_.savedMode;
   if (!broken && chain_ && chain_->illegalMove()) broken = *chain_->illegalMove();
-  if (!broken && ended) broken = checkEnded(*sight.state, setup_->mode);
+  if (!broken && ended) broken = checkEnded(*sight.state, match_->input(), setup_->mode);
   if (!broken && !ended && !fromSaved) broken = checkTurnStart(*sight.state);
   if (broken) fail(broken->check + ": " + broken->detail);
 }
 
 void Simulator::act() {
   const int p = match_->state().currentPlayer;
-  if (match_->state().input.rollEnabled)
+  if (match_->input().roll.rollEnabled)
     roll(p);
   else
     choose(p);
@@ -553,7 +554,7 @@ void Simulator::roll(int player) {
     if (!at) return fail("no roll button");
     touch(player, *at);
   }
-  if (match_->state().input.rollEnabled)
+  if (match_->input().roll.rollEnabled)
     fail(shake ? "a shake did not roll" : "the roll button did not roll");
 }
 
@@ -565,7 +566,7 @@ void Simulator::tapToken(int player, int token) {
 // the match answered, not off what the policy meant, and its line comes
 // before the records the touch caused.
 TouchOutcome Simulator::touch(int player, eng::Point at) {
-  const bool rollWasEnabled = match_->state().input.rollEnabled;
+  const bool rollWasEnabled = match_->input().roll.rollEnabled;
   touchPicked_ = 0;
   touchRefused_ = 0;
   touching_ = true;
@@ -581,7 +582,7 @@ TouchOutcome Simulator::touch(int player, eng::Point at) {
   } else if (touchRefused_ != 0) {
     outcome = TouchOutcome::Refused;
     token = touchRefused_;
-  } else if (rollWasEnabled && !match_->state().input.rollEnabled) {
+  } else if (rollWasEnabled && !match_->input().roll.rollEnabled) {
     outcome = TouchOutcome::Roll;
   }
   if (config_.recorder) {
@@ -676,12 +677,12 @@ void Simulator::choose(int player) {
         ++result_->misses;
         touch(player, miss);
       }
-      if (!match_->state().colour(player).awaitingTouch) return fail("a miss moved a token");
+      if (!match_->input().awaitingTouch[idx(player)]) return fail("a miss moved a token");
     }
     chosen = movable[policyRng_.below(movable.size())];
   }
   touch(player, *touchAt[idx(chosen)]);
-  if (match_->state().colour(player).awaitingTouch) fail("a movable token was not taken");
+  if (match_->input().awaitingTouch[idx(player)]) fail("a movable token was not taken");
 }
 
 }  // namespace crossrace::sim

@@ -10,6 +10,7 @@
 
 #include "engine/point.h"
 #include "rules/match_state.h"
+#include "rules/turn_input.h"
 #include "tools/sim/match_checks.h"
 
 namespace crossrace::sim {
@@ -18,6 +19,7 @@ class MatchSurface {
  public:
   virtual ~MatchSurface() = default;
   virtual const MatchState& state() const = 0;
+  virtual const TurnInput& input() const = 0;
   // Where token 1..4 of a colour is drawn now, in window coordinates.
   virtual eng::Point tokenPoint(int player, int token) const = 0;
   // The centre of a colour's roll button; nothing where the mode has none.
