@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/screen_assets.h"
 #include "engine/engine.h"
 #include "match/computer_match_scene.h"
 #include "match/pass_and_play_scene.h"
@@ -32,6 +33,19 @@ eng::Platform& platform() {
 template <class SceneT>
 void show(const std::shared_ptr<SceneT>& scene) {
   if (scene) director().replaceScene(scene);
+}
+
+// Every change of scene: the screen is made once the platform has its files,
+// so it never shows with pictures missing. Until then the shown screen stays,
+// and a press on it starts no second change.
+template <class Make>
+void showWhenReady(bool& waiting, Screen screen, int board, Make make) {
+  if (waiting) return;
+  waiting = true;
+  platform().whenAssetsPresent(groupsFor(screen, board), [&waiting, make] {
+    waiting = false;
+    show(make());
+  });
 }
 }  // namespace
 
@@ -217,6 +231,9 @@ std::optional<Mode> GameApp::choosingPlayersFor() const {
 
 void GameApp::navigate(const Navigation& request) {
   using To = Navigation::To;
+  // A press made while a change of scene waits belongs to the screen that is
+  // leaving.
+  if (sceneWaiting_) return;
   switch (request.to) {
     case To::Title:
       showMainMenu();
@@ -276,22 +293,25 @@ void GameApp::startMatch(Mode mode) {
 }
 
 void GameApp::showMainMenu() {
-  show(MainMenu::scene());
+  showWhenReady(sceneWaiting_, Screen::Title, board(), [] { return MainMenu::scene(); });
 }
 void GameApp::startNumPlayersScene() {
-  show(NumPlayersScene::create());
+  showWhenReady(sceneWaiting_, Screen::Players, board(), [] { return NumPlayersScene::create(); });
 }
 void GameApp::startSettings() {
-  show(SettingsScene::create());
+  showWhenReady(sceneWaiting_, Screen::Settings, board(), [] { return SettingsScene::create(); });
 }
 void GameApp::startChangeBoardScene() {
-  show(ChangeBoardScene::create());
+  showWhenReady(sceneWaiting_, Screen::BoardChoice, board(),
+                [] { return ChangeBoardScene::create(); });
 }
 void GameApp::startPlayWithAI() {
-  show(ComputerMatchScene::create());
+  showWhenReady(sceneWaiting_, Screen::ComputerMatch, board(),
+                [] { return ComputerMatchScene::create(); });
 }
 void GameApp::startMultiAuto() {
-  show(PassAndPlayScene::create());
+  showWhenReady(sceneWaiting_, Screen::PassAndPlayMatch, board(),
+                [] { return PassAndPlayScene::create(); });
 }
 void GameApp::exitSettings() {
   showMainMenu();

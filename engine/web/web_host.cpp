@@ -166,6 +166,15 @@ EMSCRIPTEN_KEEPALIVE void crweb_redraw() {
   if (eng::Engine::exists()) eng::Engine::markDirty();
 }
 
+// Another group of pictures and sounds has been written into the asset
+// folder: the screens waiting for it are made.
+EMSCRIPTEN_KEEPALIVE void crweb_assets_arrived() {
+  if (auto* platform = eng::web::webPlatform()) {
+    platform->assetsArrived();
+    eng::Engine::markDirty();
+  }
+}
+
 // For the page's tests: frames drawn so far, and whether anything is still
 // moving. Reading them changes nothing.
 EMSCRIPTEN_KEEPALIVE double crweb_probe_frames() {

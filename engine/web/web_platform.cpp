@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/image_size.h"
 #include "engine/view_fit.h"
@@ -30,6 +31,8 @@ void crweb_music_pause();
 void crweb_music_resume();
 void crweb_vibrate(double milliseconds);
 void crweb_sync_files();
+int crweb_assets_present(const char* groups);
+void crweb_assets_want(const char* groups);
 }
 
 namespace eng {
@@ -182,6 +185,30 @@ void WebPlatform::openUrl(const std::string& url) {
 
 void WebPlatform::filesSaved() {
   crweb_sync_files();
+}
+
+void WebPlatform::whenAssetsPresent(const std::vector<std::string>& groups,
+                                    std::function<void()> ready) {
+  std::string list;
+  for (const std::string& g : groups) list += (list.empty() ? "" : ",") + g;
+  if (crweb_assets_present(list.c_str())) {
+    ready();
+    return;
+  }
+  waits_.push_back({list, std::move(ready)});
+  crweb_assets_want(list.c_str());
+}
+
+void WebPlatform::assetsArrived() {
+  // A wait that ends may start another (its screen asks for the next).
+  std::vector<Wait> waits = std::exchange(waits_, {});
+  for (Wait& w : waits) {
+    if (crweb_assets_present(w.groups.c_str())) {
+      w.ready();
+    } else {
+      waits_.push_back(std::move(w));
+    }
+  }
 }
 
 // --- drawing ----------------------------------------------------------------
