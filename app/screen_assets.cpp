@@ -12,12 +12,12 @@ std::vector<std::string> groupsFor(Screen screen, int board) {
       return {"title"};
     case Screen::Settings:
       // Its texts are pictures.
-      return {"title", "menus"};
+      return {"title", "settings"};
     case Screen::Players:
+      return {"title", "players", kTextGroup};
     case Screen::BoardChoice:
-      // The front-end screens share their backgrounds and buttons; these two
-      // have a line of text.
-      return {"title", "menus", kTextGroup};
+      // The players' screen's background too.
+      return {"title", "players", "boards", kTextGroup};
     case Screen::ComputerMatch:
     case Screen::PassAndPlayMatch: {
       const int shown = board >= 1 && board <= 6 ? board : 6;

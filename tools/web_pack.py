@@ -41,8 +41,8 @@ GAME_FILES = ["crossrace.js", "crossrace.wasm"]
 # first, the boards, the music last. The first one is fetched before the game
 # starts. "text" is the page's font, which the manifest does not list.
 FIRST_GROUP = "title"
-FETCH_ORDER = ["title", "sounds", "menus", "text", "match", "board6", "board1", "board2", "board3",
-               "board4", "board5", "music"]
+FETCH_ORDER = ["title", "players", "text", "sounds", "match", "board6", "settings", "boards", "board1",
+               "board2", "board3", "board4", "board5", "music"]
 # Groups the game never loads (the desktop's and the manifest's icons).
 NOT_FETCHED = {"icons"}
 FONT_PATH = "/fonts/page-font.ttf"

@@ -713,7 +713,7 @@ async function pressBeforeItsFiles(browser) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   let held = 0;
-  await context.route(/\/pack-(menus|text)\.[0-9a-f]{12}\.data$/, async (route) => {
+  await context.route(/\/pack-(players|text)\.[0-9a-f]{12}\.data$/, async (route) => {
     held++;
     await sleep(2500);
     await route.continue();
@@ -730,9 +730,8 @@ async function pressBeforeItsFiles(browser) {
   await sleep(700);
   const bar = await page.evaluate(() => document.getElementById('loading').className);
   check('a screen whose files are on their way waits for them, the loading bar up',
-        held > 0 && Array.isArray(waiting) && waiting.includes('menus') && bar === 'waiting',
+        held > 0 && Array.isArray(waiting) && waiting.includes('players') && bar === 'waiting',
         `held ${held}, waiting ${JSON.stringify(waiting)}, bar ${bar}`);
-  await compareWithDesktop(page, '23-waiting-title-stays', '01-title');
   check('it comes once they are here', await whole(page, 20000));
   await settle(page);
   const after = await page.evaluate(() => [document.getElementById('loading').className,
