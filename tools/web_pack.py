@@ -13,8 +13,8 @@ every other group after its first screen is drawn, or as soon as a screen
 asks for it.
 
 The second: --game holds the compiled game (crossrace.js, .wasm) and the
-packs; --sources the page's own files (host/web: index.html, page.js, sw.js,
-manifest.webmanifest). PAGE_DIR may already hold other files (the icons);
+packs; --sources the page's own files (host/web: index.html, early.js, which goes into it, page.js,
+sw.js, manifest.webmanifest). PAGE_DIR may already hold other files (the icons);
 they are part of the version and get their .gz too.
 
 The game, its data and page.js become NAME.<hash>.EXT, so a browser may keep
@@ -201,6 +201,7 @@ def main():
     index_src = read(os.path.join(a.sources, "index.html")).decode()
     sw_src = read(os.path.join(a.sources, "sw.js")).decode()
     manifest.update(digest(index_src.encode()).encode())
+    manifest.update(digest(read(os.path.join(a.sources, "early.js"))).encode())
     manifest.update(digest(sw_src.encode()).encode())
     version = manifest.hexdigest()[:HASH_DIGITS]
 
@@ -210,13 +211,8 @@ def main():
     # page.js and crossrace.js are still on their way, not once crossrace.js
     # has run.
     table = {"version": version, "files": {"crossrace.wasm": named["crossrace.wasm"]}, "packs": packs}
-    first = packs["groups"][packs["first"]]["file"]
-    early = (f"window.crossraceVersion = {json.dumps(table, sort_keys=True)};\n"
-             "window.crossraceEarly = {"
-             f"wasm: fetch({json.dumps(named['crossrace.wasm'])}, {{credentials: 'same-origin'}}), "
-             f"first: fetch({json.dumps(first)}, {{credentials: 'same-origin'}})}};\n"
-             "window.crossraceEarly.wasm.catch(function() {});\n"
-             "window.crossraceEarly.first.catch(function() {});")
+    early_src = read(os.path.join(a.sources, "early.js")).decode()
+    early = f"window.crossraceVersion = {json.dumps(table, sort_keys=True)};\n{early_src}"
     index = replace_once(index_src, r'<script src="page\.js"></script>',
                          f"<script>\n{early}\n</script>\n"
                          f'<script src="{named["page.js"]}"></script>', "page.js script")

@@ -100,6 +100,10 @@ class WebPlatform : public Platform {
   // The page has received another group: the waits it completes end.
   void assetsArrived();
   bool waitingForAssets() const { return !waits_.empty(); }
+  // While set, drawing draws nothing: each picture a frame would draw is
+  // named to the page instead, which decodes it first (a picture loaded but
+  // not shown yet, a button's pressed state, is decoded after the frame).
+  void setProbing(bool on) { probing_ = on; }
 
   void beginFrame(float width, float height) override;
   void fillRect(float x, float y, float w, float h, Colour colour) override;
@@ -117,6 +121,7 @@ class WebPlatform : public Platform {
   std::shared_ptr<web_detail::CopyStore> copies_;
   WebView view_;
   bool backgroundSeen_ = false;  // this frame's background has been drawn
+  bool probing_ = false;
   struct Wait {
     std::string groups;  // comma-separated, as the page's side takes them
     std::function<void()> ready;

@@ -13,6 +13,8 @@ mergeInto(LibraryManager.library, {
     imageHandles: {},  // file name -> handle
     assetDir: '/assets',
     decoding: 0,         // pictures asked for and still being decoded
+    undecoded: 0,        // pictures loaded and not decoded yet (or failing)
+    notStarted: [],      // pictures loaded whose decoding is not asked for yet
     redrawOwed: false,   // a picture became ready after the last drawn frame
     missedDraw: false,   // this frame skipped a picture still being decoded
     holdSince: null,     // when a frame was first held back for a picture
@@ -390,11 +392,16 @@ mergeInto(LibraryManager.library, {
 
     // Decodes a picture the game has asked for; once it is ready the game's
     // screen is drawn again, now with it.
-    decodePicture: function(picture, bytes) {
+    decodePicture: function(picture) {
+      if (picture.started) return;
+      picture.started = true;
+      var bytes = picture.bytes;
+      picture.bytes = null;
       var type = /\.png$/i.test(picture.name) ? 'image/png' : 'image/jpeg';
       CrWeb.decoding++;
       var finish = function() {
         CrWeb.decoding--;
+        CrWeb.undecoded--;
         CrWeb.redrawOwed = true;
         Module['_crweb_redraw']();
         CrWeb.schedule();
@@ -409,6 +416,31 @@ mergeInto(LibraryManager.library, {
             console.error('crossrace: cannot decode ' + picture.name + ': ' + e);
             finish();
           });
+    },
+
+    // The pictures a frame would draw, ahead of the others: a frame waits
+    // only for these.
+    wantPicture: function(picture) {
+      picture.wanted = true;
+      CrWeb.decodePicture(picture);
+    },
+
+    // A drawn frame shows every picture it needs: the ones loaded and not
+    // shown yet (pressed states, the die's other faces) are decoded now.
+    decodeRest: function() {
+      var rest = CrWeb.notStarted;
+      CrWeb.notStarted = [];
+      rest.forEach(CrWeb.decodePicture);
+    },
+
+    // Whether a picture a frame is to show is still being decoded.
+    neededDecoding: function() {
+      if (CrWeb.decoding === 0) return false;
+      for (var i = 1; i < CrWeb.objects.length; i++) {
+        var o = CrWeb.objects[i];
+        if (o && o.kind === 'image' && o.wanted && o.started && !o.bitmap && !o.failed) return true;
+      }
+      return false;
     },
 
     loadFont: function(file) {
@@ -638,11 +670,13 @@ mergeInto(LibraryManager.library, {
       CrWeb.frameRequested = true;
       requestAnimationFrame(function(now) {
         CrWeb.frameRequested = false;
-        // While a picture the game asked for is still being decoded, the
+        // While a picture the frame is to show is still being decoded, the
         // frame waits for it (the end of its decoding asks for the frame
         // again), for at most a quarter of a second: a screen is not shown
-        // half drawn, and the first one not without its pictures.
-        if (CrWeb.decoding > 0) {
+        // half drawn, and the first one not without its pictures. Which
+        // pictures it shows, a walk of the screen that draws nothing tells.
+        if (CrWeb.notStarted.length) Module['_crweb_probe_draw']();
+        if (CrWeb.neededDecoding()) {
           if (CrWeb.holdSince === null) CrWeb.holdSince = now;
           if (now - CrWeb.holdSince < 250) {
             CrWeb.schedule();
@@ -678,6 +712,7 @@ mergeInto(LibraryManager.library, {
         CrWeb.fetchMore();
       }
       if (CrWeb.frameMs.length < 200000) CrWeb.frameMs.push(ms);
+      if (CrWeb.notStarted.length) setTimeout(CrWeb.decodeRest, 0);
     },
 
     fitCanvas: function() {
@@ -844,7 +879,16 @@ mergeInto(LibraryManager.library, {
     } else {
       console.error('crossrace: the page names no pictures to fetch');
     }
-    Promise.all([CrWeb.loadFiles(data), first]).then(function() {
+    // The marks tell the page's benchmark where a start's time goes.
+    var mark = function(name) {
+      if (performance.mark) performance.mark(name);
+    };
+    mark('crossrace-prepare');
+    Promise.all([CrWeb.loadFiles(data).then(function() {
+      mark('crossrace-saved-files');
+    }), first.then(function() {
+      mark('crossrace-title-pictures');
+    })]).then(function() {
       Module['_crweb_ready']();
     });
   },
@@ -866,10 +910,14 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     // The handle is the game's at once; the pixels follow when decoded.
-    var picture = {kind: 'image', name: name, bitmap: null, failed: false};
+    // It is decoded when a frame is first to show it, or after the next
+    // drawn frame, whichever comes first.
+    var picture = {kind: 'image', name: name, bitmap: null, failed: false, bytes: bytes, started: false,
+                   wanted: false};
     var h = CrWeb.add(picture);
     CrWeb.imageHandles[name] = h;
-    CrWeb.decodePicture(picture, bytes);
+    CrWeb.undecoded++;
+    CrWeb.notStarted.push(picture);
     return h;
   },
 
@@ -962,7 +1010,10 @@ mergeInto(LibraryManager.library, {
       picture = obj.bitmap;
       if (!picture) {
         // Drawn again once decoded.
-        if (!obj.failed) CrWeb.missedDraw = true;
+        if (!obj.failed) {
+          CrWeb.missedDraw = true;
+          CrWeb.wantPicture(obj);
+        }
         return;
       }
     } else if (obj.kind === 'copy') {
@@ -1097,6 +1148,12 @@ mergeInto(LibraryManager.library, {
     }));
   },
 
+  crweb_want_picture__deps: ['$CrWeb'],
+  crweb_want_picture: function(h) {
+    var picture = CrWeb.get(h);
+    if (picture && picture.kind === 'image' && !picture.bitmap && !picture.failed) CrWeb.wantPicture(picture);
+  },
+
   crweb_sync_files__deps: ['$CrWeb'],
   crweb_sync_files: function() {
     CrWeb.syncFiles();
@@ -1124,13 +1181,13 @@ mergeInto(LibraryManager.library, {
       // is drawn again once it is ready).
       busy: function() {
         return Module['_crweb_probe_busy']() !== 0 || CrWeb.frameRequested ||
-            CrWeb.decoding > 0 || CrWeb.redrawOwed || CrWeb.waitingFor !== null;
+            CrWeb.undecoded > 0 || CrWeb.redrawOwed || CrWeb.waitingFor !== null;
       },
       // Every picture asked for so far is decoded and on the screen: what
       // the screen shows now is the whole of it.
       ready: function() {
         return CrWeb.started && CrWeb.firstFrameAt !== null && CrWeb.decoding === 0 &&
-            !CrWeb.redrawOwed && CrWeb.waitingFor === null;
+            CrWeb.undecoded === 0 && !CrWeb.redrawOwed && CrWeb.waitingFor === null;
       },
       // The groups of pictures and sounds here so far, and whether a change
       // of screen waits for some.

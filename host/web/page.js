@@ -15,39 +15,9 @@
     if (share !== undefined) fill.style.width = Math.round(share * 100) + '%';
   }
 
-  // The saved files' database, opened while the game itself downloads: the
-  // browser's storage takes a while to answer the first time. The game
-  // takes this connection when it is the one it needs, or opens its own.
-  var storage = null;
-  try {
-    storage = new Promise(function(resolve) {
-      // As the game's runtime lays it out (its IDBFS, version 21): one store
-      // of files by path, with an index of their times.
-      var req = indexedDB.open('/data', 21);
-      req.onupgradeneeded = function() {
-        var db = req.result;
-        var files = db.objectStoreNames.contains('FILE_DATA') ?
-            req.transaction.objectStore('FILE_DATA') :
-            db.createObjectStore('FILE_DATA');
-        if (!files.indexNames.contains('timestamp')) {
-          files.createIndex('timestamp', 'timestamp', {unique: false});
-        }
-      };
-      req.onsuccess = function() {
-        var db = req.result;
-        db.onversionchange = function() {
-          db.close();
-        };
-        resolve(db);
-      };
-      req.onerror = function(e) {
-        e.preventDefault();
-        resolve(null);
-      };
-    });
-  } catch (e) {
-    storage = null;
-  }
+  // The saved files' database, opened by the page's document already
+  // (early.js).
+  var storage = (window.crossraceEarly && window.crossraceEarly.storage) || null;
 
   // The files the game's loader fetches itself, by the content names the
   // build gave them (tools/web_pack.py writes the table into index.html).
