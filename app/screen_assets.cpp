@@ -38,8 +38,8 @@ std::vector<ManifestEntry> readManifest(std::istream& in) {
     std::istringstream fields(line);
     ManifestEntry e;
     std::string rest;
-    if (!(fields >> e.file >> e.width >> e.height >> e.group) || (fields >> rest) ||
-        e.width < 0 || e.height < 0) {
+    if (!(fields >> e.file >> e.width >> e.height >> e.group) || (fields >> rest) || e.width < 0 ||
+        e.height < 0) {
       throw std::runtime_error("manifest line " + std::to_string(number) + " is not " +
                                "\"file width height group\": " + line);
     }

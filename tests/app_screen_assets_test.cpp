@@ -81,8 +81,8 @@ TEST(ScreenAssets, ReadsWholeLinesAndRefusesDamagedOnes) {
   EXPECT_EQ(entries[1].group, "sounds");
 }
 
-const Screen kScreens[] = {Screen::Title,         Screen::Settings,     Screen::Players,
-                           Screen::BoardChoice,   Screen::ComputerMatch, Screen::PassAndPlayMatch};
+const Screen kScreens[] = {Screen::Title,       Screen::Settings,      Screen::Players,
+                           Screen::BoardChoice, Screen::ComputerMatch, Screen::PassAndPlayMatch};
 
 TEST(ScreenAssets, EveryGroupAScreenNeedsIsInTheManifest) {
   std::set<std::string> groups{kTextGroup};
@@ -169,8 +169,8 @@ std::function<void(GameDriver&)> pressing(const char* file) {
 const std::vector<std::vector<Step>> kWalks = {
     {
         {"the title", Screen::Title, 6, nullptr, showing<MainMenu>()},
-        {"the players for a match against the computer", Screen::Players, 6,
-         pressing("playAI.jpg"), showing<NumPlayersLayer>()},
+        {"the players for a match against the computer", Screen::Players, 6, pressing("playAI.jpg"),
+         showing<NumPlayersLayer>()},
         {"that match", Screen::ComputerMatch, 6, pressing("threeAI.png"),
          showing<ComputerMatchLayer>()},
         {"the boards", Screen::BoardChoice, 6, pressing("newBoard.png"),
@@ -185,12 +185,11 @@ const std::vector<std::vector<Step>> kWalks = {
     },
     {
         {"the title", Screen::Title, 6, nullptr, showing<MainMenu>()},
-        {"the players for a pass-and-play match", Screen::Players, 6,
-         pressing("multiAuto.jpg"), showing<NumPlayersLayer>()},
+        {"the players for a pass-and-play match", Screen::Players, 6, pressing("multiAuto.jpg"),
+         showing<NumPlayersLayer>()},
         {"that match", Screen::PassAndPlayMatch, 6, pressing("fourMulti.png"),
          showing<PassAndPlayLayer>()},
-        {"its new game", Screen::Players, 6, pressing("newGame.png"),
-         showing<NumPlayersLayer>()},
+        {"its new game", Screen::Players, 6, pressing("newGame.png"), showing<NumPlayersLayer>()},
         {"the match again", Screen::PassAndPlayMatch, 6, pressing("twoMulti.png"),
          showing<PassAndPlayLayer>()},
         {"the boards", Screen::BoardChoice, 6, pressing("newBoard.png"),

@@ -679,7 +679,8 @@ async function throttledFirstVisit(browser) {
   await page.goto(`${baseUrl}?seed=${seed}`, {waitUntil: 'commit'});
   const titled = await firstTitle(page);
   const [origin, firstAt, groups] = await page.evaluate(() =>
-      [performance.timeOrigin, window.crossraceProbe.firstFrameAt(), window.crossraceProbe.groups()]);
+      [performance.timeOrigin, window.crossraceProbe.firstFrameAt(),
+       window.crossraceProbe.groups ? window.crossraceProbe.groups() : []]);
   await sleep(200);
   const before = sizes.filter((r) => r.start <= origin + firstAt);
   const bytes = before.reduce((a, r) => a + r.body, 0);
@@ -726,7 +727,7 @@ async function pressBeforeItsFiles(browser) {
   await sleep(150);
   await tap(page, ...at.titleComputer);
   await tap(page, ...at.titlePassAndPlay);
-  const waiting = await page.evaluate(() => window.crossraceProbe.waiting());
+  const waiting = await page.evaluate(() => window.crossraceProbe.waiting ? window.crossraceProbe.waiting() : null);
   await sleep(700);
   const bar = await page.evaluate(() => document.getElementById('loading').className);
   check('a screen whose files are on their way waits for them, the loading bar up',
@@ -768,7 +769,7 @@ async function interruptedFirstVisit(browser) {
   }
   const state = await page.evaluate(() => {
     const p = window.crossraceProbe;
-    return p ? {game: true, ready: p.ready(), groups: p.groups().length} : {game: false};
+    return p ? {game: true, ready: p.ready(), groups: p.groups ? p.groups().length : 0} : {game: false};
   }).catch(() => ({game: false}));
   let wholeGame = false;
   if (state.game) wholeGame = await whole(page, 10000);
@@ -785,7 +786,7 @@ async function interruptedFirstVisit(browser) {
   await firstTitle(page, 20000);
   await tap(page, ...at.titleComputer);
   check('once back online the visit is kept whole, and offline every screen comes',
-        copied && await whole(page, 10000) && (await page.evaluate(() => window.crossraceProbe.groups().length)) > 10);
+        copied && await whole(page, 10000) && (await page.evaluate(() => window.crossraceProbe.groups ? window.crossraceProbe.groups().length : 0)) > 10);
   await context.close();
 }
 
