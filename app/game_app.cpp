@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/screen_assets.h"
 #include "engine/engine.h"
 #include "match/computer_match_scene.h"
 #include "match/pass_and_play_scene.h"
@@ -38,6 +39,19 @@ const std::filesystem::path& dataDir() {
 template <class SceneT>
 void show(const std::shared_ptr<SceneT>& scene) {
   if (scene) director().replaceScene(scene);
+}
+
+// Every change of scene: the screen is made once the platform has its files,
+// so it never shows with pictures missing. Until then the shown screen stays,
+// and a press on it starts no second change.
+template <class Make>
+void showWhenReady(bool& waiting, Screen screen, int board, Make make) {
+  if (waiting) return;
+  waiting = true;
+  platform().whenAssetsPresent(groupsFor(screen, board), [&waiting, make] {
+    waiting = false;
+    show(make());
+  });
 }
 }  // namespace
 
@@ -169,9 +183,12 @@ bool GameApp::readMatch(Mode mode) {
 
 void GameApp::navigate(const Navigation& request) {
   using To = Navigation::To;
+  // A press made while a change of scene waits belongs to the screen that is
+  // leaving.
+  if (sceneWaiting_) return;
   switch (request.to) {
     case To::Title:
-      show(MainMenu::scene());
+      showWhenReady(sceneWaiting_, Screen::Title, board(), [] { return MainMenu::scene(); });
       return;
     case To::Play:
       // A mode with a match goes straight to it; one without asks for the
@@ -182,18 +199,22 @@ void GameApp::navigate(const Navigation& request) {
       }
       store_.fromMain = true;
       store_.fromPlayOption = request.mode;
-      show(NumPlayersScene::create());
+      showWhenReady(sceneWaiting_, Screen::Players, board(),
+                    [] { return NumPlayersScene::create(); });
       return;
     case To::Settings:
-      show(SettingsScene::create());
+      showWhenReady(sceneWaiting_, Screen::Settings, board(),
+                    [] { return SettingsScene::create(); });
       return;
     case To::NewGame:
       store_.fromPlayOption = request.mode;
-      show(NumPlayersScene::create());
+      showWhenReady(sceneWaiting_, Screen::Players, board(),
+                    [] { return NumPlayersScene::create(); });
       return;
     case To::NewBoard:
       store_.fromPlayOption = request.mode;
-      show(ChangeBoardScene::create());
+      showWhenReady(sceneWaiting_, Screen::BoardChoice, board(),
+                    [] { return ChangeBoardScene::create(); });
       return;
     case To::PlayersChosen:
       store_.fromMain = false;
@@ -221,9 +242,11 @@ void GameApp::navigate(const Navigation& request) {
 
 void GameApp::startMatch(Mode mode) {
   if (mode == Mode::Computer) {
-    show(ComputerMatchScene::create());
+    showWhenReady(sceneWaiting_, Screen::ComputerMatch, board(),
+                  [] { return ComputerMatchScene::create(); });
   } else {
-    show(PassAndPlayScene::create());
+    showWhenReady(sceneWaiting_, Screen::PassAndPlayMatch, board(),
+                  [] { return PassAndPlayScene::create(); });
   }
 }
 
@@ -233,7 +256,7 @@ void GameApp::exitNumPlayersScene(bool back) {
   if (store_.fromMain) {
     store_.fromMain = false;
     store_.fromPlayOption.reset();
-    show(MainMenu::scene());
+    showWhenReady(sceneWaiting_, Screen::Title, board(), [] { return MainMenu::scene(); });
     return;
   }
   const std::optional<Mode> mode = choosingPlayersFor();

@@ -59,6 +59,10 @@ class GameApp : public eng::Application, public AppServices {
   void exitChangeBoard();
 
   GameStore store_;
+  // A change of scene is waiting for its screen's files (on the page they
+  // may still be on their way): the screen shown stays, and no other change
+  // starts until it is made.
+  bool sceneWaiting_ = false;
 };
 
 }  // namespace crossrace

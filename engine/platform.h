@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/point.h"
 #include "engine/view_fit.h"
@@ -57,6 +59,15 @@ class Platform {
   // files live in memory until copied elsewhere (a browser's) copies them
   // now; one writing straight to disk has nothing to do.
   virtual void filesSaved() {}
+  // Runs `ready` once every file of the named asset groups (the groups of
+  // assets/manifest.txt) can be loaded. A backend that has them all from the
+  // start runs it at once; one that fetches them (the page) runs it later,
+  // from its own loop, once they have arrived, and meanwhile plays on.
+  virtual void whenAssetsPresent(const std::vector<std::string>& groups,
+                                 std::function<void()> ready) {
+    (void)groups;
+    ready();
+  }
 
   // Drawing, in drawing coordinates (origin bottom left, y up) of a surface
   // of the given size. A backend without a screen may ignore all of it.

@@ -96,17 +96,26 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DCROSSRACE_SDL=OFF -DCROSSRACE_JNI=OFF -DCROSSRACE_BENCH=OFF
 fi
 # Only the page: the suites and tools have builds of their own.
-cmake --build "$build" --target crossrace_web_page -j"$(nproc)"
+# CROSSRACE_JOBS caps the parallel jobs (a shared machine); all cores when unset.
+cmake --build "$build" --target crossrace_web_page -j"${CROSSRACE_JOBS:-$(nproc)}"
 
 page=$build/page
 echo "web.sh: the page is in $page"
-total=0
-for f in "$page"/crossrace.*.wasm "$page"/crossrace.*.js "$page"/crossrace.*.data "$page"/index.html "$page"/page.*.js; do
+# What a first visit fetches before the title is drawn: the document, the
+# scripts, the game's code and the title's pictures; then the rest.
+first=0
+for f in "$page"/index.html "$page"/page.*.js "$page"/crossrace.*.js "$page"/crossrace.*.wasm "$page"/pack-title.*.data; do
   bytes=$(wc -c <"$f.gz")
-  total=$((total + bytes))
-  printf '  %-28s %8d bytes gzip'"'"'d\n' "${f##*/}" "$bytes"
+  first=$((first + bytes))
+  printf '  %-32s %8d bytes gzip'"'"'d\n' "${f##*/}" "$bytes"
 done
-printf '  %-28s %8d bytes gzip'"'"'d\n' "first download" "$total"
+printf '  %-32s %8d bytes gzip'"'"'d\n' "before the title" "$first"
+rest=0
+for f in "$page"/pack-*.data; do
+  case ${f##*/} in pack-title.*) continue ;; esac
+  rest=$((rest + $(wc -c <"$f.gz")))
+done
+printf '  %-32s %8d bytes gzip'"'"'d\n' "after it, the other packs" "$rest"
 
 if [ $test = 1 ]; then
   exec "$repo/tests/web/run_e2e.sh" "$page"

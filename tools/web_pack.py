@@ -3,12 +3,19 @@
 fills in the version the offline worker keeps, and writes a gzip'd copy
 beside every file.
 
+    tools/web_pack.py --packs --manifest FILE --assets DIR --font FILE --game DIR
     tools/web_pack.py --game DIR --sources DIR --out PAGE_DIR
 
---game holds the compiled game (crossrace.js, .wasm, .data); --sources the
-page's own files (host/web: index.html, page.js, sw.js, manifest.webmanifest).
-PAGE_DIR may already hold other files (the icons); they are part of the
-version and get their .gz too.
+The first form gathers the game's pictures, sounds and the page's font into
+one file per group of assets/manifest.txt (GROUP.pack in --game, listed in
+packs.json there): the page fetches the title's group before it starts and
+every other group after its first screen is drawn, or as soon as a screen
+asks for it.
+
+The second: --game holds the compiled game (crossrace.js, .wasm) and the
+packs; --sources the page's own files (host/web: index.html, early.js, which goes into it, page.js,
+sw.js, manifest.webmanifest). PAGE_DIR may already hold other files (the icons);
+they are part of the version and get their .gz too.
 
 The game, its data and page.js become NAME.<hash>.EXT, so a browser may keep
 them for good (the server marks them immutable) and a new build is new
@@ -28,7 +35,17 @@ import re
 import sys
 
 # What is named by its contents, from where.
-GAME_FILES = ["crossrace.js", "crossrace.wasm", "crossrace.data"]
+GAME_FILES = ["crossrace.js", "crossrace.wasm"]
+# The groups in the order they are fetched once the title is drawn (a screen
+# that asks for one first puts it ahead): what the title's buttons lead to
+# first, the boards, the music last. The first one is fetched before the game
+# starts. "text" is the page's font, which the manifest does not list.
+FIRST_GROUP = "title"
+FETCH_ORDER = ["title", "players", "text", "sounds", "match", "board6", "settings", "boards", "board1",
+               "board2", "board3", "board4", "board5", "music"]
+# Groups the game never loads (the desktop's and the manifest's icons).
+NOT_FETCHED = {"icons"}
+FONT_PATH = "/fonts/page-font.ttf"
 SOURCE_NAMED = ["page.js"]
 SOURCE_PLAIN = ["manifest.webmanifest"]
 # A content name: NAME.<12 hex digits>.EXT (tools/web_serve.py marks these
@@ -78,12 +95,67 @@ def read(path):
         return f.read()
 
 
+def read_manifest(path):
+    """(file, group) for every line of assets/manifest.txt, in its order."""
+    entries = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            fields = line.split()
+            if not fields:
+                continue
+            if len(fields) != 4 or not fields[1].isdigit() or not fields[2].isdigit():
+                sys.exit(f"web_pack: {path}:{number} is not 'file width height group'")
+            entries.append((fields[0], fields[3]))
+    return entries
+
+
+def make_packs(a):
+    """One file per group: its files' bytes one after another, and their
+    names and sizes in packs.json, in the order they are fetched."""
+    groups = {}
+    for name, group in read_manifest(a.manifest):
+        if group in NOT_FETCHED:
+            continue
+        if "/" in name:
+            sys.exit(f"web_pack: {name}: the game loads plain names from its assets folder")
+        groups.setdefault(group, []).append((f"/assets/{name}", os.path.join(a.assets, name)))
+    if "text" in groups:
+        sys.exit("web_pack: the manifest may not use the group 'text' (the page's font)")
+    groups["text"] = [(FONT_PATH, a.font)]
+    unknown = sorted(set(groups) - set(FETCH_ORDER))
+    if unknown:
+        sys.exit(f"web_pack: groups with no place in FETCH_ORDER: {' '.join(unknown)}")
+    table = {"first": FIRST_GROUP, "order": [g for g in FETCH_ORDER if g in groups], "groups": {}}
+    for group in table["order"]:
+        blob = bytearray()
+        entries = []
+        for target, source in groups[group]:
+            data = read(source)
+            entries.append([target, len(data)])
+            blob += data
+        write(os.path.join(a.game, f"{group}.pack"), bytes(blob))
+        table["groups"][group] = {"file": f"{group}.pack", "entries": entries}
+    write(os.path.join(a.game, "packs.json"), json.dumps(table, indent=1, sort_keys=True).encode())
+    print(f"web_pack: {len(table['order'])} packs in {a.game}")
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--game", required=True)
-    p.add_argument("--sources", required=True)
-    p.add_argument("--out", required=True)
+    p.add_argument("--packs", action="store_true")
+    p.add_argument("--manifest")
+    p.add_argument("--assets")
+    p.add_argument("--font")
+    p.add_argument("--sources")
+    p.add_argument("--out")
     a = p.parse_args()
+    if a.packs:
+        if not (a.manifest and a.assets and a.font):
+            p.error("--packs needs --manifest, --assets and --font")
+        make_packs(a)
+        return
+    if not (a.sources and a.out):
+        p.error("--sources and --out are needed")
     out = a.out
     os.makedirs(out, exist_ok=True)
 
@@ -93,6 +165,12 @@ def main():
         data = read(os.path.join(a.game, name))
         named[name] = content_name(name, data)
         contents[named[name]] = data
+    packs = json.loads(read(os.path.join(a.game, "packs.json")))
+    for group in packs["order"]:
+        info = packs["groups"][group]
+        data = read(os.path.join(a.game, info["file"]))
+        info["file"] = content_name(f"pack-{group}.data", data)
+        contents[info["file"]] = data
     for name in SOURCE_NAMED:
         data = read(os.path.join(a.sources, name))
         named[name] = content_name(name, data)
@@ -112,7 +190,7 @@ def main():
             # Named files of other versions, and their plain names (left by a
             # build of the folder before its files were named).
             if (rel.endswith(".tmp") or (CONTENT_NAME.match(base) and base not in contents) or
-                    base in GAME_FILES + SOURCE_NAMED):
+                    base in GAME_FILES + SOURCE_NAMED + ["crossrace.data"]):
                 stale.append(path)
             elif not rel.endswith(".gz") and rel not in contents and rel not in generated:
                 contents[rel] = read(path)
@@ -123,21 +201,27 @@ def main():
     index_src = read(os.path.join(a.sources, "index.html")).decode()
     sw_src = read(os.path.join(a.sources, "sw.js")).decode()
     manifest.update(digest(index_src.encode()).encode())
+    manifest.update(digest(read(os.path.join(a.sources, "early.js"))).encode())
     manifest.update(digest(sw_src.encode()).encode())
     version = manifest.hexdigest()[:HASH_DIGITS]
 
     # The page's document: the scripts by their content names, and the table
     # the page hands the game's loader for the files it fetches itself.
-    table = {"version": version, "files": {n: named[n] for n in ("crossrace.wasm", "crossrace.data")}}
+    # The game's code and the title's pictures are asked for right here, while
+    # page.js and crossrace.js are still on their way, not once crossrace.js
+    # has run.
+    table = {"version": version, "files": {"crossrace.wasm": named["crossrace.wasm"]}, "packs": packs}
+    early_src = read(os.path.join(a.sources, "early.js")).decode()
+    early = f"window.crossraceVersion = {json.dumps(table, sort_keys=True)};\n{early_src}"
     index = replace_once(index_src, r'<script src="page\.js"></script>',
-                         f"<script>window.crossraceVersion = {json.dumps(table, sort_keys=True)};</script>\n"
+                         f"<script>\n{early}\n</script>\n"
                          f'<script src="{named["page.js"]}"></script>', "page.js script")
     index = replace_once(index, r'<script async src="crossrace\.js"></script>',
                          f'<script async src="{named["crossrace.js"]}"></script>', "crossrace.js script")
 
     # The worker: this version, and what it keeps besides the document.
-    keep = [named["page.js"], named["crossrace.js"], named["crossrace.wasm"], named["crossrace.data"],
-            "manifest.webmanifest"] + (["icons/crossrace-64.png"] if "icons/crossrace-64.png" in contents else [])
+    keep = [named["page.js"], named["crossrace.js"], named["crossrace.wasm"]] + \
+        [packs["groups"][g]["file"] for g in packs["order"]] + ["manifest.webmanifest"] + (["icons/crossrace-64.png"] if "icons/crossrace-64.png" in contents else [])
     sw = replace_once(sw_src, r"var VERSION = [^\n]*;", f"var VERSION = '{version}';", "VERSION line in sw.js")
     sw = replace_once(sw, r"var FILES = [^\n]*;", f"var FILES = {json.dumps(keep)};", "FILES line in sw.js")
 

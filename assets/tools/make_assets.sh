@@ -49,7 +49,7 @@ if [ "$only" = icons ]; then
   # The other pictures and the sounds keep their lines as they are.
   {
     grep -v '^icons/' "$assets/manifest.txt" || true
-    cat "$work/icons/icons.txt"
+    sed 's/$/ icons/' "$work/icons/icons.txt"
   } | LC_ALL=C sort >"$work/manifest.txt"
   mv "$work/manifest.txt" "$assets/manifest.txt"
   echo "make_assets: $(wc -l <"$work/icons/icons.txt") icon sizes, $(wc -l <"$assets/manifest.txt") files listed in manifest.txt"
@@ -61,11 +61,17 @@ sh "$tools/make_sounds.sh" "$assets" "$work/sounds"
 
 # One line per file: pictures with their pixel size (the icons by their path
 # below assets/), sounds with 0 0.
+# Each keeps the group the manifest gave it (the files the page fetches
+# together, app/screen_assets.h); a new file needs one written in by hand.
 {
   cat "$work/pictures/pictures.txt" "$work/icons/icons.txt"
   for sound in dice.mp3 tokenMove.mp3 tokenCut.mp3 piano.mp3; do
     echo "$sound 0 0"
   done
-} | LC_ALL=C sort >"$assets/manifest.txt"
+} | awk 'NR == FNR { group[$1] = $4; next }
+         { g = group[$1]; if (g == "") { print "make_assets: no group for " $1 > "/dev/stderr"; bad = 1 }
+           print $1, $2, $3, g }
+         END { exit bad }' "$assets/manifest.txt" - | LC_ALL=C sort >"$work/manifest.txt"
+mv "$work/manifest.txt" "$assets/manifest.txt"
 
 echo "make_assets: $(wc -l <"$assets/manifest.txt") files listed in manifest.txt"

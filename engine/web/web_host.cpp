@@ -166,6 +166,27 @@ EMSCRIPTEN_KEEPALIVE void crweb_redraw() {
   if (eng::Engine::exists()) eng::Engine::markDirty();
 }
 
+// Another group of pictures and sounds has been written into the asset
+// folder: the screens waiting for it are made.
+EMSCRIPTEN_KEEPALIVE void crweb_assets_arrived() {
+  if (auto* platform = eng::web::webPlatform()) {
+    platform->assetsArrived();
+    eng::Engine::markDirty();
+  }
+}
+
+// Walks the running scene as the next frame will, drawing nothing: the page
+// learns which pictures it shows, to decode those before the others.
+EMSCRIPTEN_KEEPALIVE void crweb_probe_draw() {
+  auto* platform = eng::web::webPlatform();
+  if (!platform) return;
+  eng::Scene* scene = eng::Engine::get().director().getRunningScene();
+  if (!scene) return;
+  platform->setProbing(true);
+  scene->visit(*platform, eng::WorldTransform{});
+  platform->setProbing(false);
+}
+
 // For the page's tests: frames drawn so far, and whether anything is still
 // moving. Reading them changes nothing.
 EMSCRIPTEN_KEEPALIVE double crweb_probe_frames() {

@@ -13,10 +13,12 @@ struct PageOptions {
 };
 
 // Gets the page ready for the game: loads the saved files from the browser's
-// storage into the data folder and loads the font. `ready` runs once both
-// have finished, whatever failed on the way. Pictures and sounds are decoded
-// later, each when the game first asks for it (a missing sound is silence, as
-// on the desktop).
+// storage into the data folder and the title's group of pictures into the
+// asset folder. `ready` runs once both have finished (the storage failing
+// does not stop it). The other groups, the font among them, follow once the
+// title is drawn; pictures and sounds are decoded each when the game first
+// asks for it (a sound not there yet is silence, as on the desktop without
+// one).
 void preparePage(const PageOptions& options, std::function<void()> ready);
 
 struct PageCallbacks {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/image_size.h"
 #include "engine/view_fit.h"
@@ -30,6 +31,9 @@ void crweb_music_pause();
 void crweb_music_resume();
 void crweb_vibrate(double milliseconds);
 void crweb_sync_files();
+int crweb_assets_present(const char* groups);
+void crweb_want_picture(int handle);
+void crweb_assets_want(const char* groups);
 }
 
 namespace eng {
@@ -184,6 +188,30 @@ void WebPlatform::filesSaved() {
   crweb_sync_files();
 }
 
+void WebPlatform::whenAssetsPresent(const std::vector<std::string>& groups,
+                                    std::function<void()> ready) {
+  std::string list;
+  for (const std::string& g : groups) list += (list.empty() ? "" : ",") + g;
+  if (crweb_assets_present(list.c_str())) {
+    ready();
+    return;
+  }
+  waits_.push_back({list, std::move(ready)});
+  crweb_assets_want(list.c_str());
+}
+
+void WebPlatform::assetsArrived() {
+  // A wait that ends may start another (its screen asks for the next).
+  std::vector<Wait> waits = std::exchange(waits_, {});
+  for (Wait& w : waits) {
+    if (crweb_assets_present(w.groups.c_str())) {
+      w.ready();
+    } else {
+      waits_.push_back(std::move(w));
+    }
+  }
+}
+
 // --- drawing ----------------------------------------------------------------
 
 void WebPlatform::setCanvasSize(float width, float height) {
@@ -201,7 +229,7 @@ void WebPlatform::beginFrame(float width, float height) {
 }
 
 void WebPlatform::fillRect(float x, float y, float w, float h, Colour colour) {
-  if (colour.a == 0) return;
+  if (colour.a == 0 || probing_) return;
   // The same whole surface pixels as the desktop, then scaled to the canvas.
   int x0 = roundToInt(std::min(x, x + w)), x1 = roundToInt(std::max(x, x + w));
   int top = roundToInt(view_.surfaceHeight - std::max(y, y + h));
@@ -216,6 +244,10 @@ void WebPlatform::fillRect(float x, float y, float w, float h, Colour colour) {
 void WebPlatform::drawTexture(const Texture& texture, float cx, float cy, float w, float h) {
   const auto* web = dynamic_cast<const WebTexture*>(&texture);
   if (!web || !web->source() || web->width() <= 0 || web->height() <= 0) return;
+  if (probing_) {
+    if (!web->label()) crweb_want_picture(web->source());
+    return;
+  }
   // The drawn size decides the pixel size alone, so a picture that moves
   // keeps one size (and one stretched copy); the corner is then rounded.
   int wi = roundToInt(std::fabs(w)), hi = roundToInt(std::fabs(h));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform.h"
 #include "engine/scaled_copy_cache.h"
@@ -92,6 +93,17 @@ class WebPlatform : public Platform {
   void vibrate(std::int64_t milliseconds) override;
   void openUrl(const std::string& url) override;
   void filesSaved() override;
+  // The page fetches the pictures and sounds a group at a time: a screen
+  // whose groups are not all there yet waits, and they are fetched first.
+  void whenAssetsPresent(const std::vector<std::string>& groups,
+                         std::function<void()> ready) override;
+  // The page has received another group: the waits it completes end.
+  void assetsArrived();
+  bool waitingForAssets() const { return !waits_.empty(); }
+  // While set, drawing draws nothing: each picture a frame would draw is
+  // named to the page instead, which decodes it first (a picture loaded but
+  // not shown yet, a button's pressed state, is decoded after the frame).
+  void setProbing(bool on) { probing_ = on; }
 
   void beginFrame(float width, float height) override;
   void fillRect(float x, float y, float w, float h, Colour colour) override;
@@ -109,6 +121,12 @@ class WebPlatform : public Platform {
   std::shared_ptr<web_detail::CopyStore> copies_;
   WebView view_;
   bool backgroundSeen_ = false;  // this frame's background has been drawn
+  bool probing_ = false;
+  struct Wait {
+    std::string groups;  // comma-separated, as the page's side takes them
+    std::function<void()> ready;
+  };
+  std::vector<Wait> waits_;
 };
 
 }  // namespace eng

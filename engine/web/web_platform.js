@@ -13,6 +13,8 @@ mergeInto(LibraryManager.library, {
     imageHandles: {},  // file name -> handle
     assetDir: '/assets',
     decoding: 0,         // pictures asked for and still being decoded
+    undecoded: 0,        // pictures loaded and not decoded yet (or failing)
+    notStarted: [],      // pictures loaded whose decoding is not asked for yet
     redrawOwed: false,   // a picture became ready after the last drawn frame
     missedDraw: false,   // this frame skipped a picture still being decoded
     holdSince: null,     // when a frame was first held back for a picture
@@ -41,6 +43,18 @@ mergeInto(LibraryManager.library, {
     gestureSeen: false,
     started: false,
     firstFrameAt: null,  // performance.now() after the first drawn frame
+    // The pictures, sounds and font come in packs, one per group of the
+    // asset manifest (tools/web_pack.py): the title's before the game
+    // starts, the rest after its first frame, a group a screen waits for
+    // ahead of the others.
+    packs: null,         // {first, order, groups: {name: {file, entries}}}
+    groupState: {},      // group -> 'fetching' | 'present'
+    fontFile: '',
+    fetching: 0,         // background fetches under way
+    waitingFor: null,    // the groups a change of screen waits for, or null
+    waitSince: 0,
+    waitShown: false,    // the loading bar is up for it
+    allArrived: false,   // every group is here
     frameMs: [],         // each drawn frame's work, ms
 
     add: function(obj) {
@@ -378,11 +392,16 @@ mergeInto(LibraryManager.library, {
 
     // Decodes a picture the game has asked for; once it is ready the game's
     // screen is drawn again, now with it.
-    decodePicture: function(picture, bytes) {
+    decodePicture: function(picture) {
+      if (picture.started) return;
+      picture.started = true;
+      var bytes = picture.bytes;
+      picture.bytes = null;
       var type = /\.png$/i.test(picture.name) ? 'image/png' : 'image/jpeg';
       CrWeb.decoding++;
       var finish = function() {
         CrWeb.decoding--;
+        CrWeb.undecoded--;
         CrWeb.redrawOwed = true;
         Module['_crweb_redraw']();
         CrWeb.schedule();
@@ -397,6 +416,31 @@ mergeInto(LibraryManager.library, {
             console.error('crossrace: cannot decode ' + picture.name + ': ' + e);
             finish();
           });
+    },
+
+    // The pictures a frame would draw, ahead of the others: a frame waits
+    // only for these.
+    wantPicture: function(picture) {
+      picture.wanted = true;
+      CrWeb.decodePicture(picture);
+    },
+
+    // A drawn frame shows every picture it needs: the ones loaded and not
+    // shown yet (pressed states, the die's other faces) are decoded now.
+    decodeRest: function() {
+      var rest = CrWeb.notStarted;
+      CrWeb.notStarted = [];
+      rest.forEach(CrWeb.decodePicture);
+    },
+
+    // Whether a picture a frame is to show is still being decoded.
+    neededDecoding: function() {
+      if (CrWeb.decoding === 0) return false;
+      for (var i = 1; i < CrWeb.objects.length; i++) {
+        var o = CrWeb.objects[i];
+        if (o && o.kind === 'image' && o.wanted && o.started && !o.bitmap && !o.failed) return true;
+      }
+      return false;
     },
 
     loadFont: function(file) {
@@ -415,6 +459,131 @@ mergeInto(LibraryManager.library, {
       }, function(e) {
         console.error('crossrace: the font could not be loaded: ' + e);
       });
+    },
+
+    // --- the packs of pictures, sounds and font -----------------------------
+
+    groupPresent: function(name) {
+      return CrWeb.groupState[name] === 'present';
+    },
+
+    allPresent: function(list) {
+      return list.every(CrWeb.groupPresent);
+    },
+
+    // Writes a pack's files where the game reads them; a path the table
+    // names outside the asset and font folders is passed over.
+    unpack: function(group, bytes) {
+      var info = CrWeb.packs.groups[group];
+      var at = 0;
+      var font = false;
+      info.entries.forEach(function(entry) {
+        var target = entry[0], size = entry[1];
+        var m = /^\/(assets|fonts)\/([^\/]+)$/.exec(target);
+        if (m && CrWeb.plain(m[2]) && at + size <= bytes.length) {
+          var dir = m[1] === 'assets' ? CrWeb.assetDir : '/fonts';
+          FS.writeFile(dir + '/' + m[2], bytes.subarray(at, at + size));
+          if (dir + '/' + m[2] === CrWeb.fontFile) font = true;
+        }
+        at += size;
+      });
+      return font ? CrWeb.loadFont(CrWeb.fontFile) : Promise.resolve();
+    },
+
+    // Fetches one group (with the response already asked for, when given);
+    // one that fails is asked for again a little later.
+    fetchGroup: function(group, early) {
+      if (CrWeb.groupState[group]) return Promise.resolve();
+      var info = CrWeb.packs && CrWeb.packs.groups[group];
+      if (!info) return Promise.resolve();
+      CrWeb.groupState[group] = 'fetching';
+      var response = early || fetch(info.file, {credentials: 'same-origin'});
+      return response.then(function(r) {
+        if (!r.ok) throw new Error(info.file + ': ' + r.status);
+        return r.arrayBuffer();
+      }).then(function(buffer) {
+        return CrWeb.unpack(group, new Uint8Array(buffer));
+      }).then(function() {
+        CrWeb.groupState[group] = 'present';
+        CrWeb.arrived(group);
+      }, function(e) {
+        delete CrWeb.groupState[group];
+        console.warn('crossrace: ' + group + ' could not be fetched (' + e + '); trying again');
+        return new Promise(function(resolve) {
+          setTimeout(resolve, 1500);
+        }).then(function() {
+          return CrWeb.fetchGroup(group);
+        });
+      });
+    },
+
+    // A group has arrived: the sounds waiting for it are decoded, the screen
+    // waiting for it is made, and the next group is fetched.
+    arrived: function(group) {
+      if (!CrWeb.started) return;
+      if (CrWeb.audio) {
+        var wanted = CrWeb.wantedSounds;
+        CrWeb.wantedSounds = {};
+        Object.keys(wanted).forEach(CrWeb.decodeSound);
+      }
+      Module['_crweb_assets_arrived']();
+      CrWeb.updateWait();
+      CrWeb.schedule();
+      CrWeb.fetchMore();
+    },
+
+    // Two groups at a time in the background, in the table's order, once the
+    // first screen is up; once every group is there the page is told (its
+    // offline copy is made then, from what the browser holds already).
+    fetchMore: function() {
+      if (CrWeb.firstFrameAt === null || !CrWeb.packs) return;
+      var order = CrWeb.packs.order;
+      var left = order.filter(function(g) {
+        return !CrWeb.groupState[g];
+      });
+      if (!left.length && CrWeb.allPresent(order)) {
+        if (!CrWeb.allArrived) {
+          CrWeb.allArrived = true;
+          window.dispatchEvent(new Event('crossrace-all-files'));
+        }
+        return;
+      }
+      while (CrWeb.fetching < 2 && left.length) {
+        CrWeb.fetching++;
+        CrWeb.fetchGroup(left.shift()).then(function() {
+          CrWeb.fetching--;
+          CrWeb.fetchMore();
+        });
+      }
+    },
+
+    // A change of screen waits for these groups: they are fetched now,
+    // whatever else is under way. When it takes long the page shows its
+    // loading bar until they are there.
+    want: function(list) {
+      CrWeb.waitingFor = list;
+      CrWeb.waitSince = performance.now();
+      list.forEach(function(g) {
+        CrWeb.fetchGroup(g);
+      });
+      setTimeout(CrWeb.updateWait, 300);
+    },
+
+    updateWait: function() {
+      var list = CrWeb.waitingFor;
+      if (!list) return;
+      if (CrWeb.allPresent(list)) {
+        CrWeb.waitingFor = null;
+        if (CrWeb.waitShown) {
+          CrWeb.waitShown = false;
+          window.dispatchEvent(new Event('crossrace-files-here'));
+        }
+        return;
+      }
+      if (performance.now() - CrWeb.waitSince < 290) return;
+      CrWeb.waitShown = true;
+      var have = list.filter(CrWeb.groupPresent).length;
+      window.dispatchEvent(new CustomEvent('crossrace-files-wait', {detail: {share: have / list.length}}));
     },
 
     // The page's sound: made on the first touch or key, or once the first
@@ -442,14 +611,19 @@ mergeInto(LibraryManager.library, {
         return;
       }
       if (CrWeb.soundJobs[name]) return;
-      CrWeb.soundJobs[name] = true;
       var bytes;
       try {
         bytes = FS.readFile(CrWeb.assetDir + '/' + name);
       } catch (e) {
-        console.error('crossrace: no sound ' + name);
+        // Its group is still on its way: decoded once it is here.
+        if (!CrWeb.allArrived) {
+          CrWeb.wantedSounds[name] = true;
+        } else {
+          console.error('crossrace: no sound ' + name);
+        }
         return;
       }
+      CrWeb.soundJobs[name] = true;
       // The callback form: older browsers return no promise here.
       CrWeb.audio.decodeAudioData(bytes.slice().buffer, function(buffer) {
         CrWeb.sounds[name] = buffer;
@@ -496,11 +670,13 @@ mergeInto(LibraryManager.library, {
       CrWeb.frameRequested = true;
       requestAnimationFrame(function(now) {
         CrWeb.frameRequested = false;
-        // While a picture the game asked for is still being decoded, the
+        // While a picture the frame is to show is still being decoded, the
         // frame waits for it (the end of its decoding asks for the frame
         // again), for at most a quarter of a second: a screen is not shown
-        // half drawn, and the first one not without its pictures.
-        if (CrWeb.decoding > 0) {
+        // half drawn, and the first one not without its pictures. Which
+        // pictures it shows, a walk of the screen that draws nothing tells.
+        if (CrWeb.notStarted.length) Module['_crweb_probe_draw']();
+        if (CrWeb.neededDecoding()) {
           if (CrWeb.holdSince === null) CrWeb.holdSince = now;
           if (now - CrWeb.holdSince < 250) {
             CrWeb.schedule();
@@ -533,8 +709,10 @@ mergeInto(LibraryManager.library, {
               setTimeout(f, 1);
             };
         later(CrWeb.startAudio, {timeout: 1000});
+        CrWeb.fetchMore();
       }
       if (CrWeb.frameMs.length < 200000) CrWeb.frameMs.push(ms);
+      if (CrWeb.notStarted.length) setTimeout(CrWeb.decodeRest, 0);
     },
 
     fitCanvas: function() {
@@ -687,8 +865,30 @@ mergeInto(LibraryManager.library, {
         font = UTF8ToString(fontFile);
     CrWeb.measure = CrWeb.newCanvas(1, 1).getContext('2d');
     CrWeb.assetDir = assets;
+    CrWeb.fontFile = font;
+    FS.mkdirTree(assets);
+    FS.mkdirTree('/fonts');
+    // The title's pictures come first (the page's document asked for them
+    // already); the rest, the font among it, once the title is drawn.
     // Pictures and sounds are decoded later, each on its first use.
-    Promise.all([CrWeb.loadFiles(data), CrWeb.loadFont(font)]).then(function() {
+    CrWeb.packs = Module['crossracePacks'] || null;
+    var first = Promise.resolve();
+    if (CrWeb.packs) {
+      var early = window.crossraceEarly && window.crossraceEarly.first;
+      first = CrWeb.fetchGroup(CrWeb.packs.first, early || null);
+    } else {
+      console.error('crossrace: the page names no pictures to fetch');
+    }
+    // The marks tell the page's benchmark where a start's time goes.
+    var mark = function(name) {
+      if (performance.mark) performance.mark(name);
+    };
+    mark('crossrace-prepare');
+    Promise.all([CrWeb.loadFiles(data).then(function() {
+      mark('crossrace-saved-files');
+    }), first.then(function() {
+      mark('crossrace-title-pictures');
+    })]).then(function() {
       Module['_crweb_ready']();
     });
   },
@@ -710,10 +910,14 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     // The handle is the game's at once; the pixels follow when decoded.
-    var picture = {kind: 'image', name: name, bitmap: null, failed: false};
+    // It is decoded when a frame is first to show it, or after the next
+    // drawn frame, whichever comes first.
+    var picture = {kind: 'image', name: name, bitmap: null, failed: false, bytes: bytes, started: false,
+                   wanted: false};
     var h = CrWeb.add(picture);
     CrWeb.imageHandles[name] = h;
-    CrWeb.decodePicture(picture, bytes);
+    CrWeb.undecoded++;
+    CrWeb.notStarted.push(picture);
     return h;
   },
 
@@ -806,7 +1010,10 @@ mergeInto(LibraryManager.library, {
       picture = obj.bitmap;
       if (!picture) {
         // Drawn again once decoded.
-        if (!obj.failed) CrWeb.missedDraw = true;
+        if (!obj.failed) {
+          CrWeb.missedDraw = true;
+          CrWeb.wantPicture(obj);
+        }
         return;
       }
     } else if (obj.kind === 'copy') {
@@ -924,6 +1131,29 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  crweb_assets_present__deps: ['$CrWeb'],
+  crweb_assets_present: function(groupsPtr) {
+    var list = UTF8ToString(groupsPtr).split(',').filter(function(g) {
+      return g.length > 0;
+    });
+    // Without a table (a page put together by hand) every file is there.
+    if (!CrWeb.packs) return 1;
+    return CrWeb.allPresent(list) ? 1 : 0;
+  },
+
+  crweb_assets_want__deps: ['$CrWeb'],
+  crweb_assets_want: function(groupsPtr) {
+    CrWeb.want(UTF8ToString(groupsPtr).split(',').filter(function(g) {
+      return g.length > 0;
+    }));
+  },
+
+  crweb_want_picture__deps: ['$CrWeb'],
+  crweb_want_picture: function(h) {
+    var picture = CrWeb.get(h);
+    if (picture && picture.kind === 'image' && !picture.bitmap && !picture.failed) CrWeb.wantPicture(picture);
+  },
+
   crweb_sync_files__deps: ['$CrWeb'],
   crweb_sync_files: function() {
     CrWeb.syncFiles();
@@ -951,13 +1181,21 @@ mergeInto(LibraryManager.library, {
       // is drawn again once it is ready).
       busy: function() {
         return Module['_crweb_probe_busy']() !== 0 || CrWeb.frameRequested ||
-            CrWeb.decoding > 0 || CrWeb.redrawOwed;
+            CrWeb.undecoded > 0 || CrWeb.redrawOwed || CrWeb.waitingFor !== null;
       },
       // Every picture asked for so far is decoded and on the screen: what
       // the screen shows now is the whole of it.
       ready: function() {
         return CrWeb.started && CrWeb.firstFrameAt !== null && CrWeb.decoding === 0 &&
-            !CrWeb.redrawOwed;
+            CrWeb.undecoded === 0 && !CrWeb.redrawOwed && CrWeb.waitingFor === null;
+      },
+      // The groups of pictures and sounds here so far, and whether a change
+      // of screen waits for some.
+      groups: function() {
+        return Object.keys(CrWeb.groupState).filter(CrWeb.groupPresent).sort();
+      },
+      waiting: function() {
+        return CrWeb.waitingFor ? CrWeb.waitingFor.slice() : null;
       },
       syncs: function() {
         return {done: CrWeb.syncsDone, failed: CrWeb.syncsFailed, running: CrWeb.syncing};

@@ -15,43 +15,14 @@
     if (share !== undefined) fill.style.width = Math.round(share * 100) + '%';
   }
 
-  // The saved files' database, opened while the game itself downloads: the
-  // browser's storage takes a while to answer the first time. The game
-  // takes this connection when it is the one it needs, or opens its own.
-  var storage = null;
-  try {
-    storage = new Promise(function(resolve) {
-      // As the game's runtime lays it out (its IDBFS, version 21): one store
-      // of files by path, with an index of their times.
-      var req = indexedDB.open('/data', 21);
-      req.onupgradeneeded = function() {
-        var db = req.result;
-        var files = db.objectStoreNames.contains('FILE_DATA') ?
-            req.transaction.objectStore('FILE_DATA') :
-            db.createObjectStore('FILE_DATA');
-        if (!files.indexNames.contains('timestamp')) {
-          files.createIndex('timestamp', 'timestamp', {unique: false});
-        }
-      };
-      req.onsuccess = function() {
-        var db = req.result;
-        db.onversionchange = function() {
-          db.close();
-        };
-        resolve(db);
-      };
-      req.onerror = function(e) {
-        e.preventDefault();
-        resolve(null);
-      };
-    });
-  } catch (e) {
-    storage = null;
-  }
+  // The saved files' database, opened by the page's document already
+  // (early.js).
+  var storage = (window.crossraceEarly && window.crossraceEarly.storage) || null;
 
   // The files the game's loader fetches itself, by the content names the
   // build gave them (tools/web_pack.py writes the table into index.html).
   var named = (window.crossraceVersion && window.crossraceVersion.files) || {};
+  var packs = (window.crossraceVersion && window.crossraceVersion.packs) || null;
 
   window.Module = {
     arguments: args,
@@ -59,6 +30,10 @@
       return prefix + (Object.prototype.hasOwnProperty.call(named, path) ? named[path] : path);
     },
     crossraceStorage: storage ? {name: '/data', db: storage} : null,
+    // The pictures, sounds and font by group; the title's is already asked
+    // for by the page's document (window.crossraceEarly).
+    crossracePacks: packs,
+    instantiateWasm: startWasm,
     // The runtime reports the download of the pictures and sounds as
     // "... (done/total)".
     setStatus: function(text) {
@@ -79,14 +54,45 @@
     },
   };
 
+  // The game's code, compiled as it arrives, from the request the page's
+  // document made before this script ran.
+  function startWasm(imports, done) {
+    var early = window.crossraceEarly && window.crossraceEarly.wasm;
+    var file = Object.prototype.hasOwnProperty.call(named, 'crossrace.wasm') ? named['crossrace.wasm'] :
+                                                                               'crossrace.wasm';
+    var response = early || fetch(file, {credentials: 'same-origin'});
+    response.then(function(r) {
+      if (!r.ok) throw new Error(file + ': ' + r.status);
+      var whole = function() {
+        return r.arrayBuffer().then(function(bytes) {
+          return WebAssembly.instantiate(bytes, imports);
+        });
+      };
+      if (!WebAssembly.instantiateStreaming) return whole();
+      // A server that names the file's type wrongly still gets it run.
+      var copy = r.clone();
+      return WebAssembly.instantiateStreaming(copy, imports).catch(whole);
+    }).then(function(result) {
+      done(result.instance, result.module);
+    }, function(e) {
+      console.error('crossrace: the game could not be loaded: ' + e);
+      show('Crossrace could not start in this browser.');
+    });
+    return {};
+  }
+
   window.addEventListener('crossrace-started', function() {
     document.getElementById('canvas').focus();
   });
-  // The loading bar stays until the game's first screen is drawn whole; the
-  // offline worker comes after it, once the browser is idle, so it neither
-  // delays that screen nor fetches what the page has just loaded.
+  // The loading bar stays until the game's first screen is drawn whole.
   window.addEventListener('crossrace-first-frame', function() {
     loading.className = 'gone';
+  });
+  waitingForFiles();
+  // The offline worker comes once every file of the game has arrived, when
+  // the browser is idle: it copies what the browser holds already, and a
+  // visit cut short before then leaves no copy of half a version.
+  window.addEventListener('crossrace-all-files', function() {
     if (!('serviceWorker' in navigator)) return;
     var later = window.requestIdleCallback || function(f) {
       setTimeout(f, 200);
@@ -97,6 +103,18 @@
       });
     }, {timeout: 2000});
   });
+  // A screen asked for whose pictures are still on their way: the loading
+  // bar comes back over the screen that stays, until they are here.
+  function waitingForFiles() {
+    window.addEventListener('crossrace-files-wait', function(e) {
+      loading.className = 'waiting';
+      show('Loading…', e.detail ? e.detail.share : 0);
+    });
+    window.addEventListener('crossrace-files-here', function() {
+      loading.className = 'gone';
+    });
+  }
+
   window.addEventListener('crossrace-ended', function() {
     loading.className = '';
     fill.parentNode.style.display = 'none';

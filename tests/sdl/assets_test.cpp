@@ -32,6 +32,7 @@ struct ManifestEntry {
   std::string name;
   int width = 0;  // 0 for sounds
   int height = 0;
+  std::string group;  // the files fetched together by the page (app/screen_assets.h)
 };
 
 // Names the case in test output instead of dumping its bytes.
@@ -48,7 +49,7 @@ bool isSound(const ManifestEntry& e) {
   return fs::path(e.name).extension() == ".mp3";
 }
 
-// Reads "name width height" lines; a malformed line yields an entry with an
+// Reads "name width height group" lines; a malformed line yields an entry with an
 // empty name so that the format test reports it.
 std::vector<ManifestEntry> readManifest() {
   std::vector<ManifestEntry> entries;
@@ -59,7 +60,7 @@ std::vector<ManifestEntry> readManifest() {
     std::istringstream fields(line);
     ManifestEntry e;
     std::string rest;
-    if (!(fields >> e.name >> e.width >> e.height) || (fields >> rest)) e.name.clear();
+    if (!(fields >> e.name >> e.width >> e.height >> e.group) || (fields >> rest)) e.name.clear();
     entries.push_back(e);
   }
   return entries;

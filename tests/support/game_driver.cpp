@@ -28,6 +28,8 @@ eng::testing::DriverOptions driverOptions(const GameOptions& options,
   d.width = options.width;
   d.height = options.height;
   d.dataDir = dir;
+  if (!options.assetDir.empty()) d.assetDir = options.assetDir;
+  if (options.makePlatform) d.platform = options.makePlatform(d.assetDir);
   auto random = std::make_unique<eng::ScriptedRandom>(options.script, options.seed);
   script = random.get();
   d.random = std::move(random);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "app/game_app.h"
 #include "engine/headless/test_driver.h"
+#include "engine/platform.h"
 #include "engine/random.h"
 
 namespace crossrace::testing {
@@ -34,6 +36,11 @@ struct GameOptions {
   std::vector<std::pair<std::string, std::string>> files;
   // False: make the engine but do not call the surface-created entry yet.
   bool start = true;
+  // Empty: the source tree's assets.
+  std::filesystem::path assetDir;
+  // Another backend in place of the headless one, made from the asset
+  // folder (a test's headless subclass keeps the recordings).
+  std::function<std::unique_ptr<eng::Platform>(const std::filesystem::path&)> makePlatform;
 };
 
 namespace detail {

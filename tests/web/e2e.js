@@ -636,6 +636,160 @@ async function versionUpdate(browser) {
   await context.close();
 }
 
+// --- a first visit on a slow phone network ---------------------------------------
+
+// The DevTools protocol's emulation of a slow phone network.
+const kSlowNetwork = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
+                      uploadThroughput: 750e3 / 8};
+// What a first visit may fetch before its title is drawn, gzip'd as sent.
+const kFirstDownloadLimit = 300 * 1000;
+
+async function slowContext(browser) {
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', kSlowNetwork);
+  return {context, page};
+}
+
+async function whole(page, timeoutMs = 60000) {
+  return waitFor(() => page.evaluate(() => window.crossraceProbe.ready()), timeoutMs, 50);
+}
+
+async function firstTitle(page, timeoutMs = 60000) {
+  return waitFor(() => page.evaluate(() => !!(window.crossraceProbe && window.crossraceProbe.firstFrameAt() !== null)),
+                 timeoutMs, 50);
+}
+
+// The title comes after the title's own files only, then a match against
+// the computer can be played, its screen whole.
+async function throttledFirstVisit(browser) {
+  const {context, page} = await slowContext(browser);
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const sizes = [];
+  context.on('requestfinished', async (r) => {
+    try {
+      sizes.push({start: r.timing().startTime, body: (await r.sizes()).responseBodySize, url: r.url()});
+    } catch (e) {
+      // its page is gone
+    }
+  });
+  await page.goto(`${baseUrl}?seed=${seed}`, {waitUntil: 'commit'});
+  const titled = await firstTitle(page);
+  const [origin, firstAt, groups] = await page.evaluate(() =>
+      [performance.timeOrigin, window.crossraceProbe.firstFrameAt(),
+       window.crossraceProbe.groups ? window.crossraceProbe.groups() : []]);
+  await sleep(200);
+  const before = sizes.filter((r) => r.start <= origin + firstAt);
+  const bytes = before.reduce((a, r) => a + r.body, 0);
+  check('on a slow network the title is drawn', titled);
+  check('on a slow network the title comes after no more than its own files',
+        bytes <= kFirstDownloadLimit && groups.length === 1 && groups[0] === 'title',
+        `${bytes} bytes: ${before.map((r) => new URL(r.url).pathname).join(' ')}; groups ${groups}`);
+  await compareWithDesktop(page, '20-slow-title', '01-title');
+  await tap(page, ...at.titleComputer);
+  check('on a slow network the players\' screen comes whole', await whole(page));
+  await compareWithDesktop(page, '21-slow-num-players', '03-num-players-computer');
+  await tap(page, ...at.count[2]);
+  const played = await waitFor(() => page.evaluate(() => {
+    const saved = window.crossraceProbe.savedFile('DataA');
+    return saved !== null && saved.trim().split(/\s+/)[0] === '4' && window.crossraceProbe.ready();
+  }), 60000, 50);
+  check('on a slow network a match against three computers comes whole', played);
+  await compareWithDesktop(page, '22-slow-computer-4', '06-computer-4');
+  await tap(page, ...at.blueRoll);
+  await sleep(300);
+  check('and it plays: Blue\'s roll button rolls', await page.evaluate(() => window.crossraceProbe.busy()));
+  check('no script errors on a slow first visit', errors.length === 0, errors.join(' | '));
+  await context.close();
+}
+
+// A button pressed before its screen's files are here: the screen waits for
+// them, with the loading bar once it takes long, and comes whole, once.
+async function pressBeforeItsFiles(browser) {
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  let held = 0;
+  await context.route(/\/pack-(players|text)\.[0-9a-f]{12}\.data$/, async (route) => {
+    held++;
+    await sleep(2500);
+    await route.continue();
+  });
+  await page.goto(`${baseUrl}?seed=${seed}`);
+  await firstTitle(page);
+  const framesBefore = await page.evaluate(() => window.crossraceProbe.frames());
+  await tap(page, ...at.titleComputer);
+  // Pressed again, and another button, while the first press waits.
+  await sleep(150);
+  await tap(page, ...at.titleComputer);
+  await tap(page, ...at.titlePassAndPlay);
+  const waiting = await page.evaluate(() => window.crossraceProbe.waiting ? window.crossraceProbe.waiting() : null);
+  await sleep(700);
+  const bar = await page.evaluate(() => document.getElementById('loading').className);
+  check('a screen whose files are on their way waits for them, the loading bar up',
+        held > 0 && Array.isArray(waiting) && waiting.includes('players') && bar === 'waiting',
+        `held ${held}, waiting ${JSON.stringify(waiting)}, bar ${bar}`);
+  check('it comes once they are here', await whole(page, 20000));
+  await settle(page);
+  const after = await page.evaluate(() => [document.getElementById('loading').className,
+                                           window.crossraceProbe.frames()]);
+  check('the loading bar goes when the screen comes', after[0] === 'gone', after[0]);
+  check('frames went on while it waited', after[1] > framesBefore);
+  // The first press's screen, whole: not the second button's, not a press
+  // landing on it.
+  await compareWithDesktop(page, '24-waited-num-players', '03-num-players-computer');
+  check('no script errors while a screen waits', errors.length === 0, errors.join(' | '));
+  await context.close();
+}
+
+// A first visit cut off once the title is drawn, then a reload offline: the
+// page either plays whole from its copy or is the browser's own offline
+// page, never a game screen with pictures missing; no half version is kept.
+async function interruptedFirstVisit(browser) {
+  const context = await newContext(browser);
+  const page = await context.newPage();
+  await page.goto(`${baseUrl}?seed=${seed}`);
+  await firstTitle(page);
+  await context.setOffline(true);
+  await sleep(1500);
+  const kept = await page.evaluate(async () => {
+    const out = {};
+    for (const name of await caches.keys()) out[name] = (await (await caches.open(name)).keys()).length;
+    return out;
+  });
+  let reloaded = true;
+  try {
+    await page.reload({timeout: 15000});
+  } catch (e) {
+    reloaded = false;  // the browser's offline page
+  }
+  const state = await page.evaluate(() => {
+    const p = window.crossraceProbe;
+    return p ? {game: true, ready: p.ready(), groups: p.groups ? p.groups().length : 0} : {game: false};
+  }).catch(() => ({game: false}));
+  let wholeGame = false;
+  if (state.game) wholeGame = await whole(page, 10000);
+  check('after a first visit cut off at the title, an offline reload is whole or the browser\'s own page',
+        !state.game || wholeGame, `reloaded ${reloaded}, ${JSON.stringify(state)}, caches ${JSON.stringify(kept)}`);
+  check('no half version is kept for offline play',
+        Object.keys(kept).every((name) => kept[name] === 0 || state.game), JSON.stringify(kept));
+  await context.setOffline(false);
+  await page.goto(`${baseUrl}?seed=${seed}`);
+  await firstTitle(page);
+  const copied = await waitFor(() => page.evaluate(() => !!navigator.serviceWorker.controller), 30000);
+  await context.setOffline(true);
+  await page.reload();
+  await firstTitle(page, 20000);
+  await tap(page, ...at.titleComputer);
+  check('once back online the visit is kept whole, and offline every screen comes',
+        copied && await whole(page, 10000) && (await page.evaluate(() => window.crossraceProbe.groups ? window.crossraceProbe.groups().length : 0)) > 10);
+  await context.close();
+}
+
 async function main() {
   fs.mkdirSync(outDir, {recursive: true});
   const browser = await chromium.launch({
@@ -937,6 +1091,9 @@ async function main() {
   await second.close();
 
   await firstShake(browser, url);
+  await throttledFirstVisit(browser);
+  await pressBeforeItsFiles(browser);
+  await interruptedFirstVisit(browser);
   await servingChecks(baseUrl, check);
   await versionUpdate(browser);
   for (const c of kStorageCases) await storedEntryCase(browser, url, soundFiles, c);

@@ -49,7 +49,7 @@ rm -rf "$versions"
 mkdir -p "$versions/sources" "$out"
 cp -r "$page" "$versions/first"
 cp -r "$page" "$versions/second"
-cp "$repo"/host/web/{index.html,page.js,sw.js,manifest.webmanifest} "$versions/sources/"
+cp "$repo"/host/web/{index.html,early.js,page.js,sw.js,manifest.webmanifest} "$versions/sources/"
 echo "window.crossracePageMarker = 'second';" >>"$versions/sources/page.js"
 python3 "$repo/tools/web_pack.py" --game "$parts" --sources "$versions/sources" --out "$versions/second" >/dev/null
 ln -sfn first "$versions/current"

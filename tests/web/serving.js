@@ -34,14 +34,18 @@ async function servingChecks(baseUrl, check) {
   const html = index.body.toString();
   const table = /window\.crossraceVersion = (\{.*\});/.exec(html);
   const files = table ? JSON.parse(table[1]).files : {};
+  const packs = table ? JSON.parse(table[1]).packs : null;
+  const pack = (group) => packs && packs.groups[group] ? packs.groups[group].file : undefined;
   const script = (name) => (new RegExp(`src="(${name}\\.[0-9a-f]{12}\\.js)"`).exec(html) || [])[1];
   check('the page names its files by their contents',
-        !!(table && files['crossrace.wasm'] && files['crossrace.data'] && script('page') && script('crossrace')),
+        !!(table && files['crossrace.wasm'] && /^pack-title\.[0-9a-f]{12}\.data$/.test(pack('title') || '') &&
+           /^pack-music\.[0-9a-f]{12}\.data$/.test(pack('music') || '') && script('page') && script('crossrace')),
         html.slice(0, 200));
 
   const cases = [
     {name: files['crossrace.wasm'], type: 'application/wasm', cache: kImmutable},
-    {name: files['crossrace.data'], type: 'application/octet-stream', cache: kImmutable},
+    {name: pack('title'), type: 'application/octet-stream', cache: kImmutable},
+    {name: pack('text'), type: 'application/octet-stream', cache: kImmutable},
     {name: script('crossrace'), type: 'text/javascript', cache: kImmutable},
     {name: script('page'), type: 'text/javascript', cache: kImmutable},
     {name: '', type: 'text/html', cache: 'no-cache'},

@@ -1,0 +1,205 @@
+// A first visit of the page, before and after a change, each beside its
+// like-for-like bare page, in one Chromium run, the pages alternating
+// (bench/web/run_first_visit_bench.sh serves them and starts this):
+//
+//   node first_visit_bench.js --url http://127.0.0.1:PORT/ [--runs 5]
+//                             [--match-runs 3] [--json FILE]
+//
+// The server (tools/web_serve.py, as players get the page) holds the page at
+// /after/ and /before/, their bare pages (bench/web/bare.html, fetching what
+// each fetches before its first title frame and drawing the title's
+// pictures) at /bare-after/ and /bare-before/, and the old one-picture bare
+// page at /bare-one/.
+//
+// 1. Bytes before the first title frame: the encoded bodies of every request
+//    started before it (gzip'd as served), in a fresh context on loopback.
+// 2. Navigation to the first drawn title frame, fresh context: on loopback,
+//    and under the DevTools protocol's network emulation (1.6 Mbit/s down,
+//    750 kbit/s up, 150 ms latency), against the bare page of the same build.
+// 3. Under the same emulation: navigation until a match against three
+//    computers can be played: the title's button pressed as soon as the
+//    title is drawn, four colours as soon as that screen is whole, until the
+//    match's screen is whole (every picture it asked for decoded and shown).
+// 4. The first download of everything (the page's requests and the offline
+//    worker's over the network, until the worker is installed), gzip'd.
+'use strict';
+
+const fs = require('fs');
+const {chromium} = require('playwright-core');
+const {option, sleep, tap} = require('../../tests/web/page_driver.js');
+
+const baseUrl = option('--url', 'http://127.0.0.1:8080/');
+const runs = Number(option('--runs', '5'));
+const matchRuns = Number(option('--match-runs', '3'));
+const jsonOut = option('--json', '');
+const chromiumPath = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
+
+const kSlow = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8};
+
+function median(values) {
+  const s = [...values].sort((a, b) => a - b);
+  const n = s.length;
+  return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
+}
+const f1 = (x) => x.toFixed(1);
+const f2 = (x) => x.toFixed(2);
+const range = (v, f) => `${f(Math.min(...v))}-${f(Math.max(...v))}`;
+const url = (which) => new URL(`${which}/?seed=1`, baseUrl).href;
+
+async function open(browser, slow) {
+  const context = await browser.newContext({hasTouch: true, isMobile: true, viewport: {width: 412, height: 915},
+                                            deviceScaleFactor: 1});
+  const page = await context.newPage();
+  if (slow) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', kSlow);
+  }
+  return {context, page};
+}
+
+async function firstFrame(page, which) {
+  if (which.startsWith('bare')) {
+    await page.waitForFunction(() => window.bareDrawnAt !== null, null, {timeout: 120000, polling: 10});
+    return page.evaluate(() => window.bareDrawnAt);
+  }
+  await page.waitForFunction(() => window.crossraceProbe && window.crossraceProbe.firstFrameAt() !== null,
+                             null, {timeout: 120000, polling: 10});
+  return page.evaluate(() => window.crossraceProbe.firstFrameAt());
+}
+
+// One cold visit: the time of the first title frame, and the bytes of the
+// requests started before it.
+async function coldVisit(browser, which, slow) {
+  const {context, page} = await open(browser, slow);
+  const requests = [];
+  context.on('requestfinished', async (r) => {
+    try {
+      const sizes = await r.sizes();
+      requests.push({url: r.url(), start: r.timing().startTime, body: sizes.responseBodySize});
+    } catch (e) {
+      requests.push({url: r.url(), start: r.timing().startTime, body: 0});
+    }
+  });
+  await page.goto(url(which), {waitUntil: 'commit'});
+  const at = await firstFrame(page, which);
+  const origin = await page.evaluate(() => performance.timeOrigin);
+  await sleep(300);
+  await context.close();
+  const before = requests.filter((r) => r.start <= origin + at);
+  return {at, bytes: before.reduce((a, r) => a + r.body, 0),
+          files: before.map((r) => `${new URL(r.url).pathname} ${r.body}`)};
+}
+
+async function matchPlayable(browser, which) {
+  const {context, page} = await open(browser, true);
+  await page.goto(url(which), {waitUntil: 'commit'});
+  await firstFrame(page, which);
+  await tap(page, 240, 180);  // the title's "against the computer"
+  // The players' screen whole, then four colours.
+  await page.waitForFunction(() => window.crossraceProbe.ready() && window.crossraceProbe.frames() > 1, null,
+                             {timeout: 120000, polling: 10});
+  await sleep(50);
+  await page.waitForFunction(() => window.crossraceProbe.ready(), null, {timeout: 120000, polling: 10});
+  await tap(page, 379, 351);
+  await page.waitForFunction(() => {
+    const p = window.crossraceProbe;
+    const saved = p.savedFile('DataA');
+    return saved !== null && saved.trim().split(/\s+/)[0] === '4' && p.ready();
+  }, null, {timeout: 120000, polling: 10});
+  const at = await page.evaluate(() => performance.now());
+  await context.close();
+  return at;
+}
+
+async function everything(browser, which) {
+  const {context, page} = await open(browser, false);
+  let bytes = 0;
+  context.on('requestfinished', async (r) => {
+    try {
+      bytes += (await r.sizes()).responseBodySize;
+    } catch (e) {
+      // gone with its page
+    }
+  });
+  await page.goto(url(which));
+  await firstFrame(page, which);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await sleep(3000);
+  await context.close();
+  return bytes;
+}
+
+async function main() {
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--no-first-run', '--autoplay-policy=user-gesture-required'],
+  });
+  console.error(`first visit bench: Chromium ${browser.version()}, ${runs} runs`);
+  const pages = ['after', 'bare-after', 'before', 'bare-before', 'bare-one'];
+  for (const w of pages) await coldVisit(browser, w, false);  // not counted
+  const loop = {}, slow = {};
+  for (const w of pages) loop[w] = [], slow[w] = [];
+  for (let i = 0; i < runs; i++) {
+    const order = i % 2 ? [...pages].reverse() : pages;
+    for (const w of order) {
+      const r = await coldVisit(browser, w, false);
+      loop[w].push(r);
+      console.error(`  loopback run ${i + 1} ${w}: ${f1(r.at)} ms, ${r.bytes} bytes`);
+    }
+    for (const w of order.filter((x) => x !== 'bare-one')) {
+      const r = await coldVisit(browser, w, true);
+      slow[w].push(r);
+      console.error(`  emulated run ${i + 1} ${w}: ${f1(r.at)} ms, ${r.bytes} bytes`);
+    }
+  }
+  for (const w of ['after', 'before']) console.error(`files before ${w}'s title:\n  ${loop[w][0].files.join('\n  ')}`);
+  const match = {after: [], before: []};
+  for (let i = 0; i < matchRuns; i++) {
+    for (const w of i % 2 ? ['before', 'after'] : ['after', 'before']) {
+      const t = await matchPlayable(browser, w);
+      match[w].push(t);
+      console.error(`  match run ${i + 1} ${w}: ${f1(t)} ms`);
+    }
+  }
+  const all = {after: await everything(browser, 'after'), before: await everything(browser, 'before')};
+  await browser.close();
+
+  const at = (list) => list.map((r) => r.at);
+  const rows = [];
+  const kb = (list) => median(list.map((r) => r.bytes)) / 1000;
+  rows.push(['web: bytes before the first title frame, gzip\'d, KB', f1(kb(loop.after)),
+             `${f1(kb(loop.before))} (before)`, f2(kb(loop.after) / kb(loop.before)), '≤ 300 KB',
+             kb(loop.after) <= 300 ? 'yes' : 'NO']);
+  const timed = (what, set, bare, goal, key) => {
+    const g = at(set[key]), b = at(set[bare]);
+    const ratio = median(g) / median(b);
+    const ratios = g.map((x, i) => x / b[i]);
+    rows.push([what, `${f1(median(g))} (${range(g, f1)})`, `${f1(median(b))} (${range(b, f1)}) (${bare})`,
+               `${f2(ratio)} (${range(ratios, f2)})`, `≤ ${goal}`, ratio <= goal ? 'yes' : 'NO']);
+  };
+  for (const key of ['after', 'before']) {
+    timed(`web: first title frame, cold, loopback, ${key}, ms`, loop, `bare-${key}`, 1.5, key);
+  }
+  timed('web: first title frame, cold, loopback, after, against the one-picture page, ms', loop, 'bare-one',
+        1.5, 'after');
+  for (const key of ['after', 'before']) {
+    timed(`web: first title frame, cold, 1.6 Mbit/s 150 ms, ${key}, ms`, slow, `bare-${key}`, 1.2, key);
+  }
+  rows.push(['web: navigation until a match against three computers can be played, 1.6 Mbit/s 150 ms, ms',
+             `${f1(median(match.after))} (${range(match.after, f1)})`,
+             `${f1(median(match.before))} (${range(match.before, f1)}) (before)`,
+             f2(median(match.after) / median(match.before)), '—', '—']);
+  rows.push(['web: first download of everything, gzip\'d, KB', f1(all.after / 1000), `${f1(all.before / 1000)} (before)`,
+             f2(all.after / all.before), '≤ 1165', all.after / 1000 <= 1165 ? 'yes' : 'NO']);
+  if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify({loop, slow, match, all, rows}, null, 1));
+  console.log('| measurement | Crossrace | baseline | ratio | goal | met? |');
+  console.log('|---|---|---|---|---|---|');
+  for (const r of rows) console.log('| ' + r.join(' | ') + ' |');
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
