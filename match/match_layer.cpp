@@ -333,7 +333,7 @@ void MatchLayer::keepOnLayer(const std::shared_ptr<eng::Sprite>& sprite, int z) 
 // The frame order only changes what the tumble shows; it is drawn as the
 // die starts, after what the chain said before the throw.
 void MatchLayer::throwDie(const Effect& e) {
-  const int order = drawTumbleOrder([this] { return random_.draw(RandomPurpose::Tumble); });
+  const int order = drawTumbleOrderWith([this] { return random_.draw(RandomPurpose::Tumble); });
   const auto& frames = tumbleFrames_[static_cast<std::size_t>(std::clamp(order, 1, 3) - 1)];
   const DiePlace place = diePlace(e.player, winSize_.width, winSize_.height);
   keepOnLayer(rollingDie_, 2);

@@ -12,10 +12,6 @@ constexpr std::array<std::array<const char*, 6>, 3> kTumble = {{
 
 }  // namespace
 
-int drawTumbleOrder(const RandomDraw& rnd) {
-  return reduceDraw(rnd(), 3);
-}
-
 const std::array<const char*, 6>& tumbleFrames(int order) {
   const int index = order >= 1 && order <= 3 ? order - 1 : 0;
   return kTumble[static_cast<std::size_t>(index)];

@@ -2,21 +2,17 @@
 
 // Drawing die values, and the shake that rolls the die. The engine owns the
 // random source; these functions take it as a callable returning uniform
-// 32-bit values and reduce each draw with the unsigned remainder. The rolls take any callable,
-// so a caller that draws often (the turn chain, the simulator) keeps the call
-// inline; the tumble order, drawn as the shown die is thrown, takes a
-// RandomDraw.
+// 32-bit values and reduce each draw with the unsigned remainder. Each takes
+// any callable, so a caller that draws often (the turn chain, the simulator)
+// keeps the call inline.
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "rules/match_state.h"
 #include "rules/turn_input.h"
 
 namespace crossrace {
-
-using RandomDraw = std::function<std::uint32_t()>;
 
 // First roll of a turn. While every token of the colour is in the yard, a
 // draw mod 10 of 0..6 gives a six outright (7 in 10), otherwise a second draw
@@ -29,7 +25,8 @@ template <class Draw>
 int drawSecondRollWith(Draw&& rnd);
 
 // Which of the three frame orders the tumbling die uses: 1..3.
-int drawTumbleOrder(const RandomDraw& rnd);
+template <class Draw>
+int drawTumbleOrderWith(Draw&& rnd);
 
 // Picture files of the tumbling die for frame order 1..3 (any other value
 // gives order 1).
@@ -59,6 +56,11 @@ int drawFirstRollWith(bool allTokensInYard, Draw&& rnd) {
 
 template <class Draw>
 int drawSecondRollWith(Draw&& rnd) {
+  return reduceDraw(rnd(), 3);
+}
+
+template <class Draw>
+int drawTumbleOrderWith(Draw&& rnd) {
   return reduceDraw(rnd(), 3);
 }
 

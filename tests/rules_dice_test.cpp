@@ -71,10 +71,10 @@ TEST(DiceTest, SecondRollIsOneToThree) {
 
 TEST(DiceTest, TumbleOrders) {
   Script s({0, 1, 2, 3});
-  EXPECT_EQ(drawTumbleOrder(s.draw()), 1);
-  EXPECT_EQ(drawTumbleOrder(s.draw()), 2);
-  EXPECT_EQ(drawTumbleOrder(s.draw()), 3);
-  EXPECT_EQ(drawTumbleOrder(s.draw()), 1);
+  EXPECT_EQ(drawTumbleOrderWith(s.draw()), 1);
+  EXPECT_EQ(drawTumbleOrderWith(s.draw()), 2);
+  EXPECT_EQ(drawTumbleOrderWith(s.draw()), 3);
+  EXPECT_EQ(drawTumbleOrderWith(s.draw()), 1);
 
   const auto join = [](const std::array<const char*, 6>& frames) {
     std::string all;

@@ -62,7 +62,7 @@ void ChainMatch::take(const Effect& e) {
   using K = Effect::Kind;
   switch (e.kind) {
     case K::ThrowDie:
-      // The frame order (one value, see drawTumbleOrder) only picks the
+      // The frame order (one value, see drawTumbleOrderWith) only picks the
       // pictures, but it is drawn all the same.
       draw(RandomPurpose::Tumble);
       later(e);
