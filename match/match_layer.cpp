@@ -67,6 +67,7 @@ bool MatchLayer::init() {
   statusLabel_->setScale(geo_.scaleX);
   addChild(statusLabel_, 0);
   buildDie();
+  labelButtons();
   startOfPlay();
   return true;
 }
@@ -267,6 +268,7 @@ void MatchLayer::onTouchBegan(eng::Point p) {
 
 void MatchLayer::perform(const Reaction& reaction) {
   for (const Effect& effect : reaction) perform(effect);
+  refreshKeyHighlight();
 }
 
 // The screen changes first, so an observer of the event sees it done.
@@ -317,8 +319,10 @@ void MatchLayer::perform(const Effect& e) {
     default:
       break;
   }
-  if (listener_)
-    if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
+  if (const std::optional<MatchEvent> event = matchEventOf(e)) {
+    announce(*event);
+    if (listener_) listener_(*event);
+  }
 }
 
 void MatchLayer::showRollButton(int player, bool show) {

@@ -92,6 +92,9 @@ class WebPlatform : public Platform {
   void vibrate(std::int64_t milliseconds) override;
   void openUrl(const std::string& url) override;
   void filesSaved() override;
+  // The page's live region and its own buttons over the canvas (web_a11y.cpp).
+  void announce(const std::string& text) override;
+  void showButtons(const std::vector<ScreenButton>& buttons) override;
 
   void beginFrame(float width, float height) override;
   void fillRect(float x, float y, float w, float h, Colour colour) override;
