@@ -42,7 +42,8 @@ int moveFocus(std::span<const FocusBox> boxes, int current, FocusMove move) {
   const int n = static_cast<int>(order.size());
   const bool none = current < 0 || current >= n;
   if (none) {
-    const bool forward = move == FocusMove::Next || move == FocusMove::Down || move == FocusMove::Right;
+    const bool forward =
+        move == FocusMove::Next || move == FocusMove::Down || move == FocusMove::Right;
     return forward ? order.front() : order.back();
   }
   const int at = static_cast<int>(std::find(order.begin(), order.end(), current) - order.begin());
@@ -77,6 +78,10 @@ int moveFocus(std::span<const FocusBox> boxes, int current, FocusMove move) {
     const float along = dx * dirX + dy * dirY;
     if (along < 0.5f) continue;
     const float across = std::fabs(dx * dirY - dy * dirX);
+    // Only what lies that way: within a quarter turn's cone, or level with
+    // the button (the two overlap across the way).
+    const float reach = dirX != 0 ? (from.h + to.h) / 2 : (from.w + to.w) / 2;
+    if (across > along && across >= reach) continue;
     const float score = along + 2 * across;
     if (score < bestScore) {
       bestScore = score;

@@ -43,8 +43,7 @@ std::string standingWords(int player, int token, int progress) {
   if (progress <= 0) return who + " is in the yard";
   if (progress >= kHomeProgress) return who + " is home";
   if (progress > kLastTrackProgress)
-    return who + " is in the home lane, " + std::to_string(kHomeProgress - progress) +
-           " from home";
+    return who + " is in the home lane, " + std::to_string(kHomeProgress - progress) + " from home";
   return who + " is on square " + std::to_string(progress);
 }
 

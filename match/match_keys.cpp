@@ -139,20 +139,29 @@ void MatchLayer::refreshKeyHighlight() {
   highlightRing_->setVisible(true);
 }
 
-void MatchLayer::announce(const MatchEvent& event) {
+void MatchLayer::tellReader(const Effect& effect) {
   if (!eng::Engine::exists()) return;
+  if (effect.kind == Effect::Kind::MoveToken && effect.player == movedPlayer_ &&
+      effect.token == movedToken_) {
+    movedProgress_ = effect.place == TokenPlace::OnTrack ? effect.value
+                     : effect.place == TokenPlace::Entry ? 1
+                                                         : 0;
+  }
+  const std::optional<MatchEvent> event = matchEventOf(effect);
+  if (!event) return;
   eng::Platform& platform = eng::Engine::get().platform();
   using K = MatchEvent::Kind;
-  if (movedToken_ != 0 && event.kind != K::Message && event.kind != K::Refused) {
-    platform.announce(standingWords(movedPlayer_, movedToken_,
-                                    state_.colour(movedPlayer_).progress[idx(movedToken_)]));
+  // The move is over once anything but its own status line happens.
+  if (movedToken_ != 0 && event->kind != K::Message && event->kind != K::Refused) {
+    platform.announce(standingWords(movedPlayer_, movedToken_, movedProgress_));
     movedToken_ = 0;
   }
-  if (event.kind == K::Choice) {
-    movedPlayer_ = event.player;
-    movedToken_ = event.token;
+  if (event->kind == K::Choice) {
+    movedPlayer_ = event->player;
+    movedToken_ = event->token;
+    movedProgress_ = state_.colour(event->player).progress[idx(event->token)];
   }
-  const std::string words = eventWords(event);
+  const std::string words = eventWords(*event);
   if (!words.empty()) platform.announce(words);
 }
 

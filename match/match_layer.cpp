@@ -319,10 +319,9 @@ void MatchLayer::perform(const Effect& e) {
     default:
       break;
   }
-  if (const std::optional<MatchEvent> event = matchEventOf(e)) {
-    announce(*event);
-    if (listener_) listener_(*event);
-  }
+  tellReader(e);
+  if (listener_)
+    if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
 }
 
 void MatchLayer::showRollButton(int player, bool show) {

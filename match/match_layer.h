@@ -227,7 +227,9 @@ class MatchLayer : public eng::Layer {
   // Keeps the highlight on a token that may move, or drops it, after the
   // match moved on.
   void refreshKeyHighlight();
-  void announce(const MatchEvent& event);
+  // Tells the screen reader what the effect shows: its event's words, and
+  // where a moved token stands once its move is over.
+  void tellReader(const Effect& effect);
   void labelButtons();
 
   std::shared_ptr<eng::Sprite> backgroundSprite_;
@@ -250,6 +252,7 @@ class MatchLayer : public eng::Layer {
   // the move is over.
   int movedPlayer_ = 0;
   int movedToken_ = 0;
+  int movedProgress_ = 0;  // where its last step put it
 };
 
 }  // namespace crossrace
