@@ -19,7 +19,8 @@ mergeInto(LibraryManager.library, {
     list: null,        // the screen's buttons as the engine last told them
     queue: [],         // lines waiting to be said
     speaking: false,
-    spoken: [],        // every line said, for the page's tests
+    spoken: [],        // every line put in the region, for the page's tests
+    heard: [],         // every line the game gave, as it gave it
     keyDownTaken: null,  // the key whose keydown went to the game
 
     attach: function() {
@@ -71,9 +72,20 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('resize', CrA11y.place);
       if (typeof ResizeObserver !== 'undefined') new ResizeObserver(CrA11y.place).observe(canvas);
 
+      // Read-only views for the page's tests.
       window.crossraceA11yProbe = {
         spoken: function() {
           return CrA11y.spoken.slice();
+        },
+        heard: function() {
+          return CrA11y.heard.slice();
+        },
+        buttons: function() {
+          return CrA11y.list ? CrA11y.list.buttons.slice() : [];
+        },
+        // Something of the game moves or is to be drawn.
+        moving: function() {
+          return Module['_crweb_probe_busy']() !== 0;
         },
         waiting: function() {
           return CrA11y.queue.length + (CrA11y.speaking ? 1 : 0);
@@ -107,6 +119,7 @@ mergeInto(LibraryManager.library, {
     // polite region that is changed again at once may drop the line before.
     announce: function(text) {
       if (!text) return;
+      CrA11y.heard.push(text);
       CrA11y.queue.push(text);
       if (!CrA11y.speaking) CrA11y.next();
     },
