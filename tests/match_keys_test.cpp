@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -153,6 +154,7 @@ TEST(ScreenButtons, TheFocusIsToldAndAPageButtonPressesItsButton) {
 struct KeyMatch {
   GameDriver& game;
   int keyMoves = 0;
+  std::array<int, kColours> movesBy{};
   int rolls = 0;
   int illegal = 0;
 
@@ -190,6 +192,7 @@ struct KeyMatch {
                                [token](const Move& mv) { return mv.token == token; }),
                   legal.end());
         ++keyMoves;
+        ++movesBy[idx(player)];
         game.key(Key::Enter);
         continue;
       }
@@ -217,18 +220,40 @@ TEST(KeyMatch, AWholeMatchAgainstThreeComputerColours) {
   EXPECT_EQ(match.illegal, 0);
 }
 
-TEST(KeyMatch, AWholeTwoPlayerPassAndPlayMatch) {
+struct PassAndPlayCase {
+  const char* button;
+  int players;
+};
+
+class KeyPassAndPlay : public ::testing::TestWithParam<PassAndPlayCase> {};
+
+// Every colour that takes part rolls and moves by the same keys.
+TEST_P(KeyPassAndPlay, AWholeMatchEveryColourByKeys) {
   GameDriver game({.seed = 5});
   pressByKeys(game, "Pass and play");
-  pressByKeys(game, "Two players");
+  pressByKeys(game, GetParam().button);
   PassAndPlayLayer* layer = game.layer<PassAndPlayLayer>();
   ASSERT_NE(layer, nullptr);
   KeyMatch match{game};
-  match.play(200000);
-  EXPECT_TRUE(layer->state().colour(Blue).done || layer->state().colour(Green).done);
-  EXPECT_GT(match.keyMoves, 20);
+  match.play(400000);
+  EXPECT_GE(layer->state().finished, 1);
   EXPECT_EQ(match.illegal, 0);
+  for (int player = Blue; player <= Red; ++player) {
+    if (plays(GetParam().players, player)) {
+      EXPECT_GT(match.movesBy[idx(player)], 5) << player;
+    } else {
+      EXPECT_EQ(match.movesBy[idx(player)], 0) << player;
+    }
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Players, KeyPassAndPlay,
+                         ::testing::Values(PassAndPlayCase{"Two players", 2},
+                                           PassAndPlayCase{"Three players", 3},
+                                           PassAndPlayCase{"Four players", 4}),
+                         [](const ::testing::TestParamInfo<PassAndPlayCase>& param) {
+                           return std::to_string(param.param.players);
+                         });
 
 TEST(KeyMatch, TheHighlightShowsOnlyAfterAKeyAndGoesWithATouch) {
   GameDriver game({.script = {0, 5}});  // the six rule's draw, then a six
