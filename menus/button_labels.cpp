@@ -7,9 +7,9 @@ namespace crossrace::menus {
 
 const char* buttonLabel(std::string_view picture) {
   static constexpr std::array<std::pair<std::string_view, const char*>, 18> kLabels = {{
-      {"playAI.jpg", "Play against the computer"},
-      {"multiAuto.jpg", "Pass and play"},
-      {"freeZel.jpg", "Companion game"},
+      {"playAI.jpg", "Play vs Computer"},
+      {"multiAuto.jpg", "Pass and Play"},
+      {"freeZel.jpg", "More Games, free companion game"},
       {"settings.jpg", "Settings"},
       {"exitApp.jpg", "Exit"},
       {"oneAI.png", "One computer opponent"},

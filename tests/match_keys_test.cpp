@@ -105,8 +105,9 @@ TEST(KeysOnScreens, ASwitchRebuiltWhenPressedKeepsTheFocus) {
 TEST(ScreenButtons, EveryScreenTellsItsButtonsByName) {
   GameDriver game;
   const std::vector<eng::ScreenButton> title = told(game);
-  EXPECT_EQ(labelsOf(title), (std::vector<std::string>{"Play against the computer", "Pass and play",
-                                                       "Companion game", "Settings", "Exit"}));
+  EXPECT_EQ(labelsOf(title),
+            (std::vector<std::string>{"Play vs Computer", "Pass and Play",
+                                      "More Games, free companion game", "Settings", "Exit"}));
   // Rectangles from the layout's top left: the first button is centred at
   // (240, 180) of the 480 x 800 layout.
   EXPECT_NEAR(title[0].x + title[0].w / 2, 240, 0.5);
@@ -117,7 +118,7 @@ TEST(ScreenButtons, EveryScreenTellsItsButtonsByName) {
   for (const auto& b : told(game)) EXPECT_FALSE(b.label.empty());
   EXPECT_EQ(told(game).size(), 6u);
   pressByKeys(game, "Back");
-  pressByKeys(game, "Play against the computer");
+  pressByKeys(game, "Play vs Computer");
   EXPECT_EQ(labelsOf(told(game)),
             (std::vector<std::string>{"One computer opponent", "Two computer opponents",
                                       "Three computer opponents"}));
@@ -206,7 +207,7 @@ struct KeyMatch {
 
 TEST(KeyMatch, AWholeMatchAgainstThreeComputerColours) {
   GameDriver game({.seed = 11});
-  pressByKeys(game, "Play against the computer");
+  pressByKeys(game, "Play vs Computer");
   pressByKeys(game, "Three computer opponents");
   ASSERT_NE(game.layer<ComputerMatchLayer>(), nullptr);
   KeyMatch match{game};
@@ -230,7 +231,7 @@ class KeyPassAndPlay : public ::testing::TestWithParam<PassAndPlayCase> {};
 // Every colour that takes part rolls and moves by the same keys.
 TEST_P(KeyPassAndPlay, AWholeMatchEveryColourByKeys) {
   GameDriver game({.seed = 5});
-  pressByKeys(game, "Pass and play");
+  pressByKeys(game, "Pass and Play");
   pressByKeys(game, GetParam().button);
   PassAndPlayLayer* layer = game.layer<PassAndPlayLayer>();
   ASSERT_NE(layer, nullptr);

@@ -169,7 +169,7 @@ class SdlKeyGame : public ::testing::Test {
 
 TEST_F(SdlKeyGame, AWholeMatchAgainstThreeComputerColoursByKeys) {
   start(21);
-  pressByKeys("Play against the computer");
+  pressByKeys("Play vs Computer");
   pressByKeys("Three computer opponents");
   ASSERT_NE(driver_->layer<crossrace::ComputerMatchLayer>(), nullptr);
   EXPECT_GT(playToTheEnd(), 10);
@@ -179,7 +179,7 @@ TEST_F(SdlKeyGame, AWholeMatchAgainstThreeComputerColoursByKeys) {
 
 TEST_F(SdlKeyGame, AWholeTwoPlayerPassAndPlayMatchByKeys) {
   start(8);
-  pressByKeys("Pass and play");
+  pressByKeys("Pass and Play");
   key(SDLK_TAB);
   key(SDLK_TAB);
   key(SDLK_TAB, KMOD_LSHIFT);  // on to three players and back to two

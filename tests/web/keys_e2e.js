@@ -107,12 +107,12 @@ async function computerMatch(browser) {
   const {context, page, errors} = await openPage(browser, 3);
   check('the title tells its buttons',
         JSON.stringify(await labels(page)) ===
-            JSON.stringify(['Play against the computer', 'Pass and play', 'Companion game', 'Settings', 'Exit']),
+            JSON.stringify(['Play vs Computer', 'Pass and Play', 'More Games, free companion game', 'Settings', 'Exit']),
         JSON.stringify(await labels(page)));
   const help = () => page.evaluate(() => getComputedStyle(document.getElementById('crossrace-help')).display);
   check('no help line before a key is used', (await help()) === 'none');
   check('keys reach the match screen',
-        (await pressByKeys(page, 'Play against the computer')) &&
+        (await pressByKeys(page, 'Play vs Computer')) &&
             (await pressByKeys(page, 'Three computer opponents')) &&
             (await labels(page)).includes('Save game'));
   check('the help line shows while keys are used', (await help()) !== 'none');
@@ -127,7 +127,7 @@ async function computerMatch(browser) {
 async function passAndPlay(browser) {
   const {context, page, errors} = await openPage(browser, 9);
   check('keys reach a two-player pass-and-play match',
-        (await pressByKeys(page, 'Pass and play')) && (await pressByKeys(page, 'Two players')) &&
+        (await pressByKeys(page, 'Pass and Play')) && (await pressByKeys(page, 'Two players')) &&
             (await labels(page)).includes('Roll the die for Blue'));
   const result = await playByKeys(page, /^(Blue|Green) token/);
   console.log(`  pass and play: ${JSON.stringify(result)}`);
@@ -156,7 +156,7 @@ async function treeAndLiveRegion(browser) {
         (await page.evaluate(() => document.documentElement.lang)) === 'en' &&
             (await page.title()) === 'Crossrace');
   let tree = await buttonsInTree(page);
-  for (const name of ['Play against the computer', 'Pass and play', 'Settings', 'Exit'])
+  for (const name of ['Play vs Computer', 'Pass and Play', 'Settings', 'Exit'])
     check(`the tree has the title's button "${name}"`, tree.buttons.includes(name), tree.buttons.join(', '));
   check('the canvas is a described picture', tree.images.some((n) => n.startsWith('Crossrace')),
         tree.images.join(', '));
@@ -180,7 +180,7 @@ async function treeAndLiveRegion(browser) {
   await settle(page);
 
   // A scripted start of a match: the lines come in the order things happen.
-  await pressByKeys(page, 'Play against the computer');
+  await pressByKeys(page, 'Play vs Computer');
   await pressByKeys(page, 'One computer opponent');
   tree = await buttonsInTree(page);
   check('the match screen\'s buttons are in the tree',
