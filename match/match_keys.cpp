@@ -120,7 +120,12 @@ void MatchLayer::refreshKeyHighlight() {
   if (player == 0) {
     highlight_ = 0;
   } else if (highlight_ != 0 || keys) {
+    const int before = highlight_;
     highlight_ = pickHighlight(legalMoves(state_.colour(player)), highlight_, highlight_);
+    // A choice that begins while the keys are in use takes Enter: a focus
+    // left on a button by an arrow pressed meanwhile would otherwise press
+    // that button instead. Tab still reaches the buttons.
+    if (before == 0 && highlight_ != 0) eng::Engine::get().director().clearFocus();
   }
   eng::Sprite* token = highlight_ != 0 ? tokenSprite(player, highlight_) : nullptr;
   if (!token) {

@@ -299,6 +299,24 @@ TEST(KeyMatch, EnterOnAFocusedButtonPressesItInsteadOfMoving) {
   EXPECT_EQ(touchTaker(m->state(), m->mode()), Blue) << "and no token moved";
 }
 
+TEST(KeyMatch, AChoiceThatBeginsTakesEnterFromAFocusedButton) {
+  GameDriver game({.script = {0, 5}});
+  game.press("playAI.jpg");
+  game.press("oneAI.png");
+  auto* m = game.layer<ComputerMatchLayer>();
+  ASSERT_NE(m, nullptr);
+  game.key(Key::Space);  // the roll; while it rolls an arrow goes to the buttons
+  game.key(Key::Right);
+  ASSERT_NE(game.director().focusedItem(), nullptr);
+  for (int i = 0; i < 100 && touchTaker(m->state(), m->mode()) == 0; ++i)
+    game.advance(game.nextEvent());
+  ASSERT_EQ(touchTaker(m->state(), m->mode()), Blue);
+  EXPECT_NE(m->keyHighlight(), 0) << "the keys are in use: the choice shows its highlight";
+  game.key(Key::Enter);
+  ASSERT_EQ(game.layer<ComputerMatchLayer>(), m) << "Enter moved a token, it did not leave";
+  EXPECT_EQ(touchTaker(m->state(), m->mode()), 0);
+}
+
 TEST(KeyMatch, SpaceWithNoRollAskedPressesTheFocusedButton) {
   GameDriver game({.script = {0, 5}});
   game.press("playAI.jpg");
