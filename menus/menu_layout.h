@@ -58,7 +58,7 @@ inline constexpr const char* kStoreLinkPrefix = "market://details?id=";
 std::string companionStoreLink();
 
 inline constexpr int kMainMenuButtons = 5;
-// Play vs Computer, pass-and-play, store link, settings, exit.
+// Play against the computer, pass-and-play, store link, settings, exit.
 std::array<ButtonPlacement, kMainMenuButtons> mainMenuButtons(eng::Size win);
 
 inline constexpr int kDieFrames = 6;

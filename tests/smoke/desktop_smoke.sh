@@ -121,7 +121,7 @@ xd_click 70 39
 xd_wait_like "$shots/01-title.png" "$shots/04-title-again.png" "$same" 10 ||
   xd_fail "the settings back button (design 70,39) did not bring back the title screen"
 
-# 5. Play vs Computer: on a first run, the number of players.
+# 5. Play against the computer: on a first run, the number of players.
 xd_click_until 240 180 "$shots/04-title-again.png" "$shots/05-num-players.png" "$other" ||
   xd_fail "the play-against-the-computer button (design 240,180) did not change the screen"
 [ ! -e "$data/DataA" ] || xd_fail "DataA exists before a number of players was chosen"
