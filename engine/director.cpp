@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/focus.h"
 
 namespace eng {
 
@@ -308,6 +309,7 @@ void Director::replaceScene(std::shared_ptr<Scene> scene) {
     retired_.push_back(running_);
   }
   touchMenu_.reset();
+  clearFocus();
   running_ = std::move(scene);
   menusOf_ = nullptr;
   Node::menuStructureChanged();
@@ -354,12 +356,19 @@ void Director::tick(double seconds) {
 
 bool Director::drawFrame(bool force) {
   Engine& engine = Engine::get();
+  publishButtons();
   if (!force && !engine.isDirty()) return false;
   engine.clearDirty();
   Platform& platform = engine.platform();
   platform.setViewFit(fit_);
   platform.beginFrame(winSize_.width, winSize_.height);
   if (running_) running_->visit(platform, WorldTransform{});
+  if (keyboard_) {
+    if (MenuItem* item = focusedItem()) {
+      const FocusBox box = boxOf(*item);
+      drawFocusRing(platform, box, std::min(box.w, box.h) * 0.2f);
+    }
+  }
   platform.endFrame();
   ++framesDrawn_;
   return true;
@@ -407,6 +416,9 @@ const std::vector<Layer*>& Director::layers() {
 
 void Director::touchBegan(Point view) {
   if (!running_ || ended_) return;
+  // The pointer is back: the keyboard's marks go until a key is used again.
+  if (std::exchange(keyboard_, false)) Engine::markDirty();
+  clearFocus();
   barTouch_ = !onPicture(fit_, view);
   if (barTouch_) {
     touchMenu_.reset();
@@ -459,6 +471,105 @@ void Director::backKey() {
   if (!running_ || ended_) return;
   Dispatch dispatch(*this);
   toLayers(&Layer::isKeypadEnabled, [](Layer& layer) { layer.onBackKey(); });
+}
+
+void Director::keyDown(const KeyEvent& key) {
+  if (!running_ || ended_) return;
+  Dispatch dispatch(*this);
+  if (!std::exchange(keyboard_, true)) Engine::markDirty();
+  auto scene = running_;
+  std::vector<std::shared_ptr<Node>> takers;
+  for (Layer* layer : layers())
+    if (layer->isKeypadEnabled() && layer->isShown()) takers.push_back(layer->shared_from_this());
+  for (const auto& taker : takers) {
+    if (taker->asLayer()->onKey(key) || running_ != scene) return;
+  }
+  FocusMove move{};
+  if (focusMoveOf(key, &move)) return moveFocusBy(static_cast<int>(move));
+  if (key.key != Key::Enter && key.key != Key::Space) return;
+  MenuItem* item = focusedItem();
+  if (!item) return moveFocusBy(static_cast<int>(FocusMove::Next));
+  auto keep = item->shared_from_this();
+  item->activate();
+}
+
+std::vector<MenuItem*> Director::screenButtons() {
+  std::vector<MenuItem*> items;
+  for (Menu* menu : menus()) {
+    if (!menu->isEnabled() || !menu->isShown()) continue;
+    for (const auto& child : menu->getChildren()) {
+      MenuItem* item = child->asMenuItem();
+      if (item && item->isVisible() && item->isEnabled()) items.push_back(item);
+    }
+  }
+  return items;
+}
+
+MenuItem* Director::focusedItem() {
+  auto item = focus_.lock();
+  const bool had = item || focusBox_.w > 0;
+  if (!had) return nullptr;
+  const std::vector<MenuItem*> items = screenButtons();
+  if (item && std::find(items.begin(), items.end(), item.get()) != items.end()) return item.get();
+  for (MenuItem* other : items) {
+    if (boxOf(*other) == focusBox_) {
+      focus_ = std::static_pointer_cast<MenuItem>(other->shared_from_this());
+      return other;
+    }
+  }
+  return nullptr;
+}
+
+void Director::clearFocus() {
+  if (focus_.lock()) Engine::markDirty();
+  focus_.reset();
+  focusBox_ = {};
+}
+
+void Director::moveFocusBy(int move) {
+  const std::vector<MenuItem*> items = screenButtons();
+  std::vector<FocusBox> boxes;
+  int current = -1;
+  const auto focused = focus_.lock();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    boxes.push_back(boxOf(*items[i]));
+    if (items[i] == focused.get()) current = static_cast<int>(i);
+  }
+  const int next = moveFocus(boxes, current, static_cast<FocusMove>(move));
+  if (next < 0) return;
+  MenuItem* item = items[static_cast<std::size_t>(next)];
+  focus_ = std::static_pointer_cast<MenuItem>(item->shared_from_this());
+  focusBox_ = boxOf(*item);
+  Engine::markDirty();
+}
+
+void Director::publishButtons() {
+  if (!Engine::exists()) return;
+  const std::vector<MenuItem*> items = screenButtons();
+  const MenuItem* focused = keyboard_ ? focusedItem() : nullptr;
+  std::vector<ScreenButton> buttons;
+  buttons.reserve(items.size());
+  for (MenuItem* item : items) {
+    const FocusBox box = boxOf(*item);
+    buttons.push_back({item->label(), box.cx - box.w / 2, winSize_.height - (box.cy + box.h / 2),
+                       box.w, box.h, item == focused});
+  }
+  if (buttons == published_) return;
+  published_ = std::move(buttons);
+  publishedItems_.clear();
+  for (MenuItem* item : items)
+    publishedItems_.push_back(std::static_pointer_cast<MenuItem>(item->shared_from_this()));
+  Engine::get().platform().showButtons(published_);
+}
+
+void Director::pressScreenButton(std::size_t index) {
+  if (!running_ || ended_ || index >= publishedItems_.size()) return;
+  auto item = publishedItems_[index].lock();
+  if (!item) return;
+  const std::vector<MenuItem*> items = screenButtons();
+  if (std::find(items.begin(), items.end(), item.get()) == items.end()) return;
+  Dispatch dispatch(*this);
+  item->activate();
 }
 
 template <class Fn>

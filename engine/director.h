@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/action.h"
+#include "engine/focus.h"
 #include "engine/node.h"
 #include "engine/view_fit.h"
 
@@ -150,6 +151,26 @@ class Director {
   void acceleration(double x, double y, double z);
   void backKey();
 
+  // A key other than back. The running screen's keypad layers see it first;
+  // one that none of them uses moves the focus over the screen's buttons
+  // (Tab, Shift+Tab, the arrows: see engine/focus.h) or presses the button
+  // that has it (Enter, Space) as a touch would. Enter or Space with no
+  // focus yet only shows it, on the first button.
+  void keyDown(const KeyEvent& key);
+  // Whether the keyboard was used since the last touch: the focus and a
+  // screen's key highlights are shown only then.
+  bool keyboardInUse() const { return keyboard_; }
+  // The button with the focus, while it is still one a touch could press.
+  MenuItem* focusedItem();
+  void clearFocus();
+  // The buttons of the running screen a touch could press now: those of the
+  // shown, enabled menus, in drawing order.
+  std::vector<MenuItem*> screenButtons();
+  // Presses the button at `index` of the list last given to the platform's
+  // showButtons (a page's own button for it was pressed), when a touch could
+  // still press it.
+  void pressScreenButton(std::size_t index);
+
   using Observer = std::function<void(const std::string&)>;
   void postNotification(const std::string& name);
   void addObserver(Observer observer) { observers_.push_back(std::move(observer)); }
@@ -164,6 +185,10 @@ class Director {
     if (!retired_.empty()) releaseRetiredScenes();
   }
   void releaseRetiredScenes();
+  void moveFocusBy(int move);
+  // Tells the platform the screen's buttons when they differ from the last
+  // ones told.
+  void publishButtons();
 
   // While input or time is being handed out, a replaced scene is kept (its
   // code may still be on the stack) and released when the outermost hand-out
@@ -207,6 +232,13 @@ class Director {
   std::vector<Observer> observers_;
   std::uint64_t framesDrawn_ = 0;
   int dispatchDepth_ = 0;
+  bool keyboard_ = false;
+  std::weak_ptr<MenuItem> focus_;
+  // Where the focused button was drawn: a button made anew in its place (a
+  // switch whose menu is rebuilt when pressed) keeps the focus.
+  FocusBox focusBox_{};
+  std::vector<ScreenButton> published_;
+  std::vector<std::weak_ptr<MenuItem>> publishedItems_;
 };
 
 }  // namespace eng

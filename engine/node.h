@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/action.h"
@@ -201,6 +202,9 @@ class Layer : public Node {
   virtual void onTouchEnded(Point) {}
   virtual void onAcceleration(double, double, double) {}
   virtual void onBackKey() {}
+  // A key other than back, for a keypad-enabled layer; true when the layer
+  // used it (the director then moves or presses no button with it).
+  virtual bool onKey(const KeyEvent&) { return false; }
   Layer* asLayer() override { return this; }
 
  protected:
@@ -254,6 +258,9 @@ class MenuItem : public Node {
   void setPressed(bool on);
   const std::string& normalFile() const { return normalFile_; }
   const std::string& pressedFile() const { return pressedFile_; }
+  // The button's name for someone who cannot see its picture.
+  void setLabel(std::string label) { label_ = std::move(label); }
+  const std::string& label() const { return label_; }
   void activate();
   // Whether a point in drawing coordinates lies on the item as drawn.
   bool contains(Point p) const;
@@ -269,6 +276,7 @@ class MenuItem : public Node {
   std::shared_ptr<Texture> pressed_pic_;
   std::string normalFile_;
   std::string pressedFile_;
+  std::string label_;
   Handler handler_;
   bool enabled_ = true;
   bool pressed_ = false;

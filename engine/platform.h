@@ -32,6 +32,26 @@ struct Colour {
   friend bool operator==(const Colour&, const Colour&) = default;
 };
 
+// The keys the game answers to besides the back key, whatever keyboard the
+// backend reads: each backend turns its own key events into these.
+enum class Key { Tab, Up, Down, Left, Right, Enter, Space, R, Digit1, Digit2, Digit3, Digit4 };
+
+struct KeyEvent {
+  Key key = Key::Enter;
+  bool shift = false;
+  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
+// A button of the running screen as a reader of the screen sees it: its
+// name, and the rectangle it is drawn in, in layout coordinates from the
+// layout's top left (y down), as a page lays its own elements out.
+struct ScreenButton {
+  std::string label;
+  float x = 0, y = 0, w = 0, h = 0;
+  bool focused = false;  // the keyboard's focus is on it
+  friend bool operator==(const ScreenButton&, const ScreenButton&) = default;
+};
+
 // Everything the engine needs from the machine it runs on, behind one narrow
 // interface with one implementation per backend. Game code never sees a
 // platform header; it reaches these services only through the engine.
@@ -68,6 +88,13 @@ class Platform {
     (void)groups;
     ready();
   }
+  // A short line for a screen reader to speak (what happened in the match,
+  // a new status line). A backend without a reader ignores it.
+  virtual void announce(const std::string&) {}
+  // The running screen's buttons changed (or their names, or the focus): a
+  // backend that offers them to assistive technology as its own elements
+  // replaces the ones it had. The others ignore it.
+  virtual void showButtons(const std::vector<ScreenButton>&) {}
 
   // Drawing, in drawing coordinates (origin bottom left, y up) of a surface
   // of the given size. A backend without a screen may ignore all of it.

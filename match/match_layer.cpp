@@ -55,6 +55,7 @@ bool MatchLayer::init() {
   statusLabel_->setScale(geo_.scaleX);
   addChild(statusLabel_, 0);
   buildDie();
+  labelButtons();
   startOfPlay();
   return true;
 }
@@ -258,6 +259,7 @@ void MatchLayer::onTouchBegan(eng::Point p) {
 
 void MatchLayer::perform(const Reaction& reaction) {
   for (const Effect& effect : reaction) perform(effect);
+  refreshKeyHighlight();
 }
 
 // The screen changes first, so an observer of the event sees it done.
@@ -308,6 +310,7 @@ void MatchLayer::perform(const Effect& e) {
     default:
       break;
   }
+  tellReader(e);
   if (listener_)
     if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
 }

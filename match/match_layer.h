@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/focus.h"
 #include "engine/node.h"
 #include "engine/point.h"
 #include "rules/board_geometry.h"
@@ -158,6 +159,13 @@ class MatchLayer : public eng::Layer {
   void onTouchBegan(eng::Point p) override;
   void onAcceleration(double x, double y, double z) override;
   void onBackKey() override;
+  // Space or R rolls while a roll is asked; while a token must be chosen the
+  // arrows and 1-4 move a highlight over the tokens that may move and Enter
+  // moves the highlighted one.
+  bool onKey(const eng::KeyEvent& key) override;
+  // The token the keyboard's highlight is on (0: none), and its ring.
+  int keyHighlight() const { return highlight_; }
+  const eng::FocusRing* highlightRing() const { return highlightRing_.get(); }
 
  protected:
   static constexpr int kFontSize = 22;
@@ -213,6 +221,19 @@ class MatchLayer : public eng::Layer {
   void showRollButton(int player, bool shown);
   void raiseToken(int player, int token);
   void leaveMatch(Navigation::To to);
+  // The keyboard's and the reader's part (match_keys.cpp).
+  // Whose token choice is awaited (0: nobody's), as for a touch.
+  int touchAwaitedBy() const;
+  // The roll button a touch could press now, or nullptr when no roll is asked.
+  eng::MenuItem* askedRollButton() const;
+  bool highlightKey(const eng::KeyEvent& key, int player);
+  // Keeps the highlight on a token that may move, or drops it, after the
+  // match moved on.
+  void refreshKeyHighlight();
+  // Tells the screen reader what the effect shows: its event's words, and
+  // where a moved token stands once its move is over.
+  void tellReader(const Effect& effect);
+  void labelButtons();
 
   std::shared_ptr<eng::Sprite> backgroundSprite_;
   std::shared_ptr<eng::Label> statusLabel_;
@@ -228,6 +249,13 @@ class MatchLayer : public eng::Layer {
   MatchListener listener_;
   RandomPurposeListener purposeListener_;
   EngineRandom random_{*this};
+  std::shared_ptr<eng::FocusRing> highlightRing_;
+  int highlight_ = 0;
+  // The token whose move was announced last; where it stands is said once
+  // the move is over.
+  int movedPlayer_ = 0;
+  int movedToken_ = 0;
+  int movedProgress_ = 0;  // where its last step put it
 };
 
 }  // namespace crossrace

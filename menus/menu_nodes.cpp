@@ -3,6 +3,8 @@
 #include <cassert>
 #include <utility>
 
+#include "menus/button_labels.h"
+
 namespace crossrace::menus {
 
 namespace {
@@ -28,6 +30,7 @@ std::shared_ptr<eng::Label> makeTitle(const Placement& placement) {
 std::shared_ptr<eng::MenuItem> makeButton(const ButtonPlacement& placement,
                                           eng::MenuItem::Handler handler) {
   auto item = eng::MenuItem::create(placement.normal, placement.pressed, std::move(handler));
+  item->setLabel(buttonLabel(placement.normal));
   place(*item, placement.position, placement.scaleX, placement.scaleY);
   return item;
 }

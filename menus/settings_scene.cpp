@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "menus/button_labels.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_nodes.h"
 #include "shell/app_services.h"
@@ -52,6 +53,7 @@ void SettingsLayer::startInitButtons() {
   for (int row = 1; row <= kRows; ++row) {
     switches_[row - 1] = menus::makeButton(menus::settingsSwitch(row, settings_[row - 1], win_),
                                            [this, row](eng::Node*) { flip(row); });
+    switches_[row - 1]->setLabel(menus::settingsSwitchLabel(row, settings_[row - 1]));
     items.push_back(switches_[row - 1]);
   }
   menu_ = menus::makeMenu(std::move(items));

@@ -65,6 +65,7 @@ void HeadlessPlatform::playMusic(const std::string& file, bool loop) {
 
 void HeadlessPlatform::beginFrame(float, float) {
   ++frames;
+  fillsThisFrame = 0;
   if (recordDraws) lastFrame.clear();
 }
 

@@ -33,7 +33,15 @@ class HeadlessPlatform : public Platform {
   void openUrl(const std::string& url) override { keep(urls, url, urlsCount); }
 
   void beginFrame(float, float) override;
-  void fillRect(float, float, float, float, Colour) override { ++draws; }
+  void fillRect(float, float, float, float, Colour) override {
+    ++draws;
+    ++fillsThisFrame;
+  }
+  void announce(const std::string& text) override { keep(announced, text, announcedCount); }
+  void showButtons(const std::vector<ScreenButton>& list) override {
+    buttons = list;
+    ++buttonLists;
+  }
   void drawTexture(const Texture& texture, float cx, float cy, float w, float h) override;
   void endFrame() override {}
   void restoreDrawingState() override { ++restores; }
@@ -50,6 +58,13 @@ class HeadlessPlatform : public Platform {
   std::vector<std::int64_t> vibrations;
   std::vector<std::string> urls;
   std::vector<std::string> missingPictures;
+  std::vector<std::string> announced;  // what a screen reader was told
+  std::uint64_t announcedCount = 0;
+  // The screen's buttons as last told, and how many times they were told.
+  std::vector<ScreenButton> buttons;
+  std::uint64_t buttonLists = 0;
+  // Rectangles filled in the frame drawn last (or being drawn).
+  std::uint64_t fillsThisFrame = 0;
   std::uint64_t effectsCount = 0;
   std::uint64_t preloadedCount = 0;
   std::uint64_t musicCount = 0;

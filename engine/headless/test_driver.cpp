@@ -122,6 +122,10 @@ void Driver::backKey() {
   director().backKey();
 }
 
+void Driver::key(Key key, bool shift) {
+  director().keyDown({key, shift});
+}
+
 void Driver::pause() {
   if (onPause) return onPause();
   if (auto* app = engine().application()) return app->applicationDidEnterBackground();

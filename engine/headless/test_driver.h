@@ -84,6 +84,7 @@ class Driver {
   void tap(Point p);
   void accelerometer(double x, double y, double z);
   void backKey();
+  void key(Key key, bool shift = false);
 
   // Lifecycle. By default these call the application's callbacks (or the
   // director when there is no application) and the engine's own restore; a

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "engine/sdl/sdl_keys.h"
 
 namespace eng {
 
@@ -222,6 +223,8 @@ bool SdlHost::handleEvent(const SDL_Event& e, const SdlHostCallbacks& callbacks)
         director.acceleration(0, 0, -1);
         director.acceleration(2.5, 0, -1);
         director.acceleration(0, 0, -1);
+      } else if (auto event = sdlKeyEvent(key, e.key.keysym.mod)) {
+        director.keyDown(*event);
       }
       break;
     }

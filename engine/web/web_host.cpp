@@ -61,6 +61,7 @@ void runPage(PageCallbacks callbacks) {
   state().running = true;
   crweb_probe_install();
   crweb_attach();
+  attachKeysAndReader();
 }
 
 void openLink(const std::string& url) {

@@ -33,6 +33,11 @@ struct PageCallbacks {
 // changes. Needs an engine whose platform is a WebPlatform.
 void runPage(PageCallbacks callbacks);
 
+// The page's keyboard and screen-reader part: its keys (besides back and
+// shake) go to the director, and the live region and the page's own buttons
+// over the canvas are made (web_a11y.cpp, web_a11y.js). runPage calls it.
+void attachKeysAndReader();
+
 // Opens a web address in a new tab, with no way back to this page. Only a
 // plain https address is opened; the caller decides which.
 void openLink(const std::string& url);

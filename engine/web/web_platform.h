@@ -104,6 +104,9 @@ class WebPlatform : public Platform {
   // named to the page instead, which decodes it first (a picture loaded but
   // not shown yet, a button's pressed state, is decoded after the frame).
   void setProbing(bool on) { probing_ = on; }
+  // The page's live region and its own buttons over the canvas (web_a11y.cpp).
+  void announce(const std::string& text) override;
+  void showButtons(const std::vector<ScreenButton>& buttons) override;
 
   void beginFrame(float width, float height) override;
   void fillRect(float x, float y, float w, float h, Colour colour) override;

@@ -74,3 +74,4 @@ done
 
 node "$here/e2e.js" --url "http://127.0.0.1:$port/" --reference "$reference" --out "$out" \
   --chromium "$chromium" --versions-url "http://127.0.0.1:$vport/" --versions "$versions"
+node "$here/keys_e2e.js" --url "http://127.0.0.1:$port/" --chromium "$chromium"

@@ -1,0 +1,173 @@
+// The match screen's keyboard and screen-reader part: rolling and choosing a
+// token by key, the highlight over the tokens that may move, the names of
+// the screen's buttons and what the reader is told as the match goes on.
+// Every choice made here goes the way a touch goes: touched() with the
+// choice a touch on the highlighted token would make.
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/engine.h"
+#include "match/announcements.h"
+#include "match/match_layer.h"
+#include "rules/key_choice.h"
+#include "rules/turn_chain.h"
+
+namespace crossrace {
+
+namespace {
+constexpr int kHighlightZ = 3;  // above the tokens and the die
+
+// The names of the match screen's buttons, by their pictures.
+constexpr std::array<std::pair<std::string_view, const char*>, 8> kButtonLabels = {{
+    {"menu.png", "Menu"},
+    {"newGame.png", "New game"},
+    {"saveGame.png", "Save game"},
+    {"newBoard.png", "Change board"},
+    {"rollDiceBlue.jpg", "Roll the die for Blue"},
+    {"rollDiceYellow.jpg", "Roll the die for Yellow"},
+    {"rollDiceGreen.jpg", "Roll the die for Green"},
+    {"rollDiceRed.jpg", "Roll the die for Red"},
+}};
+
+void labelItems(eng::Menu* menu) {
+  if (!menu) return;
+  for (const auto& child : menu->getChildren()) {
+    eng::MenuItem* item = child->asMenuItem();
+    if (!item) continue;
+    for (const auto& [file, label] : kButtonLabels)
+      if (item->normalFile() == file) item->setLabel(label);
+  }
+}
+}  // namespace
+
+void MatchLayer::labelButtons() {
+  labelItems(menuRow_.get());
+  for (const auto& menu : diceMenus_) labelItems(menu.get());
+}
+
+int MatchLayer::touchAwaitedBy() const {
+  return touchTaker(state_, input_, mode_);
+}
+
+eng::MenuItem* MatchLayer::askedRollButton() const {
+  for (int player = Blue; player <= Red; ++player) {
+    eng::Menu* menu = diceMenu(player);
+    eng::MenuItem* item = diceItem(player);
+    if (menu && item && menu->isShown() && menu->isEnabled() && item->isVisible() &&
+        item->isEnabled())
+      return item;
+  }
+  return nullptr;
+}
+
+bool MatchLayer::onKey(const eng::KeyEvent& key) {
+  using eng::Key;
+  if (key.key == Key::Space || key.key == Key::R) {
+    if (eng::MenuItem* roll = askedRollButton()) {
+      auto keep = roll->shared_from_this();
+      roll->activate();
+      return true;
+    }
+  }
+  const int player = touchAwaitedBy();
+  return player != 0 && highlightKey(key, player);
+}
+
+bool MatchLayer::highlightKey(const eng::KeyEvent& key, int player) {
+  using eng::Key;
+  eng::Director& director = eng::Engine::get().director();
+  const MoveList legal = legalMoves(state_.colour(player));
+  switch (key.key) {
+    case Key::Left:
+    case Key::Up:
+      highlight_ = stepHighlight(legal, highlight_, -1);
+      break;
+    case Key::Right:
+    case Key::Down:
+      highlight_ = stepHighlight(legal, highlight_, 1);
+      break;
+    case Key::Digit1:
+    case Key::Digit2:
+    case Key::Digit3:
+    case Key::Digit4:
+      highlight_ = pickHighlight(legal, highlight_,
+                                 1 + static_cast<int>(key.key) - static_cast<int>(Key::Digit1));
+      break;
+    case Key::Enter:
+    case Key::Space: {
+      // A button the keyboard is on is pressed instead.
+      if (director.focusedItem()) return false;
+      const int token = pickHighlight(legal, highlight_, highlight_);
+      if (token == 0) return true;
+      perform(touched(state_, input_, mode_, player, keyChoice(state_.colour(player), token)));
+      return true;
+    }
+    default:
+      return false;
+  }
+  director.clearFocus();
+  refreshKeyHighlight();
+  return true;
+}
+
+void MatchLayer::refreshKeyHighlight() {
+  const int player = touchAwaitedBy();
+  const bool keys = eng::Engine::exists() && eng::Engine::get().director().keyboardInUse();
+  if (player == 0) {
+    highlight_ = 0;
+  } else if (highlight_ != 0 || keys) {
+    const int before = highlight_;
+    highlight_ = pickHighlight(legalMoves(state_.colour(player)), highlight_, highlight_);
+    // A choice that begins while the keys are in use takes Enter: a focus
+    // left on a button by an arrow pressed meanwhile would otherwise press
+    // that button instead. Tab still reaches the buttons.
+    if (before == 0 && highlight_ != 0) eng::Engine::get().director().clearFocus();
+  }
+  eng::Sprite* token = highlight_ != 0 ? tokenSprite(player, highlight_) : nullptr;
+  if (!token) {
+    if (highlightRing_) highlightRing_->setVisible(false);
+    return;
+  }
+  if (!highlightRing_) {
+    highlightRing_ = std::make_shared<eng::FocusRing>();
+    addChild(highlightRing_, kHighlightZ);
+  }
+  const eng::Size size = token->getContentSize();
+  const eng::FocusBox box{token->getPosition().x, token->getPosition().y,
+                          static_cast<float>(size.width * token->getScaleX()),
+                          static_cast<float>(size.height * token->getScaleY())};
+  highlightRing_->setBox(box, std::min(box.w, box.h) / 2);
+  highlightRing_->setVisible(true);
+}
+
+void MatchLayer::tellReader(const Effect& effect) {
+  if (!eng::Engine::exists()) return;
+  if (effect.kind == Effect::Kind::MoveToken && effect.player == movedPlayer_ &&
+      effect.token == movedToken_) {
+    movedProgress_ = effect.place == TokenPlace::OnTrack ? effect.value
+                     : effect.place == TokenPlace::Entry ? 1
+                                                         : 0;
+  }
+  const std::optional<MatchEvent> event = matchEventOf(effect);
+  if (!event) return;
+  eng::Platform& platform = eng::Engine::get().platform();
+  using K = MatchEvent::Kind;
+  // The move is over once anything but its own status line happens.
+  if (movedToken_ != 0 && event->kind != K::Message && event->kind != K::Refused) {
+    platform.announce(standingWords(movedPlayer_, movedToken_, movedProgress_));
+    movedToken_ = 0;
+  }
+  if (event->kind == K::Choice) {
+    movedPlayer_ = event->player;
+    movedToken_ = event->token;
+    movedProgress_ = state_.colour(event->player).progress[idx(event->token)];
+  }
+  const std::string words = eventWords(*event);
+  if (!words.empty()) platform.announce(words);
+}
+
+}  // namespace crossrace

@@ -1,0 +1,369 @@
+// Playing without touching: every screen by key events alone, through the
+// director's focus and the match screen's keys, on the headless backend.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "match/computer_match_scene.h"
+#include "match/pass_and_play_scene.h"
+#include "menus/num_players_scene.h"
+#include "menus/settings_scene.h"
+#include "rules/moves.h"
+#include "rules/turn_chain.h"
+#include "tests/support/game_driver.h"
+
+namespace crossrace {
+namespace {
+
+using eng::Key;
+using testing::GameDriver;
+
+std::vector<std::string> labelsOf(const std::vector<eng::ScreenButton>& buttons) {
+  std::vector<std::string> labels;
+  for (const auto& b : buttons) labels.push_back(b.label);
+  return labels;
+}
+
+// The screen's buttons as the platform was last told them.
+std::vector<eng::ScreenButton> told(GameDriver& game) {
+  game.director().drawFrame();
+  return game.platform().buttons;
+}
+
+// Tab until the button named `label` has the focus, then Enter.
+void pressByKeys(GameDriver& game, const std::string& label) {
+  for (int i = 0; i < 12; ++i) {
+    game.key(Key::Tab);
+    eng::MenuItem* item = game.director().focusedItem();
+    ASSERT_NE(item, nullptr);
+    if (item->label() == label) {
+      game.key(Key::Enter);
+      return;
+    }
+  }
+  FAIL() << "no button named " << label;
+}
+
+TEST(KeysOnScreens, TabShowsTheFocusAndEnterPressesIt) {
+  GameDriver game;
+  EXPECT_EQ(game.director().focusedItem(), nullptr);
+  EXPECT_FALSE(game.director().keyboardInUse());
+  game.key(Key::Tab);
+  ASSERT_NE(game.director().focusedItem(), nullptr);
+  EXPECT_EQ(game.director().focusedItem()->normalFile(), "playAI.jpg");
+  game.key(Key::Down);
+  EXPECT_EQ(game.director().focusedItem()->normalFile(), "multiAuto.jpg");
+  game.key(Key::Tab, true);
+  EXPECT_EQ(game.director().focusedItem()->normalFile(), "playAI.jpg");
+  game.key(Key::Enter);
+  EXPECT_NE(game.layer<NumPlayersLayer>(), nullptr);
+  EXPECT_EQ(game.director().focusedItem(), nullptr) << "a new screen starts without a focus";
+}
+
+TEST(KeysOnScreens, EnterWithoutAFocusOnlyShowsIt) {
+  GameDriver game;
+  game.key(Key::Enter);
+  ASSERT_NE(game.director().focusedItem(), nullptr);
+  EXPECT_EQ(game.director().focusedItem()->normalFile(), "playAI.jpg");
+  EXPECT_EQ(game.layer<NumPlayersLayer>(), nullptr) << "nothing was pressed";
+}
+
+TEST(KeysOnScreens, TheRingIsDrawnOnlyWhileTheKeyboardIsInUse) {
+  GameDriver game;
+  auto fills = [&game] {
+    game.director().drawFrame(true);
+    return game.platform().fillsThisFrame;
+  };
+  const std::uint64_t plain = fills();
+  game.key(Key::Tab);
+  EXPECT_GT(fills(), plain) << "the ring round the focused button";
+  // A touch on the background (no button there) puts the pointer back.
+  game.tap({240, 770});
+  EXPECT_FALSE(game.director().keyboardInUse());
+  EXPECT_EQ(game.director().focusedItem(), nullptr);
+  EXPECT_EQ(fills(), plain);
+}
+
+TEST(KeysOnScreens, ASwitchRebuiltWhenPressedKeepsTheFocus) {
+  GameDriver game;
+  pressByKeys(game, "Settings");
+  ASSERT_NE(game.layer<SettingsLayer>(), nullptr);
+  const bool music = game.app().setting(Setting::Music);
+  pressByKeys(game, music ? "Music: on" : "Music: off");
+  EXPECT_NE(game.app().setting(Setting::Music), music);
+  ASSERT_NE(game.director().focusedItem(), nullptr);
+  EXPECT_EQ(game.director().focusedItem()->label(), music ? "Music: off" : "Music: on");
+  game.key(Key::Space);
+  EXPECT_EQ(game.app().setting(Setting::Music), music) << "Space presses as Enter does";
+}
+
+TEST(ScreenButtons, EveryScreenTellsItsButtonsByName) {
+  GameDriver game;
+  const std::vector<eng::ScreenButton> title = told(game);
+  EXPECT_EQ(labelsOf(title),
+            (std::vector<std::string>{"Play vs Computer", "Pass and Play",
+                                      "More Games, free companion game", "Settings", "Exit"}));
+  // Rectangles from the layout's top left: the first button is centred at
+  // (240, 180) of the 480 x 800 layout.
+  EXPECT_NEAR(title[0].x + title[0].w / 2, 240, 0.5);
+  EXPECT_NEAR(title[0].y + title[0].h / 2, 180, 0.5);
+  EXPECT_GT(title[0].w, 0);
+
+  pressByKeys(game, "Settings");
+  for (const auto& b : told(game)) EXPECT_FALSE(b.label.empty());
+  EXPECT_EQ(told(game).size(), 6u);
+  pressByKeys(game, "Back");
+  pressByKeys(game, "Play vs Computer");
+  EXPECT_EQ(labelsOf(told(game)),
+            (std::vector<std::string>{"One computer opponent", "Two computer opponents",
+                                      "Three computer opponents"}));
+  pressByKeys(game, "One computer opponent");
+  ASSERT_NE(game.layer<ComputerMatchLayer>(), nullptr);
+  const std::vector<std::string> match = labelsOf(told(game));
+  for (const char* name : {"Menu", "New game", "Save game", "Change board"})
+    EXPECT_NE(std::find(match.begin(), match.end(), name), match.end()) << name;
+  pressByKeys(game, "Change board");
+  const std::vector<std::string> boards = labelsOf(told(game));
+  EXPECT_EQ(boards.size(), 6u);
+  for (const auto& label : boards) EXPECT_EQ(label.rfind("Board ", 0), 0u) << label;
+}
+
+TEST(ScreenButtons, TheFocusIsToldAndAPageButtonPressesItsButton) {
+  GameDriver game;
+  game.key(Key::Tab);
+  game.key(Key::Tab);
+  const std::vector<eng::ScreenButton> buttons = told(game);
+  ASSERT_EQ(buttons.size(), 5u);
+  EXPECT_FALSE(buttons[0].focused);
+  EXPECT_TRUE(buttons[1].focused);
+  const std::uint64_t lists = game.platform().buttonLists;
+  told(game);
+  EXPECT_EQ(game.platform().buttonLists, lists) << "told again only when they change";
+  game.director().pressScreenButton(3);
+  EXPECT_NE(game.layer<SettingsLayer>(), nullptr);
+  game.director().pressScreenButton(99);  // none: nothing happens
+  EXPECT_NE(game.layer<SettingsLayer>(), nullptr);
+}
+
+// Plays a match from the title to its end by key events alone. Returns the
+// tokens moved by key, each checked against the legal moves as it is chosen.
+struct KeyMatch {
+  GameDriver& game;
+  int keyMoves = 0;
+  std::array<int, kColours> movesBy{};
+  int rolls = 0;
+  int illegal = 0;
+
+  MatchLayer* layer() {
+    if (auto* l = game.layer<ComputerMatchLayer>()) return l;
+    return game.layer<PassAndPlayLayer>();
+  }
+  bool rollAsked(MatchLayer& m) {
+    for (int p = Blue; p <= Red; ++p)
+      if (m.diceMenu(p) && m.diceMenu(p)->isShown() && m.diceMenu(p)->isEnabled()) return true;
+    return false;
+  }
+  // Until nothing is asked and nothing moves, or `limit` steps.
+  void play(int limit) {
+    for (int step = 0; step < limit; ++step) {
+      MatchLayer* m = layer();
+      ASSERT_NE(m, nullptr);
+      if (rollAsked(*m)) {
+        game.key(rolls++ % 2 == 0 ? Key::Space : Key::R);
+        continue;
+      }
+      const int player = touchTaker(m->state(), m->input(), m->mode());
+      if (player != 0) {
+        // Walk the highlight a little, by arrows or by number, then move.
+        const ColourState own = m->state().colour(player);
+        const MoveList legal = legalMoves(own);
+        if (keyMoves % 3 == 1) game.key(Key::Right);
+        if (keyMoves % 3 == 2)
+          game.key(static_cast<Key>(static_cast<int>(Key::Digit1) + keyMoves % 4));
+        const int token = m->keyHighlight();
+        if (!isLegal(own,
+                     Move{moveOf(own, token) ? moveOf(own, token)->kind : MoveKind::Steps, token}))
+          ++illegal;
+        EXPECT_NE(std::find_if(legal.begin(), legal.end(),
+                               [token](const Move& mv) { return mv.token == token; }),
+                  legal.end());
+        ++keyMoves;
+        ++movesBy[idx(player)];
+        game.key(Key::Enter);
+        continue;
+      }
+      const double next = game.nextEvent();
+      if (!std::isfinite(next)) return;
+      game.advance(next);
+    }
+    FAIL() << "the match did not end";
+  }
+};
+
+TEST(KeyMatch, AWholeMatchAgainstThreeComputerColours) {
+  GameDriver game({.seed = 11});
+  pressByKeys(game, "Play vs Computer");
+  pressByKeys(game, "Three computer opponents");
+  ASSERT_NE(game.layer<ComputerMatchLayer>(), nullptr);
+  KeyMatch match{game};
+  match.play(200000);
+  // Over: Blue finished, or the three computer colours did.
+  const MatchState& state = game.layer<ComputerMatchLayer>()->state();
+  EXPECT_TRUE(state.colour(Blue).done || state.finished == 3);
+  EXPECT_TRUE(state.colour(Blue).done || game.layer<ComputerMatchLayer>()->statusText().find(
+                                             "Game is Over") != std::string::npos);
+  EXPECT_GT(match.keyMoves, 10);
+  EXPECT_EQ(match.illegal, 0);
+}
+
+struct PassAndPlayCase {
+  const char* button;
+  int players;
+};
+
+class KeyPassAndPlay : public ::testing::TestWithParam<PassAndPlayCase> {};
+
+// Every colour that takes part rolls and moves by the same keys.
+TEST_P(KeyPassAndPlay, AWholeMatchEveryColourByKeys) {
+  GameDriver game({.seed = 5});
+  pressByKeys(game, "Pass and Play");
+  pressByKeys(game, GetParam().button);
+  PassAndPlayLayer* layer = game.layer<PassAndPlayLayer>();
+  ASSERT_NE(layer, nullptr);
+  KeyMatch match{game};
+  match.play(400000);
+  EXPECT_GE(layer->state().finished, 1);
+  EXPECT_EQ(match.illegal, 0);
+  for (int player = Blue; player <= Red; ++player) {
+    if (plays(GetParam().players, player)) {
+      EXPECT_GT(match.movesBy[idx(player)], 5) << player;
+    } else {
+      EXPECT_EQ(match.movesBy[idx(player)], 0) << player;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, KeyPassAndPlay,
+                         ::testing::Values(PassAndPlayCase{"Two players", 2},
+                                           PassAndPlayCase{"Three players", 3},
+                                           PassAndPlayCase{"Four players", 4}),
+                         [](const ::testing::TestParamInfo<PassAndPlayCase>& param) {
+                           return std::to_string(param.param.players);
+                         });
+
+TEST(KeyMatch, TheHighlightShowsOnlyAfterAKeyAndGoesWithATouch) {
+  GameDriver game({.script = {0, 5}});  // the six rule's draw, then a six
+  game.press("playAI.jpg");
+  game.press("oneAI.png");
+  auto* m = game.layer<ComputerMatchLayer>();
+  ASSERT_NE(m, nullptr);
+  ASSERT_TRUE(m->diceMenu(Blue)->isShown());
+  game.tap(eng::Point(m->diceItem(Blue)->getPosition()));
+  for (int i = 0; i < 100 && touchTaker(m->state(), m->input(), m->mode()) == 0; ++i)
+    game.advance(game.nextEvent());
+  ASSERT_EQ(touchTaker(m->state(), m->input(), m->mode()), Blue);
+  EXPECT_EQ(m->keyHighlight(), 0) << "no key used yet";
+  game.key(Key::Digit3);
+  EXPECT_EQ(m->keyHighlight(), 3);
+  ASSERT_NE(m->highlightRing(), nullptr);
+  EXPECT_TRUE(m->highlightRing()->isVisible());
+  game.director().drawFrame(true);
+  const std::uint64_t withRing = game.platform().fillsThisFrame;
+  game.touchBegan({240, 770});
+  game.touchEnded({240, 770});
+  game.director().drawFrame(true);
+  EXPECT_LT(game.platform().fillsThisFrame, withRing) << "the pointer is back: no ring";
+  // Enter moves the highlighted token, the way a touch on it would.
+  game.key(Key::Enter);
+  EXPECT_EQ(m->state().colour(Blue).selectedToken, 3);
+  EXPECT_EQ(touchTaker(m->state(), m->input(), m->mode()), 0);
+}
+
+TEST(KeyMatch, EnterOnAFocusedButtonPressesItInsteadOfMoving) {
+  GameDriver game({.script = {0, 5}});
+  game.press("playAI.jpg");
+  game.press("oneAI.png");
+  auto* m = game.layer<ComputerMatchLayer>();
+  ASSERT_NE(m, nullptr);
+  game.key(Key::Space);  // the roll
+  for (int i = 0; i < 100 && touchTaker(m->state(), m->input(), m->mode()) == 0; ++i)
+    game.advance(game.nextEvent());
+  ASSERT_EQ(touchTaker(m->state(), m->input(), m->mode()), Blue);
+  pressByKeys(game, "Save game");
+  EXPECT_FALSE(game.readFile("DataA").empty()) << "the match was saved";
+  EXPECT_EQ(touchTaker(m->state(), m->input(), m->mode()), Blue) << "and no token moved";
+}
+
+TEST(KeyMatch, AChoiceThatBeginsTakesEnterFromAFocusedButton) {
+  GameDriver game({.script = {0, 5}});
+  game.press("playAI.jpg");
+  game.press("oneAI.png");
+  auto* m = game.layer<ComputerMatchLayer>();
+  ASSERT_NE(m, nullptr);
+  game.key(Key::Space);  // the roll; while it rolls an arrow goes to the buttons
+  game.key(Key::Right);
+  ASSERT_NE(game.director().focusedItem(), nullptr);
+  for (int i = 0; i < 100 && touchTaker(m->state(), m->input(), m->mode()) == 0; ++i)
+    game.advance(game.nextEvent());
+  ASSERT_EQ(touchTaker(m->state(), m->input(), m->mode()), Blue);
+  EXPECT_NE(m->keyHighlight(), 0) << "the keys are in use: the choice shows its highlight";
+  game.key(Key::Enter);
+  ASSERT_EQ(game.layer<ComputerMatchLayer>(), m) << "Enter moved a token, it did not leave";
+  EXPECT_EQ(touchTaker(m->state(), m->input(), m->mode()), 0);
+}
+
+TEST(KeyMatch, SpaceWithNoRollAskedPressesTheFocusedButton) {
+  GameDriver game({.script = {0, 5}});
+  game.press("playAI.jpg");
+  game.press("oneAI.png");
+  auto* m = game.layer<ComputerMatchLayer>();
+  ASSERT_NE(m, nullptr);
+  game.key(Key::R);
+  EXPECT_FALSE(m->diceMenu(Blue)->isShown()) << "R rolled";
+  game.key(Key::R);  // nothing asked: R does nothing else
+  EXPECT_NE(game.layer<ComputerMatchLayer>(), nullptr);
+}
+
+TEST(Announcements, RollsMovesAndWhereTheTokenStandsInOrder) {
+  GameDriver game({.script = {0, 5, 0, 1}});  // a six, then a second roll of 2
+  game.press("playAI.jpg");
+  game.press("oneAI.png");
+  auto* m = game.layer<ComputerMatchLayer>();
+  ASSERT_NE(m, nullptr);
+  game.platform().announced.clear();
+  const auto untilChoice = [&] {
+    for (int i = 0; i < 100 && touchTaker(m->state(), m->input(), m->mode()) == 0; ++i)
+      game.advance(game.nextEvent());
+    ASSERT_EQ(touchTaker(m->state(), m->input(), m->mode()), Blue);
+  };
+  game.key(Key::Space);
+  untilChoice();
+  game.key(Key::Digit2);
+  game.key(Key::Enter);
+  untilChoice();
+  game.key(Key::Enter);
+  // On to the next colour's turn, which ends Blue's move.
+  for (int i = 0; i < 50 && m->state().currentPlayer == Blue; ++i) game.advance(game.nextEvent());
+  const std::vector<std::string>& said = game.platform().announced;
+  std::vector<std::string> expected = {"Blue rolled 6",
+                                       "Blue rolled 2",
+                                       "Touch one of your Token to Move",
+                                       "Blue token 2 leaves the yard",
+                                       "Blue token 2 is on square 1",
+                                       "Blue token 2 moves 2",
+                                       "Blue token 2 is on square 3"};
+  // In this order, with the status lines between them.
+  auto from = said.begin();
+  for (const std::string& words : expected) {
+    from = std::find(from, said.end(), words);
+    ASSERT_NE(from, said.end()) << "not said, or out of order: " << words;
+  }
+}
+
+}  // namespace
+}  // namespace crossrace

@@ -1,0 +1,242 @@
+// The page played without touching or seeing it: whole matches by the
+// keyboard alone, the page's own buttons in the accessibility tree, and the
+// live region's lines during a match.
+//
+//   node keys_e2e.js --url http://127.0.0.1:PORT/ [--chromium PATH]
+//
+// The page's clock is the test's (playwright's page.clock): a match runs
+// as fast as the browser can draw it, with the page's own timing.
+'use strict';
+
+const {chromium} = require('playwright-core');
+const {option} = require('./page_driver.js');
+
+const baseUrl = option('--url', 'http://127.0.0.1:8080/');
+const chromiumPath = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
+
+const failures = [];
+function check(name, ok, detail) {
+  if (ok) {
+    console.log(`ok   ${name}`);
+  } else {
+    failures.push(name);
+    console.log(`FAIL ${name}${detail ? ': ' + detail : ''}`);
+  }
+}
+
+const probe = (page, what) => page.evaluate((w) => window.crossraceA11yProbe[w](), what);
+
+// A page on the test's clock, started.
+async function openPage(browser, seed) {
+  const context = await browser.newContext({viewport: {width: 480, height: 800}, deviceScaleFactor: 1});
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.clock.install();
+  await page.goto(`${baseUrl}?seed=${seed}`);
+  const end = Date.now() + 60000;
+  while (Date.now() < end) {
+    await page.clock.runFor(50);
+    const up = await page.evaluate(() => !!(window.crossraceA11yProbe && window.crossraceProbe &&
+                                            window.crossraceProbe.started()));
+    if (up) break;
+    await new Promise((r) => setTimeout(r, 20));
+  }
+  await page.clock.runFor(500);
+  return {context, page, errors};
+}
+
+// The page's clock runs on until nothing of the game moves.
+async function settle(page) {
+  for (let i = 0; i < 400; i++) {
+    await page.clock.runFor(100);
+    if (!(await probe(page, 'moving'))) return true;
+  }
+  return false;
+}
+
+async function labels(page) {
+  return (await probe(page, 'buttons')).map((b) => b.label);
+}
+
+async function key(page, name) {
+  await page.keyboard.press(name);
+  await page.clock.runFor(50);
+}
+
+// Tab until the button of that name has the focus, then Enter.
+async function pressByKeys(page, label) {
+  for (let i = 0; i < 12; i++) {
+    await key(page, 'Tab');
+    const focused = (await probe(page, 'buttons')).find((b) => b.focused);
+    if (focused && focused.label === label) {
+      await key(page, 'Enter');
+      await settle(page);
+      return true;
+    }
+  }
+  return false;
+}
+
+const kOver = /Game is Over|won/;
+
+// Plays by keys until the match is over; how many tokens the keys moved.
+async function playByKeys(page, human) {
+  let moves = 0, rolls = 0;
+  for (let step = 0; step < 4000; step++) {
+    await settle(page);
+    const heard = await probe(page, 'heard');
+    if (heard.some((line) => kOver.test(line))) return {moves, over: true};
+    if ((await labels(page)).some((l) => l.startsWith('Roll the die'))) {
+      await key(page, rolls++ % 2 === 0 ? ' ' : 'r');
+      continue;
+    }
+    // Nothing moves and no roll is asked: a token is to be chosen.
+    const before = heard.length;
+    if (moves % 3 === 1) await key(page, 'ArrowRight');
+    if (moves % 3 === 2) await key(page, String(1 + (moves % 4)));
+    await key(page, 'Enter');
+    await page.clock.runFor(20);
+    const after = await probe(page, 'heard');
+    if (after.slice(before).some((l) => human.test(l) && /leaves the yard|moves \d/.test(l))) moves++;
+  }
+  return {moves, over: false};
+}
+
+async function computerMatch(browser) {
+  const {context, page, errors} = await openPage(browser, 3);
+  check('the title tells its buttons',
+        JSON.stringify(await labels(page)) ===
+            JSON.stringify(['Play vs Computer', 'Pass and Play', 'More Games, free companion game', 'Settings', 'Exit']),
+        JSON.stringify(await labels(page)));
+  const help = () => page.evaluate(() => getComputedStyle(document.getElementById('crossrace-help')).display);
+  check('no help line before a key is used', (await help()) === 'none');
+  check('keys reach the match screen',
+        (await pressByKeys(page, 'Play vs Computer')) &&
+            (await pressByKeys(page, 'Three computer opponents')) &&
+            (await labels(page)).includes('Save game'));
+  check('the help line shows while keys are used', (await help()) !== 'none');
+  const result = await playByKeys(page, /^Blue token/);
+  console.log(`  computer match: ${JSON.stringify(result)}`);
+  check('a whole match against three computer colours by keys alone', result.over && result.moves > 5,
+        JSON.stringify(result));
+  check('the computer match had no page errors', errors.length === 0, errors.join('; '));
+  await context.close();
+}
+
+async function passAndPlay(browser) {
+  const {context, page, errors} = await openPage(browser, 9);
+  check('keys reach a two-player pass-and-play match',
+        (await pressByKeys(page, 'Pass and Play')) && (await pressByKeys(page, 'Two players')) &&
+            (await labels(page)).includes('Roll the die for Blue'));
+  const result = await playByKeys(page, /^(Blue|Green) token/);
+  console.log(`  pass and play: ${JSON.stringify(result)}`);
+  check('a whole two-player pass-and-play match by keys alone', result.over && result.moves > 10,
+        JSON.stringify(result));
+  const heard = await probe(page, 'heard');
+  check('both colours rolled', heard.some((l) => l.startsWith('Blue rolled')) &&
+                                   heard.some((l) => l.startsWith('Green rolled')));
+  check('the pass-and-play match had no page errors', errors.length === 0, errors.join('; '));
+  await context.close();
+}
+
+// The buttons as a screen reader finds them: the page's accessibility tree.
+async function buttonsInTree(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const named = (role) => nodes.filter((n) => !n.ignored && n.role && n.role.value === role)
+                              .map((n) => (n.name ? n.name.value : ''));
+  return {buttons: named('button'), images: named('image'), logs: named('log')};
+}
+
+async function treeAndLiveRegion(browser) {
+  const {context, page} = await openPage(browser, 7);
+  check('the page has a language and a title',
+        (await page.evaluate(() => document.documentElement.lang)) === 'en' &&
+            (await page.title()) === 'Crossrace');
+  let tree = await buttonsInTree(page);
+  for (const name of ['Play vs Computer', 'Pass and Play', 'Settings', 'Exit'])
+    check(`the tree has the title's button "${name}"`, tree.buttons.includes(name), tree.buttons.join(', '));
+  check('the canvas is a described picture', tree.images.some((n) => n.startsWith('Crossrace')),
+        tree.images.join(', '));
+  check('the page has a live region', tree.logs.length === 1);
+  const unseen = await page.evaluate(() => [...document.querySelectorAll('#crossrace-buttons button')].every(
+      (b) => getComputedStyle(b).opacity === '0' && getComputedStyle(b).pointerEvents === 'none'));
+  check('the page\'s buttons are not seen and take no pointer', unseen);
+
+  // A screen reader presses the page's button: the same menu item is pressed.
+  await page.evaluate(() => {
+    const b = [...document.querySelectorAll('#crossrace-buttons button')].find((x) => x.textContent === 'Settings');
+    b.click();
+  });
+  await settle(page);
+  tree = await buttonsInTree(page);
+  check('pressing the page\'s Settings button opens the settings',
+        tree.buttons.includes('Back') && tree.buttons.some((n) => n.startsWith('Music:')), tree.buttons.join(', '));
+  await page.evaluate(() => {
+    [...document.querySelectorAll('#crossrace-buttons button')].find((x) => x.textContent === 'Back').click();
+  });
+  await settle(page);
+
+  // A scripted start of a match: the lines come in the order things happen.
+  await pressByKeys(page, 'Play vs Computer');
+  await pressByKeys(page, 'One computer opponent');
+  tree = await buttonsInTree(page);
+  check('the match screen\'s buttons are in the tree',
+        ['Menu', 'New game', 'Save game', 'Change board', 'Roll the die for Blue'].every((n) => tree.buttons.includes(n)),
+        tree.buttons.join(', '));
+  const start = (await probe(page, 'heard')).length;
+  for (let i = 0; i < 6; i++) {
+    await settle(page);
+    if ((await labels(page)).includes('Roll the die for Blue')) {
+      await key(page, ' ');
+    } else {
+      await key(page, 'Enter');
+    }
+  }
+  await settle(page);
+  // Let the region say everything waiting.
+  for (let i = 0; i < 200 && (await probe(page, 'waiting')) > 0; i++) await page.clock.runFor(500);
+  const heard = (await probe(page, 'heard')).slice(start);
+  const spoken = await probe(page, 'spoken');
+  check('the region says every line, in the order given, none dropped',
+        JSON.stringify(spoken.slice(spoken.length - heard.length)) === JSON.stringify(heard));
+  const firstRoll = heard.findIndex((l) => l.startsWith('Blue rolled'));
+  const move = heard.findIndex((l) => /^Blue token \d (leaves the yard|moves \d)/.test(l));
+  const stands = heard.findIndex((l) => /^Blue token \d is /.test(l));
+  const other = heard.findIndex((l) => /^(Green|Yellow|Red) rolled/.test(l));
+  check('a roll, then the move, then where the token stands, then the next colour',
+        firstRoll >= 0 && move > firstRoll && stands > move && other > stands, heard.join(' | '));
+  check('the status lines are said as they are shown',
+        heard.includes('Touch one of your Token to Move'), heard.join(' | '));
+  const region = await page.evaluate(() => [...document.querySelectorAll('#crossrace-live p')].map((p) => p.textContent));
+  check('the live region holds the latest lines',
+        region.length > 0 && JSON.stringify(region) === JSON.stringify(spoken.slice(-region.length)));
+  await context.close();
+}
+
+async function main() {
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--no-first-run', '--autoplay-policy=user-gesture-required'],
+  });
+  try {
+    await treeAndLiveRegion(browser);
+    await computerMatch(browser);
+    await passAndPlay(browser);
+  } finally {
+    await browser.close();
+  }
+  if (failures.length) {
+    console.log(`keys_e2e: ${failures.length} failed: ${failures.join('; ')}`);
+    process.exit(1);
+  }
+  console.log('keys_e2e: all passed');
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
