@@ -10,6 +10,7 @@
 #include "rules/turns.h"
 #include "tools/sim/match_loop.h"
 #include "tools/sim/match_runner.h"
+#include "tools/sim/policy.h"
 
 namespace crossrace::sim {
 
@@ -132,8 +133,21 @@ bool ChainMatch::passSquares(const Timings& t, int player, int token, int square
   return true;
 }
 
+// A tally that plays the humans never leaves one asked at a stop.
 bool ChainMatch::loopGoesOn() const {
-  return !ended_ && tally_->turns <= tallyMaxTurns_ && !humanAsked(state_, mode_);
+  return !ended_ && tally_->turns <= tallyMaxTurns_ &&
+         (humansByRule_ || !humanAsked(state_, mode_));
+}
+
+// As the loop acts: the match not ended, within its limits, nothing due.
+bool ChainMatch::humanPlaysAtOnce() const {
+  return humansByRule_ && !ended_ && tally_->turns <= tallyMaxTurns_ &&
+         *tallyNow_ <= tallyMaxTime_ && idle();
+}
+
+std::optional<TouchChoice> ChainMatch::Tallied::choiceAtOnce(const MatchState& s, int mover) const {
+  if (!match.humanPlaysAtOnce()) return std::nullopt;
+  return ruleChoiceOnSquares(s, mover);
 }
 
 // The figures Simulator::onEvent counts of the same events, read off the
@@ -152,9 +166,6 @@ void ChainMatch::Tallied::done(const Effect& e) {
     case K::SecondRoll:
       ++r.secondRolls;
       return;
-    case K::Choice:
-      ++match.movesStarted_;
-      return;
     case K::Refused:
       ++r.refused;
       return;
@@ -163,9 +174,6 @@ void ChainMatch::Tallied::done(const Effect& e) {
       return;
     case K::Finish:
       if (countFinish(r, s, match.mode_, e.player, e.value)) match.ended_ = true;
-      return;
-    case K::Message:
-      match.status_ = e.text;
       return;
     default:
       break;
@@ -199,6 +207,7 @@ void ChainMatch::tallyInto(MatchResult* result, double* now, int maxTurns, doubl
   if (!result) return;
   keepReactions_ = false;
   ended_ = false;
+  statusKnown_ = false;
 }
 
 template <class Enter>
@@ -260,7 +269,7 @@ std::optional<eng::Point> ChainMatch::rollButton(int player) const {
 // A touch lands on the roll button while it shows, otherwise on the board.
 void ChainMatch::tap(eng::Point at) {
   const int player = state_.currentPlayer;
-  if (state_.input.rollEnabled && rollButton(player)) {
+  if (rollAsked(state_) && rollButton(player)) {
     // The button is the picture's size around its centre; the simulated
     // humans press its centre, which is all this runner answers.
     if (at == *rollButton(player)) {
@@ -317,7 +326,7 @@ MatchSight ChainMatch::sight(std::string& /*status*/) const {
     for (int t = 1; t <= kTokens; ++t) out.tokens[idx(player)][idx(t)].at = points[idx(t)];
   }
   out.chainRunning = !idle();
-  out.status = status_;
+  if (statusKnown_) out.status = status_;
   return out;
 }
 

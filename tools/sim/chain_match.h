@@ -70,10 +70,14 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   void tallyInto(MatchResult* result, double* now, int maxTurns, double maxTime);
   // Whether a finish counted by the tally ended the match.
   bool ended() const { return ended_; }
-  // The moves the tally has seen start (a choice of the rules or a touch)
-  // and the dice it has seen thrown: a human's act goes on at once as far
-  // as the loop would take it, so these tell whether the act did anything.
-  long long movesStarted() const { return movesStarted_; }
+  // Whether the tally plays the humans itself, by the computer player's
+  // rule, as each is asked (their tokens must stand apart, see
+  // tokensApart): a roll at once, a choice handed to the chain as the touch
+  // rules answer a touch on the rule's token. Only while the loop would take
+  // the match on; a human the rule finds nothing for is left asked.
+  void playHumansByRule(bool play) { humansByRule_ = play; }
+  // The dice the tally has seen thrown: a human's roll goes on at once as
+  // far as the loop would take it, so this tells whether the roll began.
   long long diceThrown() const { return diceThrown_; }
   // The first move the chain applied that was not one of legalMoves() of
   // its colour (every move is checked before it is applied), if any.
@@ -151,8 +155,10 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // Effects acted on as the chain makes them, counted into the tally; their
   // stops pass at once where they may. The squares of a move go on inside
   // the chain's step (tookStop); any other stage that passed is left here
-  // for the caller to run.
+  // for the caller to run. Nobody reads the screen's cues here, and the
+  // humans that play by the rule are played here.
   struct Tallied {
+    static constexpr bool kDropsCues = true;
     explicit Tallied(ChainMatch& m) : match(m) {}
     ChainMatch& match;
     Effect slot;  // as in AtOnce
@@ -169,6 +175,8 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     void applying(const ColourState& own, int mover, Move move) {
       match.checkMove(own, mover, move);
     }
+    bool rollsAtOnce(int /*player*/) const { return match.humanPlaysAtOnce(); }
+    std::optional<TouchChoice> choiceAtOnce(const MatchState& s, int mover) const;
   };
 
   void checkMove(const ColourState& own, int player, Move move) {
@@ -204,6 +212,8 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   bool passSquares(const Timings& t, int player, int token, int squares, int progress);
   // Whether the loop would go on at the next stop as the match stands.
   bool loopGoesOn() const;
+  // Whether the loop would have a human act now, where the tally plays them.
+  bool humanPlaysAtOnce() const;
   // Runs every moment due by now_.
   void runDue();
   [[gnu::always_inline]] inline void schedule(eng::Ticks at, bool runs, Stage stage, int player);
@@ -222,8 +232,9 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   int tallyMaxTurns_ = 0;
   double tallyMaxTime_ = 0.0;
   bool ended_ = false;
-  long long movesStarted_ = 0;
+  bool humansByRule_ = false;
   long long diceThrown_ = 0;
+  bool statusKnown_ = true;  // false once the tally has dropped the status line's texts
   std::optional<BrokenRule> illegalMove_;
   const char* status_ = "";  // the status line: the last message
   // Where each token was last sent: every token starts in its yard slot
