@@ -143,6 +143,22 @@ TEST(SimPolicy, TouchesOnSquaresAreTheTouchRulesAnswers) {
         if (byPoints[idx(t)].moves() && byPoints[idx(t)].token != t) ++twinsAnsweredByOther;
     }
     EXPECT_GT(twinsAnsweredByOther, 100) << "the records rarely put a twin under a touch";
+    // What the engine-free runner hands the chain is the rule's option
+    // found among every touch's answers.
+    for (int i = 0; i < 20000; ++i) {
+      MatchState s{};
+      s.numPlayers = 4;
+      const int player = Blue + i % kColours;
+      for (int c = Blue; c <= Red; ++c) s.colour(c) = randomOwn(rng);
+      const TouchAnswers centres = touchesOnSquares(s.colour(player));
+      const std::optional<TouchOption> option =
+          ruleTouch(s, player, touchOptions(centres), centres);
+      const std::optional<TouchChoice> choice = ruleChoiceOnSquares(s, player);
+      ASSERT_EQ(choice.has_value(), option.has_value()) << "record " << i;
+      if (choice) {
+        ASSERT_EQ(*choice, option->choice) << "record " << i;
+      }
+    }
   }
   // In a window as wide as tall a touch reaches the next row: the answers
   // there are not the squares' (which is why the runner asks tokensApart).

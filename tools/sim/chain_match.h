@@ -136,7 +136,7 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     Effect& add() { return slot; }
     // What nobody here acts on (sounds, raising, the buttons) is dropped
     // where the chain makes it.
-    [[gnu::always_inline]] inline void done(const Effect& e);
+    void done(const Effect& e);
     void applying(const ColourState& own, int mover, Move move) {
       match.checkMove(own, mover, move);
     }
@@ -191,7 +191,7 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   void perform(const Reaction& reaction);
   // What one effect does here; inline, so that where the chain makes an
   // effect of a known kind only that kind's work is left.
-  [[gnu::always_inline]] inline void take(const Effect& e);
+  void take(const Effect& e);
   // The stops of a timed effect put on the queue, its stage run at the last.
   void later(const Effect& e);
   // Where a moved token now stands, for whoever looks.
@@ -216,7 +216,7 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   bool humanPlaysAtOnce() const;
   // Runs every moment due by now_.
   void runDue();
-  [[gnu::always_inline]] inline void schedule(eng::Ticks at, bool runs, Stage stage, int player);
+  void schedule(eng::Ticks at, bool runs, Stage stage, int player);
 
   Mode mode_;
   eng::Size window_;

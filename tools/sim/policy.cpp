@@ -49,12 +49,20 @@ std::optional<TouchOption> ruleTouch(const MatchState& state, int player,
   return std::nullopt;
 }
 
+// Where tokens stand apart, a touch on the rule's token answers as a touch
+// on any of its twins does (they stand under one touch), so the option
+// ruleTouch() finds is that very answer: only it is worked out.
 std::optional<TouchChoice> ruleChoiceOnSquares(const MatchState& state, int player) {
-  const TouchAnswers centres = touchesOnSquares(state.colour(player));
-  const std::optional<TouchOption> option =
-      ruleTouch(state, player, touchOptions(centres), centres);
-  if (!option) return std::nullopt;
-  return option->choice;
+  const int chosen = computerRuleToken(state.colours, player);
+  if (chosen == 0) return std::nullopt;
+  const ColourState& own = state.colour(player);
+  const int p = own.progress[idx(chosen)];
+  std::array<bool, kTokens> under{};
+  for (std::size_t u = 0; u < under.size(); ++u)
+    under[u] = u == idx(chosen) || (p != 0 && own.progress[u] == p);
+  const TouchChoice there = chooseByTouch(own, under);
+  if (!there.moves()) return std::nullopt;
+  return there;
 }
 
 }  // namespace crossrace::sim
