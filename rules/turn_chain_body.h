@@ -50,13 +50,13 @@ concept TakesWholeMoves = requires(const Out& out) {
 };
 
 // A sink that can let a stretch of squares go by in one step: every square's
-// pause and slide as the stops the queue would make, worked out together.
-// It answers whether it did; when it did not (a limit falls inside the
-// stretch), the squares go one by one.
+// pause and slide (the mode's stepDelay and stepMove, which the sink knows)
+// as the stops the queue would make, worked out together. It answers
+// whether it did; when it did not (a limit falls inside the stretch), the
+// squares go one by one.
 template <class Out>
-concept TakesSquares = requires(Out& out, const Timings& t, int player, int token, int squares,
-                                int progress) {
-  { out.passSquares(t, player, token, squares, progress) } -> std::same_as<bool>;
+concept TakesSquares = requires(Out& out, int player, int token, int squares, int progress) {
+  { out.passSquares(player, token, squares, progress) } -> std::same_as<bool>;
 };
 
 // A sink that is shown every move just before the chain applies it, with the
@@ -337,7 +337,7 @@ void Chain<Out>::step(int player, bool six) {
       int squares = s.stepsLeft;
       if (!six && allHome(othersHome))
         squares = std::min(squares, std::max(1, kHomeProgress - progress));
-      if (out.passSquares(t(), player, c.selectedToken, squares, progress + squares)) {
+      if (out.passSquares(player, c.selectedToken, squares, progress + squares)) {
         progress += squares;
         s.movingProgress = progress;
         s.stepsLeft -= squares;

@@ -20,7 +20,11 @@ ChainMatch::ChainMatch(Mode mode, int players, eng::Size window, LabelledRandom&
       window_(window),
       geo_(window.width, window.height),
       random_(random),
-      listener_(std::move(listener)) {
+      listener_(std::move(listener)),
+      squarePause_(eng::toTicks(timings(mode).stepDelay)),
+      squareSlide_(eng::toTicks(timings(mode).stepMove)),
+      squarePauseSeconds_(eng::toSeconds(squarePause_)),
+      squareSlideSeconds_(eng::toSeconds(squareSlide_)) {
   state_.numPlayers = players;
 }
 
@@ -109,12 +113,12 @@ bool ChainMatch::passAtOnce(const Effect& e) {
   return true;
 }
 
-bool ChainMatch::passSquares(const Timings& t, int player, int token, int squares, int progress) {
-  const eng::Ticks pause = eng::toTicks(t.stepDelay);
-  const eng::Ticks slide = eng::toTicks(t.stepMove);
+bool ChainMatch::passSquares(int player, int token, int squares, int progress) {
+  const eng::Ticks pause = squarePause_;
+  const eng::Ticks slide = squareSlide_;
   if (!idle() || pause <= 0 || slide <= 0) return false;
-  const double pauseSeconds = eng::toSeconds(pause);
-  const double slideSeconds = eng::toSeconds(slide);
+  const double pauseSeconds = squarePauseSeconds_;
+  const double slideSeconds = squareSlideSeconds_;
   double now = *tallyNow_;
   for (int square = 0; square < squares; ++square) {
     now += pauseSeconds;
@@ -131,18 +135,6 @@ bool ChainMatch::passSquares(const Timings& t, int player, int token, int square
   move.value = progress;
   sendToken(move);
   return true;
-}
-
-// A tally that plays the humans never leaves one asked at a stop.
-bool ChainMatch::loopGoesOn() const {
-  return !ended_ && tally_->turns <= tallyMaxTurns_ &&
-         (humansByRule_ || !humanAsked(state_, mode_));
-}
-
-// As the loop acts: the match not ended, within its limits, nothing due.
-bool ChainMatch::humanPlaysAtOnce() const {
-  return humansByRule_ && !ended_ && tally_->turns <= tallyMaxTurns_ &&
-         *tallyNow_ <= tallyMaxTime_ && idle();
 }
 
 std::optional<TouchChoice> ChainMatch::Tallied::choiceAtOnce(const MatchState& s, int mover) const {

@@ -27,6 +27,8 @@
 #include "rules/turn_chain.h"
 #include "tools/sim/labelled_random.h"
 #include "tools/sim/match_checks.h"
+#include "tools/sim/match_loop.h"
+#include "tools/sim/match_runner.h"
 #include "tools/sim/match_surface.h"
 
 namespace crossrace {
@@ -34,8 +36,6 @@ struct MatchEvent;
 }
 
 namespace crossrace::sim {
-
-struct MatchResult;
 
 class ChainMatch final : public MatchSurface, private ChainRandom {
  public:
@@ -169,8 +169,8 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     Effect& add() { return slot; }
     [[gnu::always_inline]] inline void done(const Effect& e);
     bool tookStop() const { return took; }
-    bool passSquares(const Timings& t, int mover, int token, int squares, int progress) {
-      return match.passSquares(t, mover, token, squares, progress);
+    bool passSquares(int mover, int token, int squares, int progress) {
+      return match.passSquares(mover, token, squares, progress);
     }
     void applying(const ColourState& own, int mover, Move move) {
       match.checkMove(own, mover, move);
@@ -209,11 +209,20 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // and the same sums, one square after the other); the token then stands
   // on `progress`. Not when something is queued, a stop takes no time or
   // the last would pass the run's time limit: the squares go one by one.
-  bool passSquares(const Timings& t, int player, int token, int squares, int progress);
-  // Whether the loop would go on at the next stop as the match stands.
-  bool loopGoesOn() const;
-  // Whether the loop would have a human act now, where the tally plays them.
-  bool humanPlaysAtOnce() const;
+  bool passSquares(int player, int token, int squares, int progress);
+  // Whether the loop would go on at the next stop as the match stands (a
+  // tally that plays the humans never leaves one asked at a stop). Inline,
+  // as it is asked at every stop.
+  bool loopGoesOn() const {
+    return !ended_ && tally_->turns <= tallyMaxTurns_ &&
+           (humansByRule_ || !humanAsked(state_, mode_));
+  }
+  // Whether the loop would have a human act now, where the tally plays them:
+  // the match not ended, within its limits, nothing due.
+  bool humanPlaysAtOnce() const {
+    return humansByRule_ && !ended_ && tally_->turns <= tallyMaxTurns_ &&
+           *tallyNow_ <= tallyMaxTime_ && idle();
+  }
   // Runs every moment due by now_.
   void runDue();
   void schedule(eng::Ticks at, bool runs, Stage stage, int player);
@@ -223,6 +232,12 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   BoardGeometry geo_;
   LabelledRandom& random_;
   Listener listener_;
+  // The mode's pause before a square and slide onto it, in ticks and back
+  // in seconds, as every stop of a square adds them: worked out once.
+  eng::Ticks squarePause_;
+  eng::Ticks squareSlide_;
+  double squarePauseSeconds_;
+  double squareSlideSeconds_;
   MatchState state_;
   Reaction reaction_;  // filled again by every call into the chain
   bool messagesHeard_ = true;
