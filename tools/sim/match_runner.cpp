@@ -317,8 +317,9 @@ MatchResult Simulator::play(const MatchSetup& setup) {
 // The one loop of every match, whichever way it runs. A chain with no
 // recorder tallies what it makes and runs on from stop to stop by itself as
 // far as the loop would take it, so the loop sees only the stops where a
-// human is asked or a limit falls; its humans who play by the rule act on
-// the chain at once (quickAct).
+// human is asked or a limit falls; where tokens stand apart it plays the
+// humans who play by the rule itself (playHumansByRule), and otherwise they
+// act on the chain at once (quickAct).
 void Simulator::run(MatchResult& result) {
   const bool tallied = chain_ && !config_.recorder;
   // What the loop asks of this runner: the match ends by its events, humans
