@@ -9,6 +9,7 @@
 #include "rules/touch_choice.h"
 #include "rules/turns.h"
 #include "tools/sim/match_loop.h"
+#include "tools/sim/policy.h"
 
 namespace crossrace::bench {
 
@@ -39,23 +40,26 @@ MatchLayer* newMatch() {
 bool playBlue(MatchLayer& layer, float height) {
   const MatchState& s = layer.state();
   if (isComputerColour(Mode::Computer, s.currentPlayer)) return true;
-  if (layer.input().roll.rollEnabled) {
+  if (sim::rollAsked(layer.input())) {
     eng::MenuItem* item = layer.diceItem(Blue);
     if (!item) return false;
     const eng::WorldTransform at = item->worldTransform();
     tap({at.x, at.y}, height);
-    return !layer.input().roll.rollEnabled;
+    return !sim::rollAsked(layer.input());
   }
   const ColourState& own = s.colour(Blue);
-  if (!layer.input().awaitingTouch[idx(Blue)]) return true;
+  if (!sim::touchAsked(layer.input(), Blue)) return true;
   std::array<BoardPoint, kTokens> points{};
   for (int t = 1; t <= kTokens; ++t)
     points[idx(t)] = toBoard(layer.tokenSprite(Blue, t)->getPosition());
-  const sim::TokenList touchable =
-      sim::touchableTokens(sim::touchOutcomes(own, points, layer.geometry().touchRadius));
-  if (touchable.empty()) return false;
-  tap(toEngine(points[idx(touchable.front())]), height);
-  return !layer.input().awaitingTouch[idx(Blue)];
+  const sim::TouchOptions options =
+      sim::centreTouches(sim::touchOutcomes(own, points, layer.geometry().touchRadius));
+  if (options.empty()) return false;
+  const sim::TouchOption& first = options.front();
+  // The move the touch starts must be one of the colour's legal moves.
+  if (!isLegal(own, first.choice.move())) return false;
+  tap(toEngine(points[idx(first.at)]), height);
+  return !sim::touchAsked(layer.input(), Blue);
 }
 
 }  // namespace crossrace::bench

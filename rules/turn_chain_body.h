@@ -11,6 +11,7 @@
 #include <cassert>
 #include <concepts>
 #include <optional>
+#include <type_traits>
 
 #include "rules/capture.h"
 #include "rules/computer_player.h"
@@ -49,13 +50,13 @@ concept TakesWholeMoves = requires(const Out& out) {
 };
 
 // A sink that can let a stretch of squares go by in one step: every square's
-// pause and slide as the stops the queue would make, worked out together.
-// It answers whether it did; when it did not (a limit falls inside the
-// stretch), the squares go one by one.
+// pause and slide (the mode's stepDelay and stepMove, which the sink knows)
+// as the stops the queue would make, worked out together. It answers
+// whether it did; when it did not (a limit falls inside the stretch), the
+// squares go one by one.
 template <class Out>
-concept TakesSquares = requires(Out& out, const Timings& t, int player, int token, int squares,
-                                int progress) {
-  { out.passSquares(t, player, token, squares, progress) } -> std::same_as<bool>;
+concept TakesSquares = requires(Out& out, int player, int token, int squares, int progress) {
+  { out.passSquares(player, token, squares, progress) } -> std::same_as<bool>;
 };
 
 // A sink that is shown every move just before the chain applies it, with the
@@ -64,6 +65,26 @@ concept TakesSquares = requires(Out& out, const Timings& t, int player, int toke
 template <class Out>
 concept WatchesMoves = requires(Out& out, const ColourState& own, int player, Move move) {
   out.applying(own, player, move);
+};
+
+// A sink that reads none of the screen's cues: the status line's texts, the
+// sounds, the roll button's showing and hiding, the raising of tokens, the
+// die's and the face's removal. The chain then writes none of them (nor
+// works a text out); what happened and the timed effects it still makes.
+// The game's own sink and a transcript's take every cue.
+template <class Out>
+concept DropsCues = requires {
+  requires Out::kDropsCues;
+};
+
+// A sink that plays the simulated humans itself: told as the chain asks a
+// human's roll (the roll button shows) or choice (its tokens wait for a
+// touch), it may answer at once, and the chain goes on as it would after
+// that touch. A human it does not answer is asked as on the screen.
+template <class Out>
+concept PlaysHumans = requires(Out& out, const MatchState& s, int player) {
+  { out.rollsAtOnce(player) } -> std::same_as<bool>;
+  { out.choiceAtOnce(s, player) } -> std::same_as<std::optional<TouchChoice>>;
 };
 
 // One reaction under way: the match, what its humans are asked for, its
@@ -82,6 +103,8 @@ struct Chain {
   const Timings& t() const { return timings(mode); }
 
   void note(K kind, int player, int value = 0, int token = 0) {
+    if constexpr (DropsCues<Out>)
+      if (kind > K::Message) return;
     Effect& e = out.add();
     e.kind = kind;
     e.player = player;
@@ -89,13 +112,20 @@ struct Chain {
     e.token = token;
     out.done(e);
   }
-  void message(const char* text) {
-    Effect& e = out.add();
-    e.kind = K::Message;
-    e.text = text ? text : "";
-    out.done(e);
+  // The status line's text, worked out by `text(args...)` only where a sink
+  // takes it.
+  template <class... Args>
+  void message(const char* (*text)(Args...), std::type_identity_t<Args>... args) {
+    if constexpr (!DropsCues<Out>) {
+      const char* line = text(args...);
+      Effect& e = out.add();
+      e.kind = K::Message;
+      e.text = line ? line : "";
+      out.done(e);
+    }
   }
   void sound(Sound which) {
+    if constexpr (DropsCues<Out>) return;
     Effect& e = out.add();
     e.kind = K::PlaySound;
     e.sound = which;
@@ -168,7 +198,9 @@ template <class Out>
 void Chain<Out>::promptTurn(int player) {
   note(K::PromptRoll, player);
   in.roll.rollEnabled = true;
-  message(turnText(mode, player));
+  message(turnText, mode, player);
+  if constexpr (PlaysHumans<Out>)
+    if (out.rollsAtOnce(player)) rollPressed();
 }
 
 template <class Out>
@@ -180,7 +212,7 @@ void Chain<Out>::rollPressed() {
     note(K::HideRoll, player);
   }
   if (validPlayer(player)) note(K::RaiseColour, player);
-  message(firstRollText(mode, player));
+  message(firstRollText, mode, player);
   note(K::RemoveFace, 0);
   sound(Sound::DiceRoll);
   throwDie(player, Stage::LandFirst);
@@ -215,13 +247,13 @@ void Chain<Out>::evaluateFirstRoll(int player) {
   switch (settleFirstRoll(s, in, player)) {
     case FirstRollVerdict::SecondRoll:
       note(K::RemoveFace, 0);
-      message(secondRollText(mode, player));
+      message(secondRollText, mode, player);
       sound(Sound::DiceRoll);
       throwDie(player, Stage::LandSecond);
       return;
     case FirstRollVerdict::AllInYard:
     case FirstRollVerdict::AllBlocked:
-      message(cannotMoveText(mode, player));
+      message(cannotMoveText, mode, player);
       wait(cannotMoveFirstRollDelay(mode, player), Stage::NextTurn, player);
       return;
     case FirstRollVerdict::Choose:
@@ -236,7 +268,7 @@ void Chain<Out>::evaluateSecondRoll(int player) {
     chooseOrPlay(player);
     return;
   }
-  message(cannotMoveText(mode, player));
+  message(cannotMoveText, mode, player);
   wait(t().cannotMoveSecond, Stage::NextTurn, player);
 }
 
@@ -250,17 +282,20 @@ void Chain<Out>::chooseOrPlay(int player) {
     return;
   }
   in.awaitingTouch[idx(player)] = true;
-  message(chooseText(mode, player));
+  message(chooseText, mode, player);
+  if constexpr (PlaysHumans<Out>)
+    if (const std::optional<TouchChoice> choice = out.choiceAtOnce(s, player))
+      touched(player, *choice);
 }
 
 template <class Out>
 void Chain<Out>::computerMove(int player) {
-  message(movingText(mode, player));
+  message(movingText, mode, player);
   const ComputerMove decision = decideComputerMove(s.colours, player);
   if (decision.kind != ComputerMoveKind::GuardFails) applying(player, decision.move());
   applyComputerMove(s, player, decision);
   if (decision.kind == ComputerMoveKind::GuardFails) {
-    message(computerGuardText(player));
+    message(computerGuardText, player);
     wait(t().computerGuard, Stage::NextTurn, player);
     return;
   }
@@ -274,7 +309,7 @@ template <class Out>
 void Chain<Out>::startMove(int player, Move move) {
   const bool leaves = move.kind == MoveKind::LeaveYard;
   note(K::Choice, player, leaves ? 0 : s.stepsLeft, move.token);
-  message(movingText(mode, player));
+  message(movingText, mode, player);
   note(K::RaiseToken, player, 0, move.token);
   if (!leaves) {
     step(player, move.kind == MoveKind::SixMove);
@@ -304,7 +339,7 @@ void Chain<Out>::step(int player, bool six) {
       int squares = s.stepsLeft;
       if (!six && allHome(othersHome))
         squares = std::min(squares, std::max(1, kHomeProgress - progress));
-      if (out.passSquares(t(), player, c.selectedToken, squares, progress + squares)) {
+      if (out.passSquares(player, c.selectedToken, squares, progress + squares)) {
         progress += squares;
         s.movingProgress = progress;
         s.stepsLeft -= squares;
@@ -366,7 +401,7 @@ void Chain<Out>::captureCheck(int player) {
   }
   applyCut(s, in, *cut);
   note(K::Cut, player, cut->colour, cut->token);
-  message(cutText(mode, player, cut->colour));
+  message(cutText, mode, player, cut->colour);
   note(K::RaiseToken, cut->colour, 0, cut->token);
   sound(Sound::TokenCut);
   moveToken(cut->colour, cut->token, TokenPlace::Yard, 0, t().cutDelay, t().cutMove, Stage::CutDone,
@@ -379,7 +414,7 @@ void Chain<Out>::finish(int player) {
   if (place == 0) return;
   if (mode == Mode::Computer && !isComputerColour(mode, player)) note(K::GameOver, player);
   note(K::Finish, player, place);
-  message(placeText(mode, player, s.numPlayers, place));
+  message(placeText, mode, player, s.numPlayers, place);
   wait(t().finishDelay, Stage::AfterFinish, player);
 }
 

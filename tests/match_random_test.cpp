@@ -22,6 +22,7 @@
 #include "tools/sim/match_checks.h"
 #include "tools/sim/match_loop.h"
 #include "tools/sim/match_runner.h"
+#include "tools/sim/policy.h"
 
 namespace crossrace {
 namespace {
@@ -91,7 +92,7 @@ class MatchRunner {
   // token that may move after a few that must change nothing.
   void act() {
     const int p = state().currentPlayer;
-    if (input().roll.rollEnabled) {
+    if (sim::rollAsked(input())) {
       const int before = rolls_;
       if (rng_.between(0, 3) == 0) {
         log("shake");
@@ -104,7 +105,7 @@ class MatchRunner {
         surface_->tap(*at);
       }
       // The roll starts at once (its value is drawn when the die lands).
-      EXPECT_FALSE(input().roll.rollEnabled);
+      EXPECT_FALSE(sim::rollAsked(input()));
       EXPECT_NE(layer_->rollingDie(), nullptr);
       EXPECT_EQ(rolls_, before);
       return;
@@ -114,7 +115,7 @@ class MatchRunner {
       const eng::Point miss = randomMiss(p);
       const int progressSum = progressTotal();
       surface_->tap(miss);
-      if (input().awaitingTouch[idx(p)]) {
+      if (sim::touchAsked(input(), p)) {
         EXPECT_EQ(progressSum, progressTotal());
       } else {
         return;  // the miss happened to pick a movable token: the move is under way
@@ -123,19 +124,19 @@ class MatchRunner {
     const ColourState& own = state().colour(p);
     std::array<BoardPoint, kTokens> points{};
     for (int t = 1; t <= kTokens; ++t) points[idx(t)] = toBoard(surface_->tokenPoint(p, t));
-    const std::array<TouchChoice, kTokens> outcome =
-        sim::touchOutcomes(own, points, layer_->geometry().touchRadius);
-    const sim::TokenList legal = sim::touchableTokens(outcome);
-    ASSERT_FALSE(legal.empty()) << "a human is asked to choose but no token may move";
-    const int t = legal[rng_.below(legal.size())];
+    const sim::TouchOptions options =
+        sim::centreTouches(sim::touchOutcomes(own, points, layer_->geometry().touchRadius));
+    ASSERT_FALSE(options.empty()) << "a human is asked to choose but no token may move";
+    const sim::TouchOption& picked =
+        sim::drawnTouch(options, [this](std::size_t n) { return rng_.below(n); });
     // The move the touch starts must be one of the colour's legal moves.
-    if (const auto broken = sim::checkMove(own, p, outcome[idx(t)].move())) {
+    if (const auto broken = sim::checkMove(own, p, picked.choice.move())) {
       ADD_FAILURE() << broken->check << ": " << broken->detail << " at " << now_;
       failed_ = true;
       return;
     }
-    surface_->tap(surface_->tokenPoint(p, t));
-    EXPECT_FALSE(input().awaitingTouch[idx(p)]) << "a legal token was not taken";
+    surface_->tap(surface_->tokenPoint(p, picked.at));
+    EXPECT_FALSE(sim::touchAsked(input(), p)) << "a legal token was not taken";
   }
 
   int turns() const { return turns_; }

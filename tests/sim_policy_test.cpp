@@ -9,7 +9,7 @@
 
 #include "rules/board_geometry.h"
 #include "rules/computer_player.h"
-#include "tools/sim/human_policy.h"
+#include "tools/sim/policy.h"
 
 namespace crossrace::sim {
 namespace {
@@ -80,6 +80,152 @@ TEST(SimPolicy, BlueCutsAndOtherwiseMovesLikeAComputerColour) {
   // Nothing can move: the guard fails.
   EXPECT_EQ(computerRuleToken(blueWith({0, 0, 57, 55}, 1, 5), Blue), 0);
   EXPECT_EQ(computerRuleToken(blueWith({0, 10, 16, 30}, 0, 3), Blue), 0);
+}
+
+}  // namespace
+}  // namespace crossrace::sim
+
+namespace crossrace::sim {
+namespace {
+
+// Each colour's record drawn at random, with twins (two tokens on one
+// square) made often, as play makes them.
+ColourState randomOwn(std::mt19937& rng) {
+  ColourState own{};
+  std::uniform_int_distribution<int> progress(0, kHomeProgress);
+  std::uniform_int_distribution<int> coin(0, 3);
+  for (std::size_t t = 0; t < own.progress.size(); ++t) {
+    own.progress[t] = coin(rng) == 0 ? 0 : progress(rng);
+    if (t > 0 && coin(rng) == 0) own.progress[t] = own.progress[t - 1];
+  }
+  own.pending = static_cast<Pending>(std::uniform_int_distribution<int>(0, 2)(rng));
+  own.steps = own.pending == Pending::Six ? std::uniform_int_distribution<int>(1, 3)(rng)
+                                          : std::uniform_int_distribution<int>(1, 5)(rng);
+  return own;
+}
+
+std::array<BoardPoint, kTokens> drawnPoints(const BoardGeometry& geo, int player,
+                                            const ColourState& own) {
+  std::array<BoardPoint, kTokens> points{};
+  for (int t = 1; t <= kTokens; ++t)
+    points[idx(t)] = geo.progressPoint(player, t, own.progress[idx(t)]);
+  return points;
+}
+
+// Which windows let the engine-free runner answer touches from progress
+// alone: the portrait ones the game is played in, not one as wide as tall.
+TEST(SimPolicy, TokensStandApartInPortraitWindowsOnly) {
+  const struct {
+    float width, height;
+    bool apart;
+  } cases[] = {{480, 800, true}, {120, 200, true},  {1080, 1920, true},
+               {700, 900, true}, {800, 800, false}, {800, 480, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(tokensApart(BoardGeometry(c.width, c.height)), c.apart) << c.width << "x" << c.height;
+}
+
+// Where the tokens stand apart, the answers worked out from progress are
+// those of the touch rules on the drawn points, for every colour.
+TEST(SimPolicy, TouchesOnSquaresAreTheTouchRulesAnswers) {
+  std::mt19937 rng(77);
+  for (const auto& [w, h] : {std::pair{480.0f, 800.0f}, std::pair{700.0f, 900.0f}}) {
+    const BoardGeometry geo(w, h);
+    ASSERT_TRUE(tokensApart(geo));
+    int twinsAnsweredByOther = 0;
+    for (int i = 0; i < 20000; ++i) {
+      const int player = Blue + i % kColours;
+      const ColourState own = randomOwn(rng);
+      const TouchAnswers byPoints =
+          touchOutcomes(own, drawnPoints(geo, player, own), geo.touchRadius);
+      const TouchAnswers bySquares = touchesOnSquares(own);
+      ASSERT_EQ(bySquares, byPoints) << "record " << i << " of colour " << player;
+      for (int t = 1; t <= kTokens; ++t)
+        if (byPoints[idx(t)].moves() && byPoints[idx(t)].token != t) ++twinsAnsweredByOther;
+    }
+    EXPECT_GT(twinsAnsweredByOther, 100) << "the records rarely put a twin under a touch";
+    // What the engine-free runner hands the chain is the rule's option
+    // found among every touch's answers.
+    for (int i = 0; i < 20000; ++i) {
+      MatchState s{};
+      s.numPlayers = 4;
+      const int player = Blue + i % kColours;
+      for (int c = Blue; c <= Red; ++c) s.colour(c) = randomOwn(rng);
+      const TouchAnswers centres = touchesOnSquares(s.colour(player));
+      const std::optional<TouchOption> option =
+          ruleTouch(s, player, touchOptions(centres), centres);
+      const std::optional<TouchChoice> choice = ruleChoiceOnSquares(s, player);
+      ASSERT_EQ(choice.has_value(), option.has_value()) << "record " << i;
+      if (choice) {
+        ASSERT_EQ(*choice, option->choice) << "record " << i;
+      }
+    }
+  }
+  // In a window as wide as tall a touch reaches the next row: the answers
+  // there are not the squares' (which is why the runner asks tokensApart).
+  const BoardGeometry wide(800, 800);
+  int differ = 0;
+  for (int i = 0; i < 5000; ++i) {
+    const ColourState own = randomOwn(rng);
+    if (touchesOnSquares(own) != touchOutcomes(own, drawnPoints(wide, Blue, own), wide.touchRadius))
+      ++differ;
+  }
+  EXPECT_GT(differ, 0);
+}
+
+TouchAnswers answers(std::array<TouchChoice, kTokens> a) {
+  return a;
+}
+
+// The options: one per token moved, or one per centre that moves; the
+// rule's option: its token's own, else its twin's.
+TEST(SimPolicy, OptionsAndTheRulesPick) {
+  using K = TouchChoiceKind;
+  // Tokens 1 and 3 share a square (a touch on 3 takes 1); 2 is refused; 4
+  // moves.
+  const TouchAnswers twins =
+      answers({TouchChoice{K::Move, 1}, {K::Refused, 2}, {K::Move, 1}, {K::Move, 4}});
+  const TouchOptions one = touchOptions(twins);
+  ASSERT_EQ(one.size(), 2u);
+  EXPECT_EQ(one[0].at, 1);
+  EXPECT_EQ(one[1].at, 4);
+  EXPECT_EQ(one.moving(3), nullptr);
+  const TouchOptions every = centreTouches(twins);
+  ASSERT_EQ(every.size(), 3u);
+  EXPECT_EQ(every[1].at, 3);
+  EXPECT_EQ(every[1].choice, (TouchChoice{K::Move, 1}));
+
+  // Blue with a value of 2 pending: tokens 1 and 3 on 10, 4 on 30; the rule
+  // moves the lowest that may (token 1), or a cut.
+  MatchState s{};
+  s.numPlayers = 4;
+  ColourState& blue = s.colour(Blue);
+  blue.progress = {10, 57, 10, 30};
+  blue.pending = Pending::Steps;
+  blue.steps = 2;
+  EXPECT_EQ(computerRuleToken(s.colours, Blue), 1);
+  auto rule = ruleTouch(s, Blue, one, twins);
+  ASSERT_TRUE(rule);
+  EXPECT_EQ(rule->at, 1);
+  // A Yellow token two squares past Blue's token 3 and 1: the cut search
+  // takes token 3, whose touch takes its twin 1, the same move.
+  for (int p = 1; p <= kLastTrackProgress; ++p)
+    if (trackSquare(Yellow, p) == trackSquare(Blue, 12)) s.colour(Yellow).progress = {p, 0, 0, 0};
+  ASSERT_EQ(trackSquare(Yellow, s.colour(Yellow).progress[0]), trackSquare(Blue, 12));
+  ASSERT_EQ(decideComputerMove(s.colours, Blue).kind, ComputerMoveKind::Cut);
+  const int ruleToken = computerRuleToken(s.colours, Blue);
+  EXPECT_TRUE(ruleToken == 1 || ruleToken == 3);
+  rule = ruleTouch(s, Blue, one, twins);
+  ASSERT_TRUE(rule);
+  EXPECT_EQ(rule->choice, (TouchChoice{K::Move, 1}));
+  // Where the rule's token is reached by no touch, nothing: the runner
+  // falls back.
+  const TouchAnswers hidden =
+      answers({TouchChoice{K::Refused, 1}, {K::Refused, 1}, {K::Refused, 1}, {K::Move, 4}});
+  EXPECT_FALSE(ruleTouch(s, Blue, touchOptions(hidden), hidden));
+  // What the engine-free runner hands the chain: the same choice.
+  const auto choice = ruleChoiceOnSquares(s, Blue);
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(*choice, (TouchChoice{K::Move, 1}));
 }
 
 }  // namespace

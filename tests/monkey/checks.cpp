@@ -16,6 +16,7 @@
 #include "rules/turns.h"
 #include "tools/sim/match_checks.h"
 #include "tools/sim/match_loop.h"
+#include "tools/sim/policy.h"
 
 namespace crossrace::monkey {
 
@@ -122,9 +123,9 @@ std::vector<int> legalTokens(const MatchLayer& layer, int player) {
     if (!sprite) return legal;
     points[idx(t)] = toBoard(sprite->getPosition());
   }
-  const sim::TokenList touchable = sim::touchableTokens(
+  const sim::TouchOptions options = sim::centreTouches(
       sim::touchOutcomes(layer.state().colour(player), points, layer.geometry().touchRadius));
-  for (std::size_t i = 0; i < touchable.size(); ++i) legal.push_back(touchable[i]);
+  for (std::size_t i = 0; i < options.size(); ++i) legal.push_back(options[i].at);
   return legal;
 }
 

@@ -11,6 +11,7 @@
 #include "rules/turns.h"
 #include "tools/sim/match_loop.h"
 #include "tools/sim/match_runner.h"
+#include "tools/sim/policy.h"
 
 namespace crossrace::sim {
 
@@ -20,7 +21,11 @@ ChainMatch::ChainMatch(Mode mode, int players, eng::Size window, LabelledRandom&
       window_(window),
       geo_(window.width, window.height),
       random_(random),
-      listener_(std::move(listener)) {
+      listener_(std::move(listener)),
+      squarePause_(eng::toTicks(timings(mode).stepDelay)),
+      squareSlide_(eng::toTicks(timings(mode).stepMove)),
+      squarePauseSeconds_(eng::toSeconds(squarePause_)),
+      squareSlideSeconds_(eng::toSeconds(squareSlide_)) {
   state_.numPlayers = players;
 }
 
@@ -109,12 +114,12 @@ bool ChainMatch::passAtOnce(const Effect& e) {
   return true;
 }
 
-bool ChainMatch::passSquares(const Timings& t, int player, int token, int squares, int progress) {
-  const eng::Ticks pause = eng::toTicks(t.stepDelay);
-  const eng::Ticks slide = eng::toTicks(t.stepMove);
+bool ChainMatch::passSquares(int player, int token, int squares, int progress) {
+  const eng::Ticks pause = squarePause_;
+  const eng::Ticks slide = squareSlide_;
   if (!idle() || pause <= 0 || slide <= 0) return false;
-  const double pauseSeconds = eng::toSeconds(pause);
-  const double slideSeconds = eng::toSeconds(slide);
+  const double pauseSeconds = squarePauseSeconds_;
+  const double slideSeconds = squareSlideSeconds_;
   double now = *tallyNow_;
   for (int square = 0; square < squares; ++square) {
     now += pauseSeconds;
@@ -133,8 +138,9 @@ bool ChainMatch::passSquares(const Timings& t, int player, int token, int square
   return true;
 }
 
-bool ChainMatch::loopGoesOn() const {
-  return !ended_ && tally_->turns <= tallyMaxTurns_ && !humanAsked(state_, input_, mode_);
+std::optional<TouchChoice> ChainMatch::Tallied::choiceAtOnce(const MatchState& s, int mover) const {
+  if (!match.humanPlaysAtOnce()) return std::nullopt;
+  return ruleChoiceOnSquares(s, mover);
 }
 
 // The figures Simulator::onEvent counts of the same events, read off the
@@ -153,9 +159,6 @@ void ChainMatch::Tallied::done(const Effect& e) {
     case K::SecondRoll:
       ++r.secondRolls;
       return;
-    case K::Choice:
-      ++match.movesStarted_;
-      return;
     case K::Refused:
       ++r.refused;
       return;
@@ -164,9 +167,6 @@ void ChainMatch::Tallied::done(const Effect& e) {
       return;
     case K::Finish:
       if (countFinish(r, s, match.mode_, e.player, e.value)) match.ended_ = true;
-      return;
-    case K::Message:
-      match.status_ = e.text;
       return;
     default:
       break;
@@ -200,6 +200,7 @@ void ChainMatch::tallyInto(MatchResult* result, double* now, int maxTurns, doubl
   if (!result) return;
   keepReactions_ = false;
   ended_ = false;
+  statusKnown_ = false;
 }
 
 template <class Enter>
@@ -261,7 +262,7 @@ std::optional<eng::Point> ChainMatch::rollButton(int player) const {
 // A touch lands on the roll button while it shows, otherwise on the board.
 void ChainMatch::tap(eng::Point at) {
   const int player = state_.currentPlayer;
-  if (input_.roll.rollEnabled && rollButton(player)) {
+  if (rollAsked(input_) && rollButton(player)) {
     // The button is the picture's size around its centre; the simulated
     // humans press its centre, which is all this runner answers.
     if (at == *rollButton(player)) {
@@ -318,7 +319,7 @@ MatchSight ChainMatch::sight(std::string& /*status*/) const {
     for (int t = 1; t <= kTokens; ++t) out.tokens[idx(player)][idx(t)].at = points[idx(t)];
   }
   out.chainRunning = !idle();
-  out.status = status_;
+  if (statusKnown_) out.status = status_;
   return out;
 }
 

@@ -27,6 +27,8 @@
 #include "rules/turn_chain.h"
 #include "tools/sim/labelled_random.h"
 #include "tools/sim/match_checks.h"
+#include "tools/sim/match_loop.h"
+#include "tools/sim/match_runner.h"
 #include "tools/sim/match_surface.h"
 
 namespace crossrace {
@@ -34,8 +36,6 @@ struct MatchEvent;
 }
 
 namespace crossrace::sim {
-
-struct MatchResult;
 
 class ChainMatch final : public MatchSurface, private ChainRandom {
  public:
@@ -70,10 +70,14 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   void tallyInto(MatchResult* result, double* now, int maxTurns, double maxTime);
   // Whether a finish counted by the tally ended the match.
   bool ended() const { return ended_; }
-  // The moves the tally has seen start (a choice of the rules or a touch)
-  // and the dice it has seen thrown: a human's act goes on at once as far
-  // as the loop would take it, so these tell whether the act did anything.
-  long long movesStarted() const { return movesStarted_; }
+  // Whether the tally plays the humans itself, by the computer player's
+  // rule, as each is asked (their tokens must stand apart, see
+  // tokensApart): a roll at once, a choice handed to the chain as the touch
+  // rules answer a touch on the rule's token. Only while the loop would take
+  // the match on; a human the rule finds nothing for is left asked.
+  void playHumansByRule(bool play) { humansByRule_ = play; }
+  // The dice the tally has seen thrown: a human's roll goes on at once as
+  // far as the loop would take it, so this tells whether the roll began.
   long long diceThrown() const { return diceThrown_; }
   // The first move the chain applied that was not one of legalMoves() of
   // its colour (every move is checked before it is applied), if any.
@@ -133,7 +137,7 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     Effect& add() { return slot; }
     // What nobody here acts on (sounds, raising, the buttons) is dropped
     // where the chain makes it.
-    [[gnu::always_inline]] inline void done(const Effect& e);
+    void done(const Effect& e);
     void applying(const ColourState& own, int mover, Move move) {
       match.checkMove(own, mover, move);
     }
@@ -152,8 +156,10 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // Effects acted on as the chain makes them, counted into the tally; their
   // stops pass at once where they may. The squares of a move go on inside
   // the chain's step (tookStop); any other stage that passed is left here
-  // for the caller to run.
+  // for the caller to run. Nobody reads the screen's cues here, and the
+  // humans that play by the rule are played here.
   struct Tallied {
+    static constexpr bool kDropsCues = true;
     explicit Tallied(ChainMatch& m) : match(m) {}
     ChainMatch& match;
     Effect slot;  // as in AtOnce
@@ -164,12 +170,14 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     Effect& add() { return slot; }
     [[gnu::always_inline]] inline void done(const Effect& e);
     bool tookStop() const { return took; }
-    bool passSquares(const Timings& t, int mover, int token, int squares, int progress) {
-      return match.passSquares(t, mover, token, squares, progress);
+    bool passSquares(int mover, int token, int squares, int progress) {
+      return match.passSquares(mover, token, squares, progress);
     }
     void applying(const ColourState& own, int mover, Move move) {
       match.checkMove(own, mover, move);
     }
+    bool rollsAtOnce(int /*player*/) const { return match.humanPlaysAtOnce(); }
+    std::optional<TouchChoice> choiceAtOnce(const MatchState& s, int mover) const;
   };
 
   void checkMove(const ColourState& own, int player, Move move) {
@@ -184,7 +192,7 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   void perform(const Reaction& reaction);
   // What one effect does here; inline, so that where the chain makes an
   // effect of a known kind only that kind's work is left.
-  [[gnu::always_inline]] inline void take(const Effect& e);
+  void take(const Effect& e);
   // The stops of a timed effect put on the queue, its stage run at the last.
   void later(const Effect& e);
   // Where a moved token now stands, for whoever looks.
@@ -202,18 +210,35 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // and the same sums, one square after the other); the token then stands
   // on `progress`. Not when something is queued, a stop takes no time or
   // the last would pass the run's time limit: the squares go one by one.
-  bool passSquares(const Timings& t, int player, int token, int squares, int progress);
-  // Whether the loop would go on at the next stop as the match stands.
-  bool loopGoesOn() const;
+  bool passSquares(int player, int token, int squares, int progress);
+  // Whether the loop would go on at the next stop as the match stands (a
+  // tally that plays the humans never leaves one asked at a stop). Inline,
+  // as it is asked at every stop.
+  bool loopGoesOn() const {
+    return !ended_ && tally_->turns <= tallyMaxTurns_ &&
+           (humansByRule_ || !humanAsked(state_, input_, mode_));
+  }
+  // Whether the loop would have a human act now, where the tally plays them:
+  // the match not ended, within its limits, nothing due.
+  bool humanPlaysAtOnce() const {
+    return humansByRule_ && !ended_ && tally_->turns <= tallyMaxTurns_ &&
+           *tallyNow_ <= tallyMaxTime_ && idle();
+  }
   // Runs every moment due by now_.
   void runDue();
-  [[gnu::always_inline]] inline void schedule(eng::Ticks at, bool runs, Stage stage, int player);
+  void schedule(eng::Ticks at, bool runs, Stage stage, int player);
 
   Mode mode_;
   eng::Size window_;
   BoardGeometry geo_;
   LabelledRandom& random_;
   Listener listener_;
+  // The mode's pause before a square and slide onto it, in ticks and back
+  // in seconds, as every stop of a square adds them: worked out once.
+  eng::Ticks squarePause_;
+  eng::Ticks squareSlide_;
+  double squarePauseSeconds_;
+  double squareSlideSeconds_;
   MatchState state_;
   TurnInput input_;
   Reaction reaction_;  // filled again by every call into the chain
@@ -224,8 +249,9 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   int tallyMaxTurns_ = 0;
   double tallyMaxTime_ = 0.0;
   bool ended_ = false;
-  long long movesStarted_ = 0;
+  bool humansByRule_ = false;
   long long diceThrown_ = 0;
+  bool statusKnown_ = true;  // false once the tally has dropped the status line's texts
   std::optional<BrokenRule> illegalMove_;
   const char* status_ = "";  // the status line: the last message
   // Where each token was last sent: every token starts in its yard slot

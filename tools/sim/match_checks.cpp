@@ -91,9 +91,9 @@ std::optional<BrokenRule> checkMatch(const MatchSight& sight, const BoardGeometr
     d << done << " colours are done but the finished count is " << s.finished;
     return broken("finished count", d);
   }
-  if (!isKnownStatusText(sight.status)) {
+  if (sight.status && !isKnownStatusText(*sight.status)) {
     std::ostringstream d;
-    d << "the status line shows \"" << sight.status << "\"";
+    d << "the status line shows \"" << *sight.status << "\"";
     return broken("status text", d);
   }
   return std::nullopt;

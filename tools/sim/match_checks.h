@@ -43,7 +43,9 @@ struct MatchSight {
   // Token t of colour c at tokens[c - 1][t - 1].
   std::array<std::array<TokenSight, kTokens>, kColours> tokens{};
   bool chainRunning = false;  // a timed stage of the chain is still to come
-  std::string_view status;    // the status line
+  // The status line; nothing where the runner kept no texts (a tally that
+  // drops them), and then it is not checked.
+  std::optional<std::string_view> status;
 };
 
 // A look at the game's own match screen on the running engine: sprites,
@@ -58,7 +60,7 @@ MatchSight sightOfLayer(const MatchLayer& layer, std::string& status);
 //     the chain runs) to slide there from the square before;
 //   - a done colour has every token home, and the finished count is the
 //     number of done colours;
-//   - the status line shows one of the game's texts.
+//   - the status line, where it is known, shows one of the game's texts.
 std::optional<BrokenRule> checkMatch(const MatchSight& sight, const BoardGeometry& geometry);
 
 // A move about to be applied to colour `player`, whose record is `own`, is

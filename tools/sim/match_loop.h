@@ -31,23 +31,20 @@
 
 namespace crossrace::sim {
 
+// What the match asks of the colour whose turn it is, read in one place:
+// its roll (the roll button shows), or a touch on a token of `player`.
+inline bool rollAsked(const TurnInput& input) {
+  return input.roll.rollEnabled;
+}
+inline bool touchAsked(const TurnInput& input, int player) {
+  return input.awaitingTouch[idx(player)];
+}
+
 // The colour whose turn it is is a human's, and its roll or touch is asked.
 inline bool humanAsked(const MatchState& state, const TurnInput& input, Mode mode) {
   const int p = state.currentPlayer;
   if (!validPlayer(p) || isComputerColour(mode, p)) return false;
-  return input.roll.rollEnabled || input.awaitingTouch[idx(p)];
-}
-
-// What a touch on the centre of each token of `own`, drawn at `points`,
-// would do by the rules of the touch: every runner's humans pick their
-// touches from this.
-inline std::array<TouchChoice, kTokens> touchOutcomes(const ColourState& own,
-                                                      const std::array<BoardPoint, kTokens>& points,
-                                                      double radius) {
-  std::array<TouchChoice, kTokens> out{};
-  for (std::size_t t = 0; t < out.size(); ++t)
-    out[t] = chooseByTouch(own, points, points[t], radius);
-  return out;
+  return rollAsked(input) || touchAsked(input, p);
 }
 
 // Tokens 1..4 gathered in order, with no allocation.
@@ -63,16 +60,6 @@ class TokenList {
   std::array<int, kTokens> tokens_{};
   std::size_t count_ = 0;
 };
-
-// The tokens a touch on their own centre moves (itself, or a twin under the
-// same touch), in token order, from touchOutcomes(): what every runner's
-// humans pick among when they touch a token's centre.
-inline TokenList touchableTokens(const std::array<TouchChoice, kTokens>& outcomes) {
-  TokenList out;
-  for (int t = 1; t <= kTokens; ++t)
-    if (outcomes[idx(t)].moves()) out.push_back(t);
-  return out;
-}
 
 struct LoopLimits {
   int maxTurns = 20000;    // a match with more turns is stuck

@@ -13,9 +13,8 @@
 #include "rules/touch_choice.h"
 #include "rules/turns.h"
 #include "tools/sim/chain_match.h"
-#include "tools/sim/human_policy.h"
 #include "tools/sim/match_loop.h"
-#include "tools/sim/rule_touch.h"
+#include "tools/sim/policy.h"
 
 namespace crossrace::sim {
 
@@ -121,7 +120,8 @@ std::optional<MatchState> readSavedMatch(Mode mode, const std::filesystem::path&
 Simulator::Simulator(Config config)
     : config_(std::move(config)),
       dataDir_(std::make_unique<eng::testing::TempDir>()),
-      geo_(config_.width, config_.height) {
+      geo_(config_.width, config_.height),
+      tokensApart_(tokensApart(geo_)) {
   auto random =
       std::make_unique<LabelledRandom>(std::make_unique<eng::SeededRandom>(config_.startSeed));
   random_ = random.get();
@@ -318,8 +318,9 @@ MatchResult Simulator::play(const MatchSetup& setup) {
 // The one loop of every match, whichever way it runs. A chain with no
 // recorder tallies what it makes and runs on from stop to stop by itself as
 // far as the loop would take it, so the loop sees only the stops where a
-// human is asked or a limit falls; its humans who play by the rule act on
-// the chain at once (quickAct).
+// human is asked or a limit falls; where tokens stand apart it plays the
+// humans who play by the rule itself (playHumansByRule), and otherwise they
+// act on the chain at once (quickAct).
 void Simulator::run(MatchResult& result) {
   const bool tallied = chain_ && !config_.recorder;
   // What the loop asks of this runner: the match ends by its events, humans
@@ -356,26 +357,16 @@ void Simulator::run(MatchResult& result) {
   if (end != LoopEnd::Done) fail(loopEndText(end, result.turns));
 }
 
-// A human who plays by the rule presses the roll button's centre and touches
-// its token's own point: on a tallied chain that is decided from the match
-// here, and the act goes on at once as far as the loop would take it. What
-// needs the whole touch path goes through heardAct().
+// A human who plays by the rule presses the roll button's centre: on a
+// tallied chain that goes on at once as far as the loop would take it. Once
+// the match runs, the chain plays such a human itself where the tokens stand
+// apart (see startChain); what needs the whole touch path goes through
+// heardAct().
 void Simulator::quickAct() {
-  if (setup_->policy != Policy::Computer) return heardAct();
-  const MatchState& s = chain_->state();
-  const int p = s.currentPlayer;
-  if (chain_->input().roll.rollEnabled) {
-    const long long thrown = chain_->diceThrown();
-    chain_->pressRoll();
-    if (chain_->diceThrown() == thrown) fail("the roll button did not roll");
-    return;
-  }
-  const std::optional<TouchChoice> choice =
-      ruleTouch(s, p, chain_->boardPoints(p), geo_.touchRadius);
-  if (!choice) return heardAct();
-  const long long moves = chain_->movesStarted();
-  chain_->touchAnswered(*choice);
-  if (chain_->movesStarted() == moves) fail("a movable token was not taken");
+  if (setup_->policy != Policy::Computer || !rollAsked(chain_->input())) return heardAct();
+  const long long thrown = chain_->diceThrown();
+  chain_->pressRoll();
+  if (chain_->diceThrown() == thrown) fail("the roll button did not roll");
 }
 
 // The whole touch path with the tally set aside, so that the listener hears
@@ -395,6 +386,7 @@ std::string Simulator::startChain(const MatchSetup& setup) {
   chain->hearMessages(config_.recorder != nullptr);
   // A transcript checks the match between effects; a bare run only counts.
   chain->keepReactions(config_.recorder != nullptr);
+  chain->playHumansByRule(!config_.recorder && setup.policy == Policy::Computer && tokensApart_);
   match_ = chain.get();
   chain_ = chain.get();
   surface_ = std::move(chain);
@@ -537,7 +529,7 @@ void Simulator::checkInvariants(bool ended) {
 
 void Simulator::act() {
   const int p = match_->state().currentPlayer;
-  if (match_->input().roll.rollEnabled)
+  if (rollAsked(match_->input()))
     roll(p);
   else
     choose(p);
@@ -554,7 +546,7 @@ void Simulator::roll(int player) {
     if (!at) return fail("no roll button");
     touch(player, *at);
   }
-  if (match_->input().roll.rollEnabled)
+  if (rollAsked(match_->input()))
     fail(shake ? "a shake did not roll" : "the roll button did not roll");
 }
 
@@ -566,7 +558,7 @@ void Simulator::tapToken(int player, int token) {
 // the match answered, not off what the policy meant, and its line comes
 // before the records the touch caused.
 TouchOutcome Simulator::touch(int player, eng::Point at) {
-  const bool rollWasEnabled = match_->input().roll.rollEnabled;
+  const bool rollWasEnabled = rollAsked(match_->input());
   touchPicked_ = 0;
   touchRefused_ = 0;
   touching_ = true;
@@ -582,7 +574,7 @@ TouchOutcome Simulator::touch(int player, eng::Point at) {
   } else if (touchRefused_ != 0) {
     outcome = TouchOutcome::Refused;
     token = touchRefused_;
-  } else if (rollWasEnabled && !match_->input().roll.rollEnabled) {
+  } else if (rollWasEnabled && !rollAsked(match_->input())) {
     outcome = TouchOutcome::Roll;
   }
   if (config_.recorder) {
@@ -611,21 +603,17 @@ void Simulator::choose(int player) {
   const auto touchAnswer = [&](eng::Point at) {
     return chooseByTouch(own, board, toBoard(at), radius);
   };
-  const std::array<TouchChoice, kTokens> outcome = touchOutcomes(own, board, radius);
-  // The tokens a touch can move, and where to touch for each.
-  std::array<std::optional<eng::Point>, kTokens> touchAt{};
-  TokenList movable;
-  for (int t = 1; t <= kTokens; ++t) {
-    const TouchChoice& c = outcome[idx(t)];
-    if (!c.moves() || touchAt[idx(c.token)]) continue;
-    touchAt[idx(c.token)] = points[idx(t)];
-    movable.push_back(c.token);
-  }
-  if (movable.empty()) {
-    // In a window wider than tall the board's rows squeeze together, and a
-    // token that may move can lie within the touch radius of a lower-numbered
-    // one that may not, which then answers a touch on either centre. A
-    // person touches beside the token, away from the other: so does this.
+  const TouchAnswers centres = touchOutcomes(own, board, radius);
+  TouchOptions options = touchOptions(centres);
+  // Where to touch for each option, in the options' order.
+  std::array<eng::Point, kTokens> touchAt{};
+  for (std::size_t i = 0; i < options.size(); ++i) touchAt[i] = points[idx(options[i].at)];
+  if (options.empty()) {
+    // In a window nearly as wide as tall the board's rows squeeze together,
+    // and a token that may move can lie within the touch radius of a
+    // lower-numbered one that may not, which then answers a touch on either
+    // centre. A person touches beside the token, away from the other: so
+    // does this.
     const eng::Size win{config_.width, config_.height};
     for (int t = 1; t <= kTokens; ++t) {
       for (const double reach : {0.5, 0.8, 0.95}) {
@@ -636,31 +624,28 @@ void Simulator::choose(int player) {
               static_cast<float>(points[idx(t)].y + reach * radius * std::sin(angle))};
           if (at.x < 0.0f || at.y < 0.0f || at.x > win.width || at.y > win.height) continue;
           const TouchChoice c = touchAnswer(at);
-          if (!c.moves() || touchAt[idx(c.token)]) continue;
-          touchAt[idx(c.token)] = at;
-          movable.push_back(c.token);
+          if (!c.moves() || options.moving(c.token)) continue;
+          touchAt[options.size()] = at;
+          options.add({c, t});
         }
       }
     }
   }
-  if (movable.empty()) return fail("a human is asked to choose but no token may move");
+  if (options.empty()) return fail("a human is asked to choose but no token may move");
 
-  int chosen = 0;
+  std::size_t chosen = 0;
   if (setup_->policy == Policy::Computer) {
-    chosen = computerRuleToken(s.colours, player);
-    // A twin on the same point answers a touch there first: the same move.
-    if (chosen != 0 && !touchAt[idx(chosen)] && outcome[idx(chosen)].moves())
-      chosen = outcome[idx(chosen)].token;
-    if (chosen == 0 || !touchAt[idx(chosen)]) {
+    const std::optional<TouchOption> rule = ruleTouch(s, player, options, centres);
+    if (rule)
+      chosen = static_cast<std::size_t>(options.moving(rule->choice.token) - &options[0]);
+    else
       ++result_->fallbacks;
-      chosen = movable.front();
-    }
   } else {
     // Now and then a touch first that must move nothing.
     while (policyRng_.between(0, 3) == 0) {
       TokenList refusedTokens;
       for (int t = 1; t <= kTokens; ++t)
-        if (outcome[idx(t)].kind == TouchChoiceKind::Refused) refusedTokens.push_back(t);
+        if (centres[idx(t)].kind == TouchChoiceKind::Refused) refusedTokens.push_back(t);
       const int refusalsBefore = result_->refused;
       if (!refusedTokens.empty() && policyRng_.between(0, 3) == 0) {
         const int t = refusedTokens[policyRng_.below(refusedTokens.size())];
@@ -677,12 +662,18 @@ void Simulator::choose(int player) {
         ++result_->misses;
         touch(player, miss);
       }
-      if (!match_->input().awaitingTouch[idx(player)]) return fail("a miss moved a token");
+      if (!touchAsked(match_->input(), player)) return fail("a miss moved a token");
     }
-    chosen = movable[policyRng_.below(movable.size())];
+    const TouchOption& drawn =
+        drawnTouch(options, [this](std::size_t n) { return policyRng_.below(n); });
+    chosen = static_cast<std::size_t>(&drawn - &options[0]);
   }
-  touch(player, *touchAt[idx(chosen)]);
-  if (match_->input().awaitingTouch[idx(player)]) fail("a movable token was not taken");
+  // The move the touch makes is one of the colour's legal moves.
+  if (const std::optional<BrokenRule> broken =
+          checkMove(own, player, options[chosen].choice.move()))
+    return fail(broken->check + ": " + broken->detail);
+  touch(player, touchAt[chosen]);
+  if (touchAsked(match_->input(), player)) fail("a movable token was not taken");
 }
 
 }  // namespace crossrace::sim

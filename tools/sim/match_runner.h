@@ -245,6 +245,7 @@ class Simulator {
   Config config_;
   std::unique_ptr<eng::testing::TempDir> dataDir_;
   BoardGeometry geo_;
+  bool tokensApart_ = false;  // tokensApart(geo_): the chain may play the rule's humans itself
   LabelledRandom* random_ = nullptr;  // owned by the engine, or by ownRandom_ without one
   std::unique_ptr<LabelledRandom> ownRandom_;
   std::unique_ptr<eng::testing::Driver> driver_;
