@@ -161,7 +161,12 @@ struct Chain {
     out.done(e);
   }
 
+  // Every move the chain applies, the computer's and a touch's alike, is one
+  // of the colour's legal moves: checked in every build with assertions on
+  // (the sanitizer build runs the whole suite so), so a match on the screens
+  // is held to the list as well as the runners that watch each move.
   void applying(int player, Move move) {
+    assert(isLegal(s.colour(player), move) && "a move outside the legal list");
     if constexpr (WatchesMoves<Out>) out.applying(s.colour(player), player, move);
   }
 

@@ -521,5 +521,20 @@ INSTANTIATE_TEST_SUITE_P(Situations, TurnChainTest, ::testing::ValuesIn(situatio
                            return name;
                          });
 
+#ifndef NDEBUG
+// A choice that would move a token outside the legal list stops the chain in
+// a build with assertions, before the match is changed: a touch path or a
+// decision that goes wrong cannot play on unseen.
+TEST(TurnChainDeathTest, AMoveOutsideTheLegalListIsRefusedLoudly) {
+  MatchState s = fourColours();
+  s.colour(Blue).pending = Pending::Steps;
+  s.colour(Blue).steps = 3;  // every token in the yard: nothing may move by 3
+  TurnInput in;
+  in.awaitingTouch[idx(Blue)] = true;
+  EXPECT_DEATH(touched(s, in, Mode::PassAndPlay, Blue, {TouchChoiceKind::Move, 2}),
+               "a move outside the legal list");
+}
+#endif
+
 }  // namespace
 }  // namespace crossrace

@@ -36,6 +36,12 @@ struct Case {
 
 TEST(SimMoveCheckTest, EveryAppliedMoveIsHeldToTheLegalMoves) {
   for (const Case c : {Case{"legal touches", false}, Case{"a forged touch", true}}) {
+#ifndef NDEBUG
+    // With assertions on, the chain itself stops a move outside the list
+    // before any watcher sees it (its own death test covers that); the
+    // runner's report is tested in the builds without them.
+    if (c.forge) continue;
+#endif
     LabelledRandom random(std::make_unique<eng::SeededRandom>(11));
     ChainMatch match(Mode::Computer, 2, eng::Size{480, 800}, random, {});
     match.start();
