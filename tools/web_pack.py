@@ -210,7 +210,11 @@ def main():
     # The game's code and the title's pictures are asked for right here, while
     # page.js and crossrace.js are still on their way, not once crossrace.js
     # has run.
-    table = {"version": version, "files": {"crossrace.wasm": named["crossrace.wasm"]}, "packs": packs}
+    # The wasm's own size lets the loading bar show its download's progress
+    # (a pack's size is the sum of its entries').
+    wasm_size = len(contents[named["crossrace.wasm"]])
+    table = {"version": version, "files": {"crossrace.wasm": named["crossrace.wasm"]},
+             "sizes": {"crossrace.wasm": wasm_size}, "packs": packs}
     early_src = read(os.path.join(a.sources, "early.js")).decode()
     early = f"window.crossraceVersion = {json.dumps(table, sort_keys=True)};\n{early_src}"
     index = replace_once(index_src, r'<script src="page\.js"></script>',

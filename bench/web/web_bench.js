@@ -333,13 +333,19 @@ async function main() {
   for (const r of download.later) {
     console.error(`  (after the title) ${r.name} at ${f1(r.at)} ms, raw ${r.raw}`);
   }
-  for (const [what, kinds] of [['the page\'s own requests', ['page']],
-                               ['with the offline worker\'s copies over the network', ['page', 'worker']]]) {
+  // The goal is what comes before the title: at most 300 KB gzip'd. The
+  // offline worker registers once every file is here, after the title, so
+  // its row is the same download again: a check that the worker adds nothing
+  // before the title, with no goal of its own.
+  for (const [what, kinds, goal] of [['the page\'s own requests', ['page'], true],
+                                     ['with the offline worker\'s copies over the network', ['page', 'worker'], false]]) {
     const n = download.rows.filter((r) => kinds.includes(r.kind)).length;
     const gz9 = sum('gz9', kinds), gz6 = sum('gz6', kinds), raw = sum('raw', kinds);
+    const worker = download.rows.filter((r) => r.kind === 'worker').length;
     rows.push([`web page: first download before the first title frame, ${what} (${n}), gzip -9 (-6), KB`,
                `${f1(gz9 / 1000)} (${f1(gz6 / 1000)})`, `${f1(raw / 1000)} (raw, as served)`,
-               f2(gz9 / raw), '≤ 1200 KB gzip\'d', gz9 <= 1200000 ? 'yes' : 'NO']);
+               f2(gz9 / raw), goal ? '≤ 300 KB gzip\'d' : '— (the row above again)',
+               goal ? (gz9 <= 300000 ? 'yes' : 'NO') : (worker === 0 ? 'no worker request' : `${worker} worker requests`)]);
   }
 
   // 2. first title frame

@@ -406,9 +406,15 @@ mergeInto(LibraryManager.library, {
         Module['_crweb_redraw']();
         CrWeb.schedule();
       };
-      createImageBitmap(new Blob([bytes], {type: type}),
-                        {colorSpaceConversion: 'none', premultiplyAlpha: 'default'})
-          .then(function(bitmap) {
+      // The title's pictures were decoded as they arrived (early.js).
+      var early = window.crossraceEarly && window.crossraceEarly.pictures[picture.name];
+      var bitmap = early ? early.catch(function() {
+        return createImageBitmap(new Blob([bytes], {type: type}),
+                                 {colorSpaceConversion: 'none', premultiplyAlpha: 'default'});
+      }) : createImageBitmap(new Blob([bytes], {type: type}),
+                             {colorSpaceConversion: 'none', premultiplyAlpha: 'default'});
+      if (early) delete window.crossraceEarly.pictures[picture.name];
+      bitmap.then(function(bitmap) {
             picture.bitmap = bitmap;
             finish();
           }, function(e) {
@@ -482,7 +488,8 @@ mergeInto(LibraryManager.library, {
         var m = /^\/(assets|fonts)\/([^\/]+)$/.exec(target);
         if (m && CrWeb.plain(m[2]) && at + size <= bytes.length) {
           var dir = m[1] === 'assets' ? CrWeb.assetDir : '/fonts';
-          FS.writeFile(dir + '/' + m[2], bytes.subarray(at, at + size));
+          // The file is the pack's own bytes, not a copy of them.
+          FS.writeFile(dir + '/' + m[2], bytes.subarray(at, at + size), {canOwn: true});
           if (dir + '/' + m[2] === CrWeb.fontFile) font = true;
         }
         at += size;
@@ -490,19 +497,21 @@ mergeInto(LibraryManager.library, {
       return font ? CrWeb.loadFont(CrWeb.fontFile) : Promise.resolve();
     },
 
-    // Fetches one group (with the response already asked for, when given);
-    // one that fails is asked for again a little later.
-    fetchGroup: function(group, early) {
+    // Fetches one group (or takes its bytes as the page's document read
+    // them, when given); one that fails is asked for again a little later.
+    fetchGroup: function(group, earlyBytes) {
       if (CrWeb.groupState[group]) return Promise.resolve();
       var info = CrWeb.packs && CrWeb.packs.groups[group];
       if (!info) return Promise.resolve();
       CrWeb.groupState[group] = 'fetching';
-      var response = early || fetch(info.file, {credentials: 'same-origin'});
-      return response.then(function(r) {
+      var bytes = earlyBytes || fetch(info.file, {credentials: 'same-origin'}).then(function(r) {
         if (!r.ok) throw new Error(info.file + ': ' + r.status);
         return r.arrayBuffer();
       }).then(function(buffer) {
-        return CrWeb.unpack(group, new Uint8Array(buffer));
+        return new Uint8Array(buffer);
+      });
+      return bytes.then(function(pack) {
+        return CrWeb.unpack(group, pack);
       }).then(function() {
         CrWeb.groupState[group] = 'present';
         CrWeb.arrived(group);
@@ -874,7 +883,7 @@ mergeInto(LibraryManager.library, {
     CrWeb.packs = Module['crossracePacks'] || null;
     var first = Promise.resolve();
     if (CrWeb.packs) {
-      var early = window.crossraceEarly && window.crossraceEarly.first;
+      var early = window.crossraceEarly && window.crossraceEarly.firstBytes;
       first = CrWeb.fetchGroup(CrWeb.packs.first, early || null);
     } else {
       console.error('crossrace: the page names no pictures to fetch');
@@ -916,8 +925,23 @@ mergeInto(LibraryManager.library, {
                    wanted: false};
     var h = CrWeb.add(picture);
     CrWeb.imageHandles[name] = h;
+    // A title's picture the page's document has decoded already is ready
+    // now; one it is still decoding is waited for from now on.
+    var early = window.crossraceEarly;
+    if (early && early.decoded && early.decoded[name]) {
+      picture.bitmap = early.decoded[name];
+      picture.bytes = null;
+      picture.started = true;
+      delete early.decoded[name];
+      delete early.pictures[name];
+      return h;
+    }
     CrWeb.undecoded++;
-    CrWeb.notStarted.push(picture);
+    if (early && early.pictures && early.pictures[name]) {
+      CrWeb.decodePicture(picture);
+    } else {
+      CrWeb.notStarted.push(picture);
+    }
     return h;
   },
 

@@ -34,18 +34,6 @@
     // for by the page's document (window.crossraceEarly).
     crossracePacks: packs,
     instantiateWasm: startWasm,
-    // The runtime reports the download of the pictures and sounds as
-    // "... (done/total)".
-    setStatus: function(text) {
-      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (m && Number(m[2]) > 0) {
-        show('Loading…', Number(m[1]) / Number(m[2]));
-      } else if (text) {
-        show('Loading…');
-      } else {
-        show('Starting…', 1);
-      }
-    },
     print: function(text) {
       console.log(text);
     },
@@ -54,24 +42,25 @@
     },
   };
 
-  // The game's code, compiled as it arrives, from the request the page's
-  // document made before this script ran.
+  // The game's code, compiled as it arrived by the page's document
+  // (early.js), or fetched and compiled here when the document could not.
   function startWasm(imports, done) {
-    var early = window.crossraceEarly && window.crossraceEarly.wasm;
+    var early = window.crossraceEarly || {};
     var file = Object.prototype.hasOwnProperty.call(named, 'crossrace.wasm') ? named['crossrace.wasm'] :
                                                                                'crossrace.wasm';
-    var response = early || fetch(file, {credentials: 'same-origin'});
-    response.then(function(r) {
-      if (!r.ok) throw new Error(file + ': ' + r.status);
-      var whole = function() {
-        return r.arrayBuffer().then(function(bytes) {
-          return WebAssembly.instantiate(bytes, imports);
-        });
-      };
-      if (!WebAssembly.instantiateStreaming) return whole();
-      // A server that names the file's type wrongly still gets it run.
-      var copy = r.clone();
-      return WebAssembly.instantiateStreaming(copy, imports).catch(whole);
+    var compiled = early.module;
+    if (!compiled) {
+      compiled = (early.wasm || fetch(file, {credentials: 'same-origin'})).then(function(r) {
+        if (!r.ok) throw new Error(file + ': ' + r.status);
+        return r.arrayBuffer();
+      }).then(function(bytes) {
+        return WebAssembly.compile(bytes);
+      });
+    }
+    compiled.then(function(module) {
+      return WebAssembly.instantiate(module, imports).then(function(instance) {
+        return {instance: instance, module: module};
+      });
     }).then(function(result) {
       done(result.instance, result.module);
     }, function(e) {
@@ -89,6 +78,7 @@
     loading.className = 'gone';
   });
   waitingForFiles();
+  firstDownload();
   // The offline worker comes once every file of the game has arrived, when
   // the browser is idle: it copies what the browser holds already, and a
   // visit cut short before then leaves no copy of half a version.
@@ -103,6 +93,32 @@
       });
     }, {timeout: 2000});
   });
+  // The loading bar of a first visit: it fills as the game's code and the
+  // title's pictures arrive (early.js counts their bytes), to nine tenths;
+  // the rest once the game runs, and it is full only with the title drawn.
+  function firstDownload() {
+    var early = window.crossraceEarly;
+    var share = 0;
+    var grow = function(to) {
+      if (to <= share) return;
+      share = to;
+      show('Loading…', share);
+    };
+    if (early && early.expected > 0) {
+      early.onProgress = function() {
+        grow(0.9 * Math.min(1, early.received / early.expected));
+      };
+      early.onProgress();
+    }
+    window.addEventListener('crossrace-started', function() {
+      grow(0.95);
+    });
+    window.addEventListener('crossrace-first-frame', function() {
+      grow(1);
+      if (early) early.onProgress = null;
+    });
+  }
+
   // A screen asked for whose pictures are still on their way: the loading
   // bar comes back over the screen that stays, until they are here.
   function waitingForFiles() {

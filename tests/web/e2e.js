@@ -706,6 +706,118 @@ async function throttledFirstVisit(browser) {
   await context.close();
 }
 
+// A phone's window on a slow network, as a player's.
+async function slowPhone(browser) {
+  const context = await browser.newContext({hasTouch: true, isMobile: true, viewport: {width: 412, height: 915},
+                                            deviceScaleFactor: 1});
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', kSlowNetwork);
+  return {context, page};
+}
+
+// The page's own loading look on a slow first visit, until the title. The
+// first picture of a visit shows nothing but the bar and its word on black
+// (a phone's first frames are drawn before the page's width for the phone is
+// applied: at that scale the look would be a small copy in the top-left
+// corner; it is drawn so in about half the visits, so four are looked at).
+// And the bar fills as the first files arrive, never shrinking, full only
+// once the title is drawn.
+async function loadingLook(browser) {
+  const strays = [];
+  let looked = 0;
+  for (let visit = 0; visit < 4; visit++) {
+    const {context, page} = await slowPhone(browser);
+    const going = page.goto(`${baseUrl}?seed=${seed}`, {waitUntil: 'commit'}).catch(() => {});
+    const file = path.join(outDir, `30-loading-${visit}.png`);
+    const taken = await page.screenshot({path: file}).then(() => true, () => false);
+    await going;
+    // Where the page lays out its bar and word (the same from the start).
+    const boxes = await waitFor(() => page.evaluate(() => {
+      const box = (id) => {
+        const e = document.getElementById(id);
+        if (!e) return null;
+        const r = e.getBoundingClientRect();
+        return [r.left - 4, r.top - 4, r.width + 8, r.height + 8];
+      };
+      const all = [box('bar'), box('status')];
+      return all.every((b) => b) ? all : null;
+    }), 10000, 20);
+    if (taken && boxes) {
+      looked++;
+      const lit = await brightOutside(file, boxes);
+      if (lit > 0) strays.push(`visit ${visit + 1}: ${lit} pixels`);
+    }
+    await context.close();
+  }
+  check('the first frame of a slow visit shows only the loading look', looked >= 3 && strays.length === 0,
+        `${looked} pictures looked at; ${strays.join(', ')}`);
+
+  const {context, page} = await slowPhone(browser);
+  await context.addInitScript(() => {
+    // The bar's width at every animation frame it changed, each with whether
+    // the title had been drawn by then.
+    window.__bar = [];
+    window.__titled = false;
+    const width = () => {
+      const fill = document.getElementById('fill');
+      return fill ? parseFloat(fill.style.width || '0') : null;
+    };
+    const sample = () => {
+      const w = width();
+      const last = window.__bar[window.__bar.length - 1];
+      if (w !== null && (!last || last[0] !== w)) window.__bar.push([w, window.__titled]);
+      if (window.__bar.length < 1000) requestAnimationFrame(sample);
+    };
+    requestAnimationFrame(sample);
+    window.addEventListener('crossrace-first-frame', () => {
+      window.__titled = true;
+    });
+  });
+  await page.goto(`${baseUrl}?seed=${seed}`, {waitUntil: 'commit'});
+  const titled = await firstTitle(page);
+  const look = await page.evaluate(() => ({samples: window.__bar}));
+  check('on a slow first visit the title is drawn after the loading look', titled);
+  // Until the title; afterwards the bar belongs to the screens that wait.
+  const untilTitle = look.samples.filter(([, t], i, all) => !t || (i > 0 && !all[i - 1][1]));
+  const bar = untilTitle.map(([w]) => w);
+  const shown = untilTitle.map(([w, t]) => `${w}${t ? ' (titled)' : ''}`).join(' ');
+  const grows = bar.every((w, i) => i === 0 || w >= bar[i - 1]);
+  const between = bar.filter((w) => w > 0 && w < 100);
+  check('the loading bar fills as the first files arrive, never shrinking', grows && between.length >= 3,
+        `widths ${shown}`);
+  check('the loading bar is full only once the title is drawn',
+        untilTitle.every(([w, t]) => w < 100 || t) && bar[bar.length - 1] === 100, `widths ${shown}`);
+  await context.close();
+}
+
+// How many pixels of a picture are lit (any channel above the tolerance)
+// outside the given boxes.
+async function brightOutside(file, boxes) {
+  const url = 'data:image/png;base64,' + fs.readFileSync(file).toString('base64');
+  return comparePage.evaluate(async ({url, boxes, tolerance}) => {
+    const img = new Image();
+    img.src = url;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.naturalWidth;
+    c.height = img.naturalHeight;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    let lit = 0;
+    for (let y = 0; y < c.height; y++) {
+      for (let x = 0; x < c.width; x++) {
+        const i = (y * c.width + x) * 4;
+        if (Math.max(d[i], d[i + 1], d[i + 2]) <= tolerance) continue;
+        if (!boxes.some(([bx, by, bw, bh]) => x >= bx && x < bx + bw && y >= by && y < by + bh)) lit++;
+      }
+    }
+    return lit;
+  }, {url, boxes, tolerance: kChannelTolerance});
+}
+
 // A button pressed before its screen's files are here: the screen waits for
 // them, with the loading bar once it takes long, and comes whole, once.
 async function pressBeforeItsFiles(browser) {
@@ -798,6 +910,13 @@ async function main() {
            '--no-first-run', '--autoplay-policy=user-gesture-required'],
   });
   comparePage = await (await browser.newContext()).newPage();
+  // --only loading-look: that part alone, while working on it.
+  if (option('--only', '') === 'loading-look') {
+    await loadingLook(browser);
+    await browser.close();
+    console.log(`${checks - failures.length} of ${checks} checks passed`);
+    process.exit(failures.length ? 1 : 0);
+  }
   const context = await newContext(browser);
   const page = await context.newPage();
   const errors = [];
@@ -1092,6 +1211,7 @@ async function main() {
 
   await firstShake(browser, url);
   await throttledFirstVisit(browser);
+  await loadingLook(browser);
   await pressBeforeItsFiles(browser);
   await interruptedFirstVisit(browser);
   await servingChecks(baseUrl, check);
