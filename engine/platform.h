@@ -89,8 +89,10 @@ class Platform {
     ready();
   }
   // A short line for a screen reader to speak (what happened in the match,
-  // a new status line). A backend without a reader ignores it.
+  // a new status line). A backend without a reader ignores it, and says so
+  // with hasScreenReader(), so that nobody words what no one will hear.
   virtual void announce(const std::string&) {}
+  virtual bool hasScreenReader() const { return false; }
   // The running screen's buttons changed (or their names, or the focus): a
   // backend that offers them to assistive technology as its own elements
   // replaces the ones it had. The others ignore it.

@@ -115,8 +115,15 @@ bool MatchLayer::highlightKey(const eng::KeyEvent& key, int player) {
 }
 
 void MatchLayer::refreshKeyHighlight() {
+  // Nothing shown and no key in use: a pointer player's match has nothing
+  // to bring up to date.
+  const bool shown = highlight_ != 0 || (highlightRing_ && highlightRing_->isVisible());
+  const auto keysInUse = [] {
+    return eng::Engine::exists() && eng::Engine::get().director().keyboardInUse();
+  };
+  if (!shown && !keysInUse()) return;
+  const bool keys = keysInUse();
   const int player = touchAwaitedBy();
-  const bool keys = eng::Engine::exists() && eng::Engine::get().director().keyboardInUse();
   if (player == 0) {
     highlight_ = 0;
   } else if (highlight_ != 0 || keys) {
@@ -145,7 +152,6 @@ void MatchLayer::refreshKeyHighlight() {
 }
 
 void MatchLayer::tellReader(const Effect& effect) {
-  if (!eng::Engine::exists()) return;
   if (effect.kind == Effect::Kind::MoveToken && effect.player == movedPlayer_ &&
       effect.token == movedToken_) {
     movedProgress_ = effect.place == TokenPlace::OnTrack ? effect.value

@@ -258,7 +258,12 @@ void MatchLayer::onTouchBegan(eng::Point p) {
 }
 
 void MatchLayer::perform(const Reaction& reaction) {
-  for (const Effect& effect : reaction) perform(effect);
+  // Words are made only where a screen reader may hear them.
+  const bool reader = eng::Engine::exists() && eng::Engine::get().platform().hasScreenReader();
+  for (const Effect& effect : reaction) {
+    perform(effect);
+    if (reader) tellReader(effect);
+  }
   refreshKeyHighlight();
 }
 
@@ -310,7 +315,6 @@ void MatchLayer::perform(const Effect& e) {
     default:
       break;
   }
-  tellReader(e);
   if (listener_)
     if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
 }

@@ -329,12 +329,25 @@ TEST(KeyMatch, SpaceWithNoRollAskedPressesTheFocusedButton) {
   EXPECT_NE(game.layer<ComputerMatchLayer>(), nullptr);
 }
 
+// A backend with no screen reader is told nothing: the words of a match are
+// not even made where no one can hear them (a simulation, the desktop).
+TEST(Announcements, NoneWithoutAReader) {
+  GameDriver game({.script = {0, 5, 0, 1}});
+  game.press("playAI.jpg");
+  game.press("oneAI.png");
+  ASSERT_NE(game.layer<ComputerMatchLayer>(), nullptr);
+  game.key(Key::Space);
+  for (int i = 0; i < 200; ++i) game.advance(game.nextEvent());
+  EXPECT_EQ(game.platform().announcedCount, 0u);
+}
+
 TEST(Announcements, RollsMovesAndWhereTheTokenStandsInOrder) {
   GameDriver game({.script = {0, 5, 0, 1}});  // a six, then a second roll of 2
   game.press("playAI.jpg");
   game.press("oneAI.png");
   auto* m = game.layer<ComputerMatchLayer>();
   ASSERT_NE(m, nullptr);
+  game.platform().recordAnnouncements = true;
   game.platform().announced.clear();
   const auto untilChoice = [&] {
     for (int i = 0; i < 100 && touchTaker(m->state(), m->input(), m->mode()) == 0; ++i)

@@ -38,6 +38,9 @@ class HeadlessPlatform : public Platform {
     ++fillsThisFrame;
   }
   void announce(const std::string& text) override { keep(announced, text, announcedCount); }
+  // Off unless a test turns it on: a simulation has no reader and pays
+  // nothing for one.
+  bool hasScreenReader() const override { return recordAnnouncements; }
   void showButtons(const std::vector<ScreenButton>& list) override {
     buttons = list;
     ++buttonLists;
@@ -58,6 +61,7 @@ class HeadlessPlatform : public Platform {
   std::vector<std::int64_t> vibrations;
   std::vector<std::string> urls;
   std::vector<std::string> missingPictures;
+  bool recordAnnouncements = false;
   std::vector<std::string> announced;  // what a screen reader was told
   std::uint64_t announcedCount = 0;
   // The screen's buttons as last told, and how many times they were told.

@@ -106,6 +106,8 @@ class WebPlatform : public Platform {
   void setProbing(bool on) { probing_ = on; }
   // The page's live region and its own buttons over the canvas (web_a11y.cpp).
   void announce(const std::string& text) override;
+  // The page always has its live region: a reader may be listening.
+  bool hasScreenReader() const override { return true; }
   void showButtons(const std::vector<ScreenButton>& buttons) override;
 
   void beginFrame(float width, float height) override;
