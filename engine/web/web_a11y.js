@@ -106,9 +106,9 @@ mergeInto(LibraryManager.library, {
       // presses the button its own focus is on, which is the same one).
       e.preventDefault();
       CrA11y.keyDownTaken = e.key;
-      if (e.repeat) return;
       CrA11y.help.classList.add('shown');
-      Module['_crweb_key'](key, e.shiftKey ? 1 : 0);
+      // The game decides which keys act again while held.
+      Module['_crweb_key'](key, e.shiftKey ? 1 : 0, e.repeat ? 1 : 0);
       CrWeb.schedule();
     },
 

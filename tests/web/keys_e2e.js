@@ -212,6 +212,33 @@ async function focusAcrossScreens(browser) {
   }
 }
 
+// A key held down: the browser sends its repeats as more keydowns, marked
+// as repeats. The focus follows a held Tab; a held Enter presses once.
+async function heldKeys(browser) {
+  const {context, page, errors} = await openPage(browser, 4);
+  const focusedLabel = async () => ((await probe(page, 'buttons')).find((b) => b.focused) || {}).label;
+  // Down three times without letting go: one press and two repeats.
+  const hold = async (name) => {
+    for (let i = 0; i < 3; i++) {
+      await page.keyboard.down(name);
+      await page.clock.runFor(50);
+      await settle(page);
+    }
+    await page.keyboard.up(name);
+    await page.clock.runFor(50);
+  };
+  await hold('Tab');
+  check('a held Tab moves the focus on with each repeat',
+        (await focusedLabel()) === 'More Games, free companion game', await focusedLabel());
+  for (let i = 0; i < 8 && (await focusedLabel()) !== 'Settings'; i++) await key(page, 'Tab');
+  await hold('Enter');
+  const shown = await labels(page);
+  check('a held Enter presses once: the settings stay open', shown.includes('Back') &&
+            shown.some((l) => l.startsWith('Music:')), JSON.stringify(shown));
+  check('the held keys had no page errors', errors.length === 0, errors.join('; '));
+  await context.close();
+}
+
 async function treeAndLiveRegion(browser) {
   const {context, page} = await openPage(browser, 7);
   check('the page has a language and a title',
@@ -286,6 +313,7 @@ async function main() {
   });
   try {
     await focusAcrossScreens(browser);
+    await heldKeys(browser);
     await treeAndLiveRegion(browser);
     await computerMatch(browser);
     await passAndPlay(browser);
