@@ -113,6 +113,11 @@ bool focusMoveOf(const KeyEvent& key, FocusMove* move) {
   }
 }
 
+bool keyActsOnRepeat(const KeyEvent& key) {
+  FocusMove move{};
+  return focusMoveOf(key, &move);
+}
+
 namespace {
 // Where the row at height yc crosses a rounded rectangle: its left and right
 // edge, or false when it misses it.

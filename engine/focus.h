@@ -37,6 +37,12 @@ std::vector<int> readingOrder(std::span<const FocusBox> boxes);
 // The move a key makes (Tab, Shift+Tab, the arrows), or none for other keys.
 bool focusMoveOf(const KeyEvent& key, FocusMove* move);
 
+// Whether a key held down acts again on each of the keyboard's repeats:
+// the keys that move the focus or a highlight do, as anywhere else; the
+// ones that press, roll or pick act once per press, so a held Space rolls
+// once.
+bool keyActsOnRepeat(const KeyEvent& key);
+
 // A rectangle, from its bottom left corner, in drawing coordinates.
 struct Strip {
   float x = 0, y = 0, w = 0, h = 0;

@@ -90,17 +90,28 @@ TEST(FocusOrder, ReadingOrderOfTheTitle) {
 }
 
 TEST(FocusKeys, TabShiftTabAndArrowsMoveOtherKeysDoNot) {
+  // A key held down goes on acting with the keyboard's repeats only when it
+  // moves the focus or a highlight; one that presses, rolls or picks acts
+  // once per press (a held Space must not roll twice).
   struct KeyCase {
     KeyEvent key;
     bool moves;
     FocusMove move;
+    bool repeats;
   };
   const KeyCase cases[] = {
-      {{Key::Tab, false}, true, FocusMove::Next},    {{Key::Tab, true}, true, FocusMove::Previous},
-      {{Key::Up, false}, true, FocusMove::Up},       {{Key::Down, true}, true, FocusMove::Down},
-      {{Key::Left, false}, true, FocusMove::Left},   {{Key::Right, false}, true, FocusMove::Right},
-      {{Key::Enter, false}, false, FocusMove::Next}, {{Key::Space, false}, false, FocusMove::Next},
-      {{Key::R, false}, false, FocusMove::Next},     {{Key::Digit2, false}, false, FocusMove::Next},
+      {{Key::Tab, false}, true, FocusMove::Next, true},
+      {{Key::Tab, true}, true, FocusMove::Previous, true},
+      {{Key::Up, false}, true, FocusMove::Up, true},
+      {{Key::Down, true}, true, FocusMove::Down, true},
+      {{Key::Left, false}, true, FocusMove::Left, true},
+      {{Key::Right, false}, true, FocusMove::Right, true},
+      {{Key::Enter, false}, false, FocusMove::Next, false},
+      {{Key::Space, false}, false, FocusMove::Next, false},
+      {{Key::R, false}, false, FocusMove::Next, false},
+      {{Key::Digit1, false}, false, FocusMove::Next, false},
+      {{Key::Digit2, false}, false, FocusMove::Next, false},
+      {{Key::Digit4, true}, false, FocusMove::Next, false},
   };
   for (const KeyCase& c : cases) {
     FocusMove move = FocusMove::Next;
@@ -108,6 +119,7 @@ TEST(FocusKeys, TabShiftTabAndArrowsMoveOtherKeysDoNot) {
     if (c.moves) {
       EXPECT_EQ(move, c.move) << static_cast<int>(c.key.key);
     }
+    EXPECT_EQ(keyActsOnRepeat(c.key), c.repeats) << static_cast<int>(c.key.key);
   }
 }
 

@@ -65,6 +65,11 @@ class RecordingLayer : public eng::Layer {
                      std::to_string(z));
   }
   void onBackKey() override { events.push_back("back"); }
+  bool onKey(const eng::KeyEvent& key) override {
+    events.push_back("key " + std::to_string(static_cast<int>(key.key)) +
+                     (key.shift ? " shift" : ""));
+    return true;
+  }
   static std::string str(eng::Point p) {
     return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
   }

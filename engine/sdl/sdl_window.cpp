@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/engine.h"
+#include "engine/focus.h"
 #include "engine/sdl/sdl_keys.h"
 
 namespace eng {
@@ -212,8 +213,12 @@ bool SdlHost::handleEvent(const SDL_Event& e, const SdlHostCallbacks& callbacks)
       break;
     }
     case SDL_KEYDOWN: {
-      if (e.key.repeat || !Engine::exists()) break;
+      if (!Engine::exists()) break;
       SDL_Keycode key = e.key.keysym.sym;
+      const auto event = sdlKeyEvent(key, e.key.keysym.mod);
+      // A held key: only the focus moves go on with its repeats (back, the
+      // shake and the presses act once per press).
+      if (e.key.repeat && !(event && keyActsOnRepeat(*event))) break;
       Director& director = Engine::get().director();
       if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) {
         director.backKey();
@@ -223,7 +228,7 @@ bool SdlHost::handleEvent(const SDL_Event& e, const SdlHostCallbacks& callbacks)
         director.acceleration(0, 0, -1);
         director.acceleration(2.5, 0, -1);
         director.acceleration(0, 0, -1);
-      } else if (auto event = sdlKeyEvent(key, e.key.keysym.mod)) {
+      } else if (event) {
         director.keyDown(*event);
       }
       break;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/focus.h"
 #include "engine/web/web_host.h"
 #include "engine/web/web_platform.h"
 
@@ -87,11 +88,14 @@ void attachKeysAndReader() {
 
 extern "C" {
 
-// A key of the engine's (its number in eng::Key), from the page's keydown.
-EMSCRIPTEN_KEEPALIVE void crweb_key(int key, int shift) {
+// A key of the engine's (its number in eng::Key), from the page's keydown;
+// `repeat` when the browser sends it for a key held down.
+EMSCRIPTEN_KEEPALIVE void crweb_key(int key, int shift, int repeat) {
   if (!eng::Engine::exists()) return;
   if (key < static_cast<int>(eng::Key::Tab) || key > static_cast<int>(eng::Key::Digit4)) return;
-  eng::Engine::get().director().keyDown({static_cast<eng::Key>(key), shift != 0});
+  const eng::KeyEvent event{static_cast<eng::Key>(key), shift != 0};
+  if (repeat != 0 && !eng::keyActsOnRepeat(event)) return;
+  eng::Engine::get().director().keyDown(event);
 }
 
 // One of the page's own buttons was pressed (a screen reader, or a click

@@ -28,7 +28,7 @@ mergeInto(LibraryManager.library, {
       style.textContent =
           '.crossrace-unseen{position:fixed;width:1px;height:1px;margin:-1px;overflow:hidden;' +
           'clip:rect(0 0 0 0);clip-path:inset(50%);white-space:nowrap;border:0;padding:0}' +
-          '#crossrace-buttons{position:fixed;left:0;top:0;width:0;height:0;pointer-events:none}' +
+          '#crossrace-buttons{position:fixed;left:0;top:0;width:0;height:0;pointer-events:none;outline:none}' +
           '#crossrace-buttons button{position:fixed;opacity:0;pointer-events:none;margin:0;' +
           'padding:0;border:0;background:none}' +
           '#crossrace-help{position:fixed;left:0;right:0;bottom:0;margin:0;padding:4px 8px;' +
@@ -61,6 +61,10 @@ mergeInto(LibraryManager.library, {
 
       var layer = document.createElement('div');
       layer.id = 'crossrace-buttons';
+      // It holds the page's focus between screens (see buttons below).
+      layer.tabIndex = -1;
+      layer.setAttribute('role', 'group');
+      layer.setAttribute('aria-label', 'Buttons of the screen');
       document.body.appendChild(layer);
       CrA11y.layer = layer;
 
@@ -102,9 +106,9 @@ mergeInto(LibraryManager.library, {
       // presses the button its own focus is on, which is the same one).
       e.preventDefault();
       CrA11y.keyDownTaken = e.key;
-      if (e.repeat) return;
       CrA11y.help.classList.add('shown');
-      Module['_crweb_key'](key, e.shiftKey ? 1 : 0);
+      // The game decides which keys act again while held.
+      Module['_crweb_key'](key, e.shiftKey ? 1 : 0, e.repeat ? 1 : 0);
       CrWeb.schedule();
     },
 
@@ -140,27 +144,47 @@ mergeInto(LibraryManager.library, {
       setTimeout(CrA11y.next, 300 + 40 * text.length);
     },
 
+    // The page's buttons are kept and relabelled rather than made anew: a
+    // screen reader keeps its place by the element with the page's focus,
+    // and when that element is taken out of the page it moves its place by
+    // itself, unheard, to the nearest element left (often the very button
+    // the next Tab focuses, which it then does not speak). So the focus is
+    // moved before anything it is on goes: to the layer itself while no
+    // button has the game's focus (a new screen), to the button that has it
+    // once it is attached and named.
     buttons: function(list) {
       CrA11y.list = list;
       var layer = CrA11y.layer;
-      while (layer.firstChild) layer.removeChild(layer.firstChild);
-      list.buttons.forEach(function(b, i) {
-        var button = document.createElement('button');
-        button.type = 'button';
-        button.tabIndex = -1;
-        button.textContent = b.label;
-        button.addEventListener('click', function(e) {
-          e.preventDefault();
-          Module['_crweb_press'](i);
-          CrWeb.schedule();
-        });
-        layer.appendChild(button);
-      });
-      CrA11y.place();
+      var count = list.buttons.length;
       var focused = list.buttons.findIndex(function(b) {
         return b.focused;
       });
-      if (focused >= 0) layer.childNodes[focused].focus({preventScroll: true});
+      var active = document.activeElement;
+      if (active !== layer && layer.contains(active)) {
+        var at = Array.prototype.indexOf.call(layer.childNodes, active);
+        if (focused < 0 || at >= count) layer.focus({preventScroll: true});
+      }
+      while (layer.childNodes.length > count) layer.removeChild(layer.lastChild);
+      while (layer.childNodes.length < count) layer.appendChild(CrA11y.makeButton(layer.childNodes.length));
+      list.buttons.forEach(function(b, i) {
+        var button = layer.childNodes[i];
+        if (button.textContent !== b.label) button.textContent = b.label;
+      });
+      CrA11y.place();
+      if (focused >= 0 && document.activeElement !== layer.childNodes[focused])
+        layer.childNodes[focused].focus({preventScroll: true});
+    },
+
+    makeButton: function(index) {
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.tabIndex = -1;
+      button.addEventListener('click', function(e) {
+        e.preventDefault();
+        Module['_crweb_press'](index);
+        CrWeb.schedule();
+      });
+      return button;
     },
 
     // Each button over its picture, through the same fit the canvas shows

@@ -435,6 +435,41 @@ TEST_F(HostTest, BackKeysAndTheShakeKey) {
                                       "accel 0.000000 0.000000 -1.000000"}));
 }
 
+// A held key's repeats: the focus moves go on (Tab, the arrows), while the
+// keys that press, roll, pick, shake or go back act once per press.
+TEST_F(HostTest, AHeldKeyRepeatsOnlyTheFocusMoves) {
+  start({.shakeKey = SDLK_z, .maxFrames = 1});
+  struct Held {
+    SDL_Keycode key;
+    const char* event;  // what one press gives the screen
+    bool repeats;
+  };
+  const Held keys[] = {
+      {SDLK_TAB, "key 0", true},    {SDLK_UP, "key 1", true},    {SDLK_DOWN, "key 2", true},
+      {SDLK_LEFT, "key 3", true},   {SDLK_RIGHT, "key 4", true}, {SDLK_RETURN, "key 5", false},
+      {SDLK_SPACE, "key 6", false}, {SDLK_r, "key 7", false},    {SDLK_1, "key 8", false},
+      {SDLK_ESCAPE, "back", false}, {SDLK_z, nullptr, false},
+  };
+  std::vector<std::string> expected;
+  for (const Held& k : keys) {
+    pushKey(k.key);
+    pushKey(k.key, /*repeat=*/true);
+    pushKey(k.key, /*repeat=*/true);
+    const int times = k.repeats ? 3 : 1;
+    for (int i = 0; i < times; ++i) {
+      if (k.event) {
+        expected.push_back(k.event);
+      } else {
+        expected.insert(expected.end(),
+                        {"accel 0.000000 0.000000 -1.000000", "accel 2.500000 0.000000 -1.000000",
+                         "accel 0.000000 0.000000 -1.000000"});
+      }
+    }
+  }
+  turn();
+  EXPECT_EQ(layer_->events, expected);
+}
+
 TEST_F(HostTest, MinimisingOrLosingFocusPausesOnceAndComingBackResumesOnce) {
   start({.maxFrames = 1});
   std::vector<std::string> log;

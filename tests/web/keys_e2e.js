@@ -150,6 +150,95 @@ async function buttonsInTree(page) {
   return {buttons: named('button'), images: named('image'), logs: named('log')};
 }
 
+// The accessibility tree's focused button, if one is: its role and name.
+async function focusedInTree(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const focused = nodes.filter((n) => !n.ignored && n.role && n.role.value !== 'RootWebArea' &&
+                                      (n.properties || []).some((p) => p.name === 'focused' && p.value.value));
+  return focused.map((n) => `${n.role.value} "${n.name ? n.name.value : ''}"`);
+}
+
+// A screen reader keeps its place by the element that has the page's
+// focus. When that element is taken out of the page the reader moves its
+// place by itself, unheard, to the nearest element left, often the very
+// button the next Tab focuses, which it then does not speak. So across a
+// change of screen the page's focus stays in the buttons' layer, on an
+// element that is not removed, and the next Tab is a real focus change to
+// the new screen's button.
+async function focusAcrossScreens(browser) {
+  const cases = [
+    {press: 'Play vs Computer', next: 'One computer opponent'},
+    {press: 'Pass and Play', next: 'Two players'},
+  ];
+  for (const c of cases) {
+    const {context, page, errors} = await openPage(browser, 5);
+    await page.evaluate(() => {
+      const log = window.crossraceFocusLog = {focusIn: [], lost: []};
+      document.addEventListener('focusin', (e) => log.focusIn.push(e.target.textContent));
+      // Focus that leaves an element because it is taken out of the page.
+      document.addEventListener('focusout', (e) => {
+        const from = e.target;
+        setTimeout(() => {
+          if (!from.isConnected) log.lost.push(from.textContent);
+        }, 0);
+      });
+    });
+    const where = () => page.evaluate(() => {
+      const a = document.activeElement;
+      return {inLayer: document.getElementById('crossrace-buttons').contains(a), tag: a.tagName,
+              text: a.tagName === 'BUTTON' ? a.textContent : ''};
+    });
+    const pressed = await pressByKeys(page, c.press);
+    const after = await where();
+    check(`after "${c.press}" the page's focus stays in the buttons' layer`, pressed && after.inLayer,
+          JSON.stringify(after));
+    const before = (await page.evaluate(() => window.crossraceFocusLog.focusIn.length));
+    await key(page, 'Tab');
+    await page.clock.runFor(50);
+    const now = await where();
+    const focusIn = (await page.evaluate(() => window.crossraceFocusLog.focusIn)).slice(before);
+    check(`the next Tab moves the page's focus to "${c.next}"`,
+          now.tag === 'BUTTON' && now.text === c.next && focusIn.includes(c.next),
+          JSON.stringify({now, focusIn}));
+    const tree = await focusedInTree(page);
+    check(`the tree's focus is the button "${c.next}"`, JSON.stringify(tree) === JSON.stringify([`button "${c.next}"`]),
+          JSON.stringify(tree));
+    const lost = await page.evaluate(() => window.crossraceFocusLog.lost);
+    check(`no focused element was taken out of the page (${c.press})`, lost.length === 0, JSON.stringify(lost));
+    check(`no page errors (${c.press})`, errors.length === 0, errors.join('; '));
+    await context.close();
+  }
+}
+
+// A key held down: the browser sends its repeats as more keydowns, marked
+// as repeats. The focus follows a held Tab; a held Enter presses once.
+async function heldKeys(browser) {
+  const {context, page, errors} = await openPage(browser, 4);
+  const focusedLabel = async () => ((await probe(page, 'buttons')).find((b) => b.focused) || {}).label;
+  // Down three times without letting go: one press and two repeats.
+  const hold = async (name) => {
+    for (let i = 0; i < 3; i++) {
+      await page.keyboard.down(name);
+      await page.clock.runFor(50);
+      await settle(page);
+    }
+    await page.keyboard.up(name);
+    await page.clock.runFor(50);
+  };
+  await hold('Tab');
+  check('a held Tab moves the focus on with each repeat',
+        (await focusedLabel()) === 'More Games, free companion game', await focusedLabel());
+  for (let i = 0; i < 8 && (await focusedLabel()) !== 'Settings'; i++) await key(page, 'Tab');
+  await hold('Enter');
+  const shown = await labels(page);
+  check('a held Enter presses once: the settings stay open', shown.includes('Back') &&
+            shown.some((l) => l.startsWith('Music:')), JSON.stringify(shown));
+  check('the held keys had no page errors', errors.length === 0, errors.join('; '));
+  await context.close();
+}
+
 async function treeAndLiveRegion(browser) {
   const {context, page} = await openPage(browser, 7);
   check('the page has a language and a title',
@@ -223,6 +312,8 @@ async function main() {
            '--no-first-run', '--autoplay-policy=user-gesture-required'],
   });
   try {
+    await focusAcrossScreens(browser);
+    await heldKeys(browser);
     await treeAndLiveRegion(browser);
     await computerMatch(browser);
     await passAndPlay(browser);
