@@ -20,13 +20,17 @@
 //    computers can be played: the title's button pressed as soon as the
 //    title is drawn, four colours as soon as that screen is whole, until the
 //    match's screen is whole (every picture it asked for decoded and shown).
-// 4. The first download of everything (the page's requests and the offline
-//    worker's over the network, until the worker is installed), gzip'd.
+// 4. The first download of everything: the encoded bodies of every request
+//    of a first visit, the page's and the offline worker's, until every
+//    group of pictures and sounds has arrived, the worker is installed and
+//    no request is left open (the worker registers only once every group is
+//    here, so that is the whole download), on loopback.
 'use strict';
 
 const fs = require('fs');
 const {chromium} = require('playwright-core');
 const {option, sleep, tap} = require('../../tests/web/page_driver.js');
+const {median, f1, f2, range, printRows} = require('./bench_table.js');
 
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
 const runs = Number(option('--runs', '5'));
@@ -36,14 +40,6 @@ const chromiumPath = option('--chromium', process.env.CHROMIUM || '/usr/bin/chro
 
 const kSlow = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8};
 
-function median(values) {
-  const s = [...values].sort((a, b) => a - b);
-  const n = s.length;
-  return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-}
-const f1 = (x) => x.toFixed(1);
-const f2 = (x) => x.toFixed(2);
-const range = (v, f) => `${f(Math.min(...v))}-${f(Math.max(...v))}`;
 const url = (which) => new URL(`${which}/?seed=1`, baseUrl).href;
 
 async function open(browser, slow) {
@@ -114,20 +110,45 @@ async function matchPlayable(browser, which) {
 
 async function everything(browser, which) {
   const {context, page} = await open(browser, false);
-  let bytes = 0;
-  context.on('requestfinished', async (r) => {
-    try {
-      bytes += (await r.sizes()).responseBodySize;
-    } catch (e) {
-      // gone with its page
-    }
+  let bytes = 0, unfinished = 0;
+  const counted = [], files = [];
+  context.on('request', () => unfinished++);
+  context.on('requestfailed', () => unfinished--);
+  // A copy the worker takes from the browser's cache comes with a body
+  // "size" of minus its headers (nothing came over the network): 0. The
+  // worker's own script comes with none at all although it did come: its
+  // length as sent, from its header.
+  const encoded = async (r) => {
+    const body = (await r.sizes()).responseBodySize;
+    if (body !== 0) return Math.max(0, body);
+    const response = await r.response();
+    return Number((response && await response.headerValue('content-length')) || 0);
+  };
+  context.on('requestfinished', (r) => {
+    counted.push(encoded(r).then((body) => {
+      bytes += body;
+      files.push(`${r.serviceWorker() ? 'worker ' : ''}${new URL(r.url()).pathname} ${body}`);
+    }, () => {}).finally(() => unfinished--));
   });
   await page.goto(url(which));
   await firstFrame(page, which);
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await sleep(3000);
+  await page.waitForFunction(() => {
+    const packs = window.crossraceVersion.packs;
+    return window.crossraceProbe.groups().length === packs.order.length;
+  }, null, {timeout: 120000, polling: 50});
+  await page.evaluate(() => navigator.serviceWorker.ready.then((r) => new Promise((resolve) => {
+    const w = r.active;
+    if (w.state === 'activated') return resolve();
+    w.addEventListener('statechange', () => w.state === 'activated' && resolve());
+  })));
+  // The worker's last copies may still be on their way when it is ready.
+  for (let quiet = 0; quiet < 5;) {
+    await sleep(100);
+    quiet = unfinished === 0 ? quiet + 1 : 0;
+  }
+  await Promise.all(counted);
   await context.close();
-  return bytes;
+  return {bytes, requests: files.length, files};
 }
 
 async function main() {
@@ -164,6 +185,7 @@ async function main() {
     }
   }
   const all = {after: await everything(browser, 'after'), before: await everything(browser, 'before')};
+  for (const w of ['after', 'before']) console.error(`a first visit's whole download, ${w}:\n  ${all[w].files.join('\n  ')}`);
   await browser.close();
 
   const at = (list) => list.map((r) => r.at);
@@ -191,12 +213,11 @@ async function main() {
              `${f1(median(match.after))} (${range(match.after, f1)})`,
              `${f1(median(match.before))} (${range(match.before, f1)}) (before)`,
              f2(median(match.after) / median(match.before)), '—', '—']);
-  rows.push(['web: first download of everything, gzip\'d, KB', f1(all.after / 1000), `${f1(all.before / 1000)} (before)`,
-             f2(all.after / all.before), '≤ 1165', all.after / 1000 <= 1165 ? 'yes' : 'NO']);
-  if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify({loop, slow, match, all, rows}, null, 1));
-  console.log('| measurement | Crossrace | baseline | ratio | goal | met? |');
-  console.log('|---|---|---|---|---|---|');
-  for (const r of rows) console.log('| ' + r.join(' | ') + ' |');
+  rows.push(['web: first download of everything, until the offline worker is installed, gzip\'d, KB',
+             `${f1(all.after.bytes / 1000)} (${all.after.requests} requests)`,
+             `${f1(all.before.bytes / 1000)} (${all.before.requests} requests, before)`,
+             f2(all.after.bytes / all.before.bytes), '≤ 1165', all.after.bytes / 1000 <= 1165 ? 'yes' : 'NO']);
+  printRows(rows, jsonOut, {loop, slow, match, all});
 }
 
 main().catch((e) => {

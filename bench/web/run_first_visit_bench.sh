@@ -31,7 +31,7 @@ rm -rf "$site"
 mkdir -p "$site/bare-after" "$site/bare-before" "$site/bare-one"
 cp -r "$after" "$site/after"
 cp -r "$before" "$site/before"
-cp "$here/bare_one.html" "$site/bare-one/index.html"
+cp "$here/bare.html" "$site/bare-one/index.html"
 cp "$repo/assets/backgroundA.jpg" "$site/bare-one/"
 
 # Each bare page fetches what its page's document fetches before the title:

@@ -69,7 +69,7 @@ site=$work/site
 rm -rf "$site"
 mkdir -p "$site/bare"
 cp -r "$page" "$site/game"
-cp "$here/bare_one.html" "$site/bare/index.html"
+cp "$here/bare.html" "$site/bare/index.html"
 cp "$repo/assets/backgroundA.jpg" "$site/bare/"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port" >"$work/server.log" 2>&1 &

@@ -7,8 +7,8 @@
 //                     [--desktop FILE] [--chromium PATH] [--json FILE]
 //
 // The server holds the game's page at /game/ and the bare page
-// (bench/web/bare.html with the title screen's background beside it) at
-// /bare/.
+// (bench/web/bare.html as it is, with the title screen's background beside
+// it) at /bare/.
 //
 // 1. First download: every request the game's page makes (its network log,
 //    through the browser's own network events) that starts before its first
@@ -32,6 +32,7 @@ const zlib = require('zlib');
 const {chromium} = require('playwright-core');
 const {option, sleep, tap, settle, savedMatch, saveMatch} =
     require('../../tests/web/page_driver.js');
+const {median, f1, f2, f3, range, printRows} = require('./bench_table.js');
 
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
 const pageDir = option('--page-dir', '');
@@ -54,17 +55,6 @@ function quantile(values, q) {
   const s = [...values].sort((a, b) => a - b);
   if (!s.length) return NaN;
   return s[Math.min(s.length - 1, Math.max(0, Math.ceil(q * s.length) - 1))];
-}
-function median(values) {
-  const s = [...values].sort((a, b) => a - b);
-  const n = s.length;
-  return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
-}
-const f1 = (x) => x.toFixed(1);
-const f2 = (x) => x.toFixed(2);
-const f3 = (x) => x.toFixed(3);
-function range(values, f) {
-  return `${f(Math.min(...values))}-${f(Math.max(...values))}`;
 }
 
 async function newContext(browser) {
@@ -388,11 +378,7 @@ async function main() {
                dv ? f2(w / dv) : '—', '—', '—']);
   }
 
-  out.rows = rows;
-  if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify(out, null, 1));
-  console.log('| measurement | Crossrace | baseline | ratio | goal | met? |');
-  console.log('|---|---|---|---|---|---|');
-  for (const r of rows) console.log('| ' + r.join(' | ') + ' |');
+  printRows(rows, jsonOut, out);
 }
 
 main().catch((e) => {
