@@ -45,17 +45,17 @@ for which in ("after", "before"):
     scripts = re.findall(r'<script[^>]* src="([^"]+)"', html)
     table = json.loads(re.search(r"window\.crossraceVersion = (\{.*\});", html).group(1))
     files = [f"/{which}/{s}" for s in scripts] + [f"/{which}/{table['files']['crossrace.wasm']}"]
-    spec = {"files": files, "pack": None, "entries": [], "pictures": f"/bare-{which}/"}
+    plan = {"files": files, "pack": None, "entries": [], "pictures": f"/bare-{which}/"}
     if "packs" in table:
         first = table["packs"]["groups"][table["packs"]["first"]]
-        spec["pack"], spec["entries"] = f"/{which}/{first['file']}", first["entries"]
+        plan["pack"], plan["entries"] = f"/{which}/{first['file']}", first["entries"]
     else:
-        spec["files"].append(f"/{which}/{table['files']['crossrace.data']}")
+        plan["files"].append(f"/{which}/{table['files']['crossrace.data']}")
         for name in ("backgroundA.jpg", "playAI.jpg", "multiAuto.jpg", "freeZel.jpg", "settings.jpg",
                      "exitApp.jpg", "ca.png"):
             shutil.copy(os.path.join(assets, name), os.path.join(site, f"bare-{which}", name))
     page = open(os.environ["BARE"]).read()
-    page = page.replace("/*FILES*/null", json.dumps(spec))
+    page = page.replace("/*FILES*/null", json.dumps(plan))
     open(os.path.join(site, f"bare-{which}", "index.html"), "w").write(page)
 PY
 for f in "$site"/bare-*/index.html; do gzip -9 -n -k -f "$f"; done
