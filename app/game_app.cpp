@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "app/screen_assets.h"
 #include "engine/engine.h"
 #include "match/computer_match_scene.h"
 #include "match/pass_and_play_scene.h"
@@ -35,25 +34,38 @@ const std::filesystem::path& dataDir() {
   return eng::Engine::get().dataDir();
 }
 
-// A scene whose set-up failed comes back empty; the running scene stays.
-template <class SceneT>
-void show(const std::shared_ptr<SceneT>& scene) {
-  if (scene) director().replaceScene(scene);
+// The scene of a screen; empty when its set-up failed.
+std::shared_ptr<eng::Scene> makeScene(Screen screen) {
+  switch (screen) {
+    case Screen::Title:
+      return MainMenu::scene();
+    case Screen::Settings:
+      return SettingsScene::create();
+    case Screen::Players:
+      return NumPlayersScene::create();
+    case Screen::BoardChoice:
+      return ChangeBoardScene::create();
+    case Screen::ComputerMatch:
+      return ComputerMatchScene::create();
+    case Screen::PassAndPlayMatch:
+      return PassAndPlayScene::create();
+  }
+  return nullptr;
 }
+}  // namespace
 
 // Every change of scene: the screen is made once the platform has its files,
 // so it never shows with pictures missing. Until then the shown screen stays,
-// and a press on it starts no second change.
-template <class Make>
-void showWhenReady(bool& waiting, Screen screen, int board, Make make) {
-  if (waiting) return;
-  waiting = true;
-  platform().whenAssetsPresent(groupsFor(screen, board), [&waiting, make] {
-    waiting = false;
-    show(make());
+// and a press on it starts no second change. A scene whose set-up failed
+// comes back empty, and the running scene stays.
+void GameApp::show(Screen screen) {
+  if (sceneWaiting_) return;
+  sceneWaiting_ = true;
+  platform().whenAssetsPresent(groupsFor(screen, board()), [this, screen] {
+    sceneWaiting_ = false;
+    if (auto scene = makeScene(screen)) director().replaceScene(scene);
   });
 }
-}  // namespace
 
 GameApp* GameApp::sharedApp() {
   if (!eng::Engine::exists()) return nullptr;
@@ -188,7 +200,7 @@ void GameApp::navigate(const Navigation& request) {
   if (sceneWaiting_) return;
   switch (request.to) {
     case To::Title:
-      showWhenReady(sceneWaiting_, Screen::Title, board(), [] { return MainMenu::scene(); });
+      show(Screen::Title);
       return;
     case To::Play:
       // A mode with a match goes straight to it; one without asks for the
@@ -199,22 +211,18 @@ void GameApp::navigate(const Navigation& request) {
       }
       store_.fromMain = true;
       store_.fromPlayOption = request.mode;
-      showWhenReady(sceneWaiting_, Screen::Players, board(),
-                    [] { return NumPlayersScene::create(); });
+      show(Screen::Players);
       return;
     case To::Settings:
-      showWhenReady(sceneWaiting_, Screen::Settings, board(),
-                    [] { return SettingsScene::create(); });
+      show(Screen::Settings);
       return;
     case To::NewGame:
       store_.fromPlayOption = request.mode;
-      showWhenReady(sceneWaiting_, Screen::Players, board(),
-                    [] { return NumPlayersScene::create(); });
+      show(Screen::Players);
       return;
     case To::NewBoard:
       store_.fromPlayOption = request.mode;
-      showWhenReady(sceneWaiting_, Screen::BoardChoice, board(),
-                    [] { return ChangeBoardScene::create(); });
+      show(Screen::BoardChoice);
       return;
     case To::PlayersChosen:
       store_.fromMain = false;
@@ -241,13 +249,7 @@ void GameApp::navigate(const Navigation& request) {
 }
 
 void GameApp::startMatch(Mode mode) {
-  if (mode == Mode::Computer) {
-    showWhenReady(sceneWaiting_, Screen::ComputerMatch, board(),
-                  [] { return ComputerMatchScene::create(); });
-  } else {
-    showWhenReady(sceneWaiting_, Screen::PassAndPlayMatch, board(),
-                  [] { return PassAndPlayScene::create(); });
-  }
+  show(mode == Mode::Computer ? Screen::ComputerMatch : Screen::PassAndPlayMatch);
 }
 
 void GameApp::exitNumPlayersScene(bool back) {
@@ -256,7 +258,7 @@ void GameApp::exitNumPlayersScene(bool back) {
   if (store_.fromMain) {
     store_.fromMain = false;
     store_.fromPlayOption.reset();
-    showWhenReady(sceneWaiting_, Screen::Title, board(), [] { return MainMenu::scene(); });
+    show(Screen::Title);
     return;
   }
   const std::optional<Mode> mode = choosingPlayersFor();

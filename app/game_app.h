@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/game_store.h"
+#include "app/screen_assets.h"
 #include "engine/application.h"
 #include "shell/app_services.h"
 
@@ -55,6 +56,7 @@ class GameApp : public eng::Application, public AppServices {
   void startMatch(Mode mode);
 
  private:
+  void show(Screen screen);
   void exitNumPlayersScene(bool back);
   void exitChangeBoard();
 
