@@ -76,6 +76,10 @@ template <class Out>
 concept DropsCues = requires {
   requires Out::kDropsCues;
 };
+// The kinds the screen shows and plays at once (Message to GameOver).
+constexpr bool isScreenCue(K kind) {
+  return kind >= K::Message && kind <= K::GameOver;
+}
 
 // A sink that plays the simulated humans itself: told as the chain asks a
 // human's roll (the roll button shows) or choice (its tokens wait for a
@@ -104,7 +108,7 @@ struct Chain {
 
   void note(K kind, int player, int value = 0, int token = 0) {
     if constexpr (DropsCues<Out>)
-      if (kind > K::Message) return;
+      if (isScreenCue(kind)) return;
     Effect& e = out.add();
     e.kind = kind;
     e.player = player;
