@@ -1,4 +1,5 @@
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -78,6 +79,12 @@ describe("a whole match", () => {
     assert.equal(lines[0].type, "run");
     assert.equal(lines.at(-1).type, "end");
     assert.equal(lines.filter((l) => l.type === "draw").length, check.checked);
+    // The simulator replays it and checks every rule as it goes.
+    if (process.env.CROSSRACE_SIM) {
+      const check = spawnSync(process.env.CROSSRACE_SIM, ["--check", room.transcriptFile], { encoding: "utf8" });
+      assert.equal(check.status, 0, check.stderr);
+      assert.match(check.stdout, /every check held, and it ended/);
+    }
     // The stored room replays to the same match.
     const again = await replaySnapshot(room.snapshot());
     assert.deepEqual(again.state(), room.match.state());

@@ -63,6 +63,7 @@ std::string usageText() {
          "                     [--engine full|none] [--progress]\n"
          "       crossrace-sim --mode ai|pass --from FILE [--players 2|3|4] --matches M\n"
          "                     --seed S [--policy P] [--size WxH] [--log FILE] [--progress]\n"
+         "       crossrace-sim --check FILE\n"
          "       crossrace-sim --help | --version\n"
          "\n"
          "Plays M whole matches headless through the real match screens on the\n"
@@ -99,7 +100,11 @@ std::string usageText() {
          "                  turn chain on a plain queue of timed stages, no engine and\n"
          "                  no screen, for speed. Both give the same transcript and\n"
          "                  figures; none cannot start from a saved match (--from)\n"
-         "  --progress      show the progress bar even when stderr is not a terminal\n";
+         "  --progress      show the progress bar even when stderr is not a terminal\n"
+         "  --check FILE    play the first match of a transcript (one of --log, or an\n"
+         "                  online room's) again with its values and choices, check\n"
+         "                  every rule as it goes and that it makes the same turns,\n"
+         "                  rolls, choices, cuts and finishes; status 1 when not\n";
 }
 
 ParseResult parseArguments(const std::vector<std::string>& args) {
