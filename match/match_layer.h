@@ -161,7 +161,8 @@ class MatchLayer : public eng::Layer {
   void onBackKey() override;
   // Space or R rolls while a roll is asked; while a token must be chosen the
   // arrows and 1-4 move a highlight over the tokens that may move and Enter
-  // moves the highlighted one.
+  // moves the highlighted one. The arrows never move the buttons' focus in a
+  // match, whatever is asked; Tab does.
   bool onKey(const eng::KeyEvent& key) override;
   // The token the keyboard's highlight is on (0: none), and its ring.
   int keyHighlight() const { return highlight_; }
