@@ -45,6 +45,7 @@ bool MatchLayer::init() {
   if (app_ == nullptr) return false;
   winSize_ = eng::Engine::get().director().getWinSize();
   geo_ = BoardGeometry(winSize_.width, winSize_.height);
+  speed_ = matchSpeed(*app_);
   restoreState(app_->match(mode_));
   buildBackgroundAndBoard();
   buildTokens();
@@ -169,7 +170,7 @@ void MatchLayer::buildInput() {
 }
 
 void MatchLayer::startOfPlay() {
-  perform(startPlay(state_, input_, mode_));
+  perform(startPlay(state_, input_, mode_, speed_));
 }
 
 void MatchLayer::addRollButton(int player) {
@@ -234,11 +235,11 @@ eng::ActionPtr MatchLayer::then(eng::ActionPtr first, Stage stage, int player) {
 }
 
 void MatchLayer::run(Stage stage, int player) {
-  perform(runStage(state_, input_, mode_, stage, player, random_));
+  perform(runStage(state_, input_, mode_, speed_, stage, player, random_));
 }
 
 void MatchLayer::rollDicePressed() {
-  perform(rollPressed(state_, input_, mode_));
+  perform(rollPressed(state_, input_, mode_, speed_));
 }
 
 void MatchLayer::onAcceleration(double x, double y, double z) {
@@ -255,7 +256,7 @@ void MatchLayer::onTouchBegan(eng::Point p) {
     points[idx(t)] = toBoard(tokenSprite(player, t)->getPosition());
   const TouchChoice choice =
       chooseByTouch(state_.colour(player), points, toBoard(p), geo_.touchRadius);
-  perform(touched(state_, input_, mode_, player, choice));
+  perform(touched(state_, input_, mode_, speed_, player, choice));
 }
 
 void MatchLayer::perform(const Reaction& reaction) {
