@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "match/match_layout.h"
 #include "rules/dice.h"
+#include "rules/texts.h"
 #include "rules/touch_choice.h"
 
 namespace crossrace {
@@ -343,6 +344,9 @@ void MatchLayer::throwDie(const Effect& e) {
   const int order = drawTumbleOrderWith([this] { return random_.draw(RandomPurpose::Tumble); });
   const auto& frames = tumbleFrames_[static_cast<std::size_t>(std::clamp(order, 1, 3) - 1)];
   const DiePlace place = diePlace(e.player, winSize_.width, winSize_.height);
+  // A roll whose text is empty still says whose die rolls.
+  if (statusLabel_->getString().empty())
+    if (const char* text = rollingText(mode_, e.player)) statusLabel_->setString(text);
   keepOnLayer(rollingDie_, 2);
   rollingDie_->stopAllActions();
   rollingDie_->setTexture(frames[0]);
