@@ -21,6 +21,7 @@
 #include "engine/focus.h"
 #include "engine/node.h"
 #include "engine/point.h"
+#include "match/token_marks.h"
 #include "rules/board_geometry.h"
 #include "rules/dice.h"
 #include "rules/match_state.h"
@@ -170,6 +171,8 @@ class MatchLayer : public eng::Layer {
   // The token the keyboard's highlight is on (0: none), and its ring.
   int keyHighlight() const { return highlight_; }
   const eng::FocusRing* highlightRing() const { return highlightRing_.get(); }
+  // The rings on the tokens that may move and the cross on a refused one.
+  const TokenMarks& marks() const { return marks_; }
 
  protected:
   static constexpr int kFontSize = 22;
@@ -239,6 +242,9 @@ class MatchLayer : public eng::Layer {
   // where a moved token stands once its move is over.
   void tellReader(const Effect& effect);
   void labelButtons();
+  // Rings on the legal-move list of the colour whose choice is awaited;
+  // none while nobody chooses.
+  void refreshMarks();
 
   std::shared_ptr<eng::Sprite> backgroundSprite_;
   std::shared_ptr<eng::Label> statusLabel_;
@@ -254,6 +260,7 @@ class MatchLayer : public eng::Layer {
   MatchListener listener_;
   RandomPurposeListener purposeListener_;
   EngineRandom random_{*this};
+  TokenMarks marks_;
   std::shared_ptr<eng::FocusRing> highlightRing_;
   int highlight_ = 0;
   // The token whose move was announced last; where it stands is said once
