@@ -14,6 +14,9 @@ namespace crossrace::online {
 namespace {
 
 constexpr Mode kMode = Mode::PassAndPlay;
+// The virtual times are those of a normal-speed screen; a page set faster
+// only shows the steps sooner.
+constexpr Speed kSpeed = Speed::Normal;
 
 const char* colourName(int player) {
   static constexpr const char* kNames[] = {"?", "Blue", "Yellow", "Green", "Red"};
@@ -156,12 +159,12 @@ void OnlineMatch::play(Reaction reaction) {
     now_ += (timed->kind == Effect::Kind::MoveToken ? timed->delay : 0.0) + timed->seconds;
     const Stage stage = timed->next;
     const int player = timed->nextPlayer;
-    reaction = runStage(state_, input_, kMode, stage, player, source_);
+    reaction = runStage(state_, input_, kMode, kSpeed, stage, player, source_);
   }
 }
 
 void OnlineMatch::start() {
-  play(startPlay(state_, input_, kMode));
+  play(startPlay(state_, input_, kMode, kSpeed));
 }
 
 int OnlineMatch::rollTaker() const {
@@ -180,7 +183,7 @@ Refusal OnlineMatch::roll(int player) {
   if (over()) return Refusal::Over;
   if (player != state_.currentPlayer) return Refusal::NotYourTurn;
   if (rollTaker() != player) return Refusal::NotNow;
-  play(rollPressed(state_, input_, kMode));
+  play(rollPressed(state_, input_, kMode, kSpeed));
   return Refusal::None;
 }
 
@@ -190,7 +193,7 @@ Refusal OnlineMatch::choose(int player, int token) {
   if (chooser() != player) return Refusal::NotNow;
   const TouchChoice choice = keyChoice(state_.colour(player), token);
   if (!choice.moves()) return Refusal::Illegal;
-  play(touched(state_, input_, kMode, player, choice));
+  play(touched(state_, input_, kMode, kSpeed, player, choice));
   return Refusal::None;
 }
 

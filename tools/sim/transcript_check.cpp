@@ -163,8 +163,9 @@ TranscriptCheck checkTranscript(std::istream& in) {
   std::optional<BrokenRule> failure;
   const BoardGeometry geometry(480.0f, 800.0f);
   std::unique_ptr<ChainMatch> match;
-  match = std::make_unique<ChainMatch>(*mode, players, eng::Size{480.0f, 800.0f}, random,
-                                       [&](const MatchEvent& e) {
+  // The speed of the run only scales the times, which the check makes its own.
+  match = std::make_unique<ChainMatch>(*mode, Speed::Normal, players, eng::Size{480.0f, 800.0f},
+                                       random, [&](const MatchEvent& e) {
                                          if (const std::string s = eventLine(e); !s.empty())
                                            seen.push_back(s);
                                          if (e.kind == MatchEvent::Kind::TurnStart && !failure)
