@@ -9,6 +9,7 @@
 #include "rules/dice.h"
 #include "rules/texts.h"
 #include "rules/touch_choice.h"
+#include "rules/turns.h"
 
 namespace crossrace {
 
@@ -171,7 +172,13 @@ void MatchLayer::buildInput() {
 }
 
 void MatchLayer::startOfPlay() {
+  if (mode_ == Mode::Computer && !matchOver(mode_, state_) && readerListens())
+    eng::Engine::get().platform().announce(openingWords(state_));
   perform(startPlay(state_, input_, mode_));
+}
+
+bool MatchLayer::readerListens() {
+  return eng::Engine::exists() && eng::Engine::get().platform().hasScreenReader();
 }
 
 void MatchLayer::addRollButton(int player) {
@@ -272,7 +279,7 @@ void MatchLayer::onTouchBegan(eng::Point p) {
 
 void MatchLayer::perform(const Reaction& reaction) {
   // Words are made only where a screen reader may hear them.
-  const bool reader = eng::Engine::exists() && eng::Engine::get().platform().hasScreenReader();
+  const bool reader = readerListens();
   for (const Effect& effect : reaction) {
     perform(effect);
     if (reader) tellReader(effect);
