@@ -46,6 +46,7 @@ bool MatchLayer::init() {
   if (app_ == nullptr) return false;
   winSize_ = eng::Engine::get().director().getWinSize();
   geo_ = BoardGeometry(winSize_.width, winSize_.height);
+  speed_ = matchSpeed(*app_);
   restoreState(app_->match(mode_));
   buildBackgroundAndBoard();
   buildTokens();
@@ -174,7 +175,7 @@ void MatchLayer::buildInput() {
 void MatchLayer::startOfPlay() {
   if (mode_ == Mode::Computer && !matchOver(mode_, state_) && readerListens())
     eng::Engine::get().platform().announce(openingWords(state_));
-  perform(startPlay(state_, input_, mode_));
+  perform(startPlay(state_, input_, mode_, speed_));
 }
 
 bool MatchLayer::readerListens() {
@@ -243,11 +244,11 @@ eng::ActionPtr MatchLayer::then(eng::ActionPtr first, Stage stage, int player) {
 }
 
 void MatchLayer::run(Stage stage, int player) {
-  perform(runStage(state_, input_, mode_, stage, player, random_));
+  perform(runStage(state_, input_, mode_, speed_, stage, player, random_));
 }
 
 void MatchLayer::rollDicePressed() {
-  perform(rollPressed(state_, input_, mode_));
+  perform(rollPressed(state_, input_, mode_, speed_));
 }
 
 void MatchLayer::onAcceleration(double x, double y, double z) {
@@ -274,7 +275,7 @@ void MatchLayer::onTouchBegan(eng::Point p) {
       if (under[idx(t)]) token = t;
     if (token != 0) marks_.refuse(tokenSprite(player, token)->getPosition());
   }
-  perform(touched(state_, input_, mode_, player, choice));
+  perform(touched(state_, input_, mode_, speed_, player, choice));
 }
 
 void MatchLayer::perform(const Reaction& reaction) {

@@ -484,16 +484,16 @@ TEST_P(TurnChainTest, AnswersWithTheEffectsAndTheNextStage) {
   Reaction r;
   switch (c.event) {
     case Event::Start:
-      r = startPlay(s, in, c.mode);
+      r = startPlay(s, in, c.mode, Speed::Normal);
       break;
     case Event::Roll:
-      r = rollPressed(s, in, c.mode);
+      r = rollPressed(s, in, c.mode, Speed::Normal);
       break;
     case Event::TouchToken:
-      r = touched(s, in, c.mode, c.player, c.choice);
+      r = touched(s, in, c.mode, Speed::Normal, c.player, c.choice);
       break;
     case Event::StageDue:
-      r = runStage(s, in, c.mode, c.stage, c.player, random);
+      r = runStage(s, in, c.mode, Speed::Normal, c.stage, c.player, random);
       break;
   }
   std::vector<K> kinds;
@@ -531,7 +531,7 @@ TEST(TurnChainDeathTest, AMoveOutsideTheLegalListIsRefusedLoudly) {
   s.colour(Blue).steps = 3;  // every token in the yard: nothing may move by 3
   TurnInput in;
   in.awaitingTouch[idx(Blue)] = true;
-  EXPECT_DEATH(touched(s, in, Mode::PassAndPlay, Blue, {TouchChoiceKind::Move, 2}),
+  EXPECT_DEATH(touched(s, in, Mode::PassAndPlay, Speed::Normal, Blue, {TouchChoiceKind::Move, 2}),
                "a move outside the legal list");
 }
 #endif

@@ -43,7 +43,7 @@ TEST(SimMoveCheckTest, EveryAppliedMoveIsHeldToTheLegalMoves) {
     if (c.forge) continue;
 #endif
     LabelledRandom random(std::make_unique<eng::SeededRandom>(11));
-    ChainMatch match(Mode::Computer, 2, eng::Size{480, 800}, random, {});
+    ChainMatch match(Mode::Computer, Speed::Normal, 2, eng::Size{480, 800}, random, {});
     match.start();
     int touches = 0;
     bool forged = false;

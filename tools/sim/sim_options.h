@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/match_state.h"
+#include "rules/timings.h"
 
 namespace crossrace::sim {
 
@@ -39,6 +40,8 @@ struct Options {
   // a "DataB" file for Mode::PassAndPlay. Empty: every match starts empty.
   std::string fromFile;
   EngineKind engine = EngineKind::Full;
+  // How fast the matches run: every wait and animation divided by its factor.
+  Speed speed = Speed::Normal;
 };
 
 struct ParseResult {
@@ -58,5 +61,6 @@ const char* versionText();
 const char* modeName(Mode mode);            // "ai" or "pass"
 const char* policyName(Policy policy);      // "computer" or "random"
 const char* engineName(EngineKind engine);  // "full" or "none"
+const char* speedName(Speed speed);         // "normal", "2x" or "4x", as the settings file says
 
 }  // namespace crossrace::sim

@@ -108,13 +108,15 @@ RunOutcome simulate(const Options& given, Recorder* recorder,
   s.width = options.width;
   s.height = options.height;
   s.from = options.fromFile;
+  s.speed = options.speed;
   Simulator simulator({.width = static_cast<float>(options.width),
                        .height = static_cast<float>(options.height),
                        .startSeed = options.seed,
                        .recorder = recorder,
                        .savedMatch = options.fromFile,
                        .savedMode = options.mode,
-                       .engine = options.engine});
+                       .engine = options.engine,
+                       .speed = options.speed});
   if (simulator.savedMatch() && simulator.savedMatch()->numPlayers != options.players) {
     outcome.error = "the game's start-up read another player count from " + options.fromFile;
     return outcome;
@@ -147,6 +149,7 @@ std::string formatSummary(const Summary& s) {
   if (const Summary plain; s.width != plain.width || s.height != plain.height)
     out += ", window " + std::to_string(s.width) + "x" + std::to_string(s.height);
   if (!s.from.empty()) out += ", from " + s.from;
+  if (s.speed != Speed::Normal) out += std::string(", speed ") + speedName(s.speed);
   out += "\n\n";
 
   // Places a match can give: one fewer than the colours playing.
