@@ -138,13 +138,4 @@ constexpr bool allHome(const Progress& progress) {
   return true;
 }
 
-// Tokens that cannot use a first roll of `dice`: in the yard, or past home
-// with it. All four blocked means the first roll cannot be used.
-constexpr int blockedTokens(const Progress& progress, int dice) {
-  int blocked = 0;
-  for (int p : progress)
-    if (p == 0 || p + dice > kHomeProgress) ++blocked;
-  return blocked;
-}
-
 }  // namespace crossrace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "rules/moves.h"
 #include "rules/timings.h"
 #include "rules/turns.h"
 
@@ -75,7 +76,7 @@ TEST(TurnsTest, SixAndSecondValue) {
       {{48, 56, 57, 57}, 4, false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(sixAndSecondUsable(c.progress, c.second), c.usable)
+    EXPECT_EQ(!legalMovesWith(c.progress, Pending::Six, c.second).empty(), c.usable)
         << c.progress[0] << "," << c.progress[1] << "," << c.progress[2] << "," << c.progress[3]
         << " then " << c.second;
 }

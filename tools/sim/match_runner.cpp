@@ -645,7 +645,7 @@ void Simulator::choose(int player) {
     while (policyRng_.between(0, 3) == 0) {
       TokenList refusedTokens;
       for (int t = 1; t <= kTokens; ++t)
-        if (centres[idx(t)].kind == TouchChoiceKind::Refused) refusedTokens.push_back(t);
+        if (centres[idx(t)].refused()) refusedTokens.push_back(t);
       const int refusalsBefore = result_->refused;
       if (!refusedTokens.empty() && policyRng_.between(0, 3) == 0) {
         const int t = refusedTokens[policyRng_.below(refusedTokens.size())];
@@ -658,7 +658,7 @@ void Simulator::choose(int player) {
         const auto x = static_cast<float>(policyRng_.real(0.0, win.width));
         const auto y = static_cast<float>(policyRng_.real(0.0, win.height * 0.85));
         const eng::Point miss{x, y};
-        if (touchAnswer(miss).kind != TouchChoiceKind::Nothing) continue;
+        if (touchAnswer(miss).token != 0) continue;
         ++result_->misses;
         touch(player, miss);
       }
@@ -669,8 +669,7 @@ void Simulator::choose(int player) {
     chosen = static_cast<std::size_t>(&drawn - &options[0]);
   }
   // The move the touch makes is one of the colour's legal moves.
-  if (const std::optional<BrokenRule> broken =
-          checkMove(own, player, options[chosen].choice.move()))
+  if (const std::optional<BrokenRule> broken = checkMove(own, player, *options[chosen].choice.move))
     return fail(broken->check + ": " + broken->detail);
   touch(player, touchAt[chosen]);
   if (touchAsked(match_->input(), player)) fail("a movable token was not taken");

@@ -35,7 +35,8 @@ TouchAnswers touchesOnSquares(const ColourState& own) {
 
 int computerRuleToken(const std::array<ColourState, kColours>& colours, int player) {
   if (!validPlayer(player)) return 0;
-  return decideComputerMove(colours, player).token;
+  const ComputerMove decision = decideComputerMove(colours, player);
+  return decision.move ? decision.move->token : 0;
 }
 
 std::optional<TouchOption> ruleTouch(const MatchState& state, int player,
