@@ -5,6 +5,7 @@
 
 #include "rules/board_geometry.h"
 #include "rules/match_state.h"
+#include "rules/strong_player.h"
 
 namespace crossrace {
 
@@ -69,6 +70,13 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
   // list is in token order).
   ComputerMove move;
   move.move = leaves ? *leaves : legal.moves[0];
+  return move;
+}
+
+ComputerMove computerMoveFor(const MatchState& state, int player) {
+  if (state.computer == Strength::Classic) return decideComputerMove(state.colours, player);
+  ComputerMove move;
+  move.move = strongMove(state, player);
   return move;
 }
 

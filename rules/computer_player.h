@@ -48,6 +48,11 @@ struct ComputerMove {
 // legalMoves(), so the computer never plays a move a touch would refuse.
 ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours, int player);
 
+// The decision of whoever plays the computer colours of `state`
+// (state.computer): the Classic rule above, or Strong's move with nothing
+// raised but the token that moves.
+ComputerMove computerMoveFor(const MatchState& state, int player);
+
 // Record changes of a decision: a failed guard clears what is pending; a
 // move starts through apply().
 void applyComputerMove(MatchState& state, int player, const ComputerMove& move);

@@ -299,7 +299,7 @@ void Chain<Out>::chooseOrPlay(int player) {
 template <class Out>
 void Chain<Out>::computerMove(int player) {
   message(movingText, mode, player);
-  const ComputerMove decision = decideComputerMove(s.colours, player);
+  const ComputerMove decision = computerMoveFor(s, player);
   if (decision.move) applying(player, *decision.move);
   applyComputerMove(s, player, decision);
   if (!decision.move) {

@@ -153,8 +153,8 @@ TEST(SimPolicy, TouchesOnSquaresAreTheTouchRulesAnswers) {
       for (int c = Blue; c <= Red; ++c) s.colour(c) = randomOwn(rng);
       const TouchAnswers centres = touchesOnSquares(s.colour(player));
       const std::optional<TouchOption> option =
-          ruleTouch(s, player, touchOptions(centres), centres);
-      const std::optional<TouchChoice> choice = ruleChoiceOnSquares(s, player);
+          ruleTouch(Policy::Computer, s, player, touchOptions(centres), centres);
+      const std::optional<TouchChoice> choice = ruleChoiceOnSquares(Policy::Computer, s, player);
       ASSERT_EQ(choice.has_value(), option.has_value()) << "record " << i;
       if (choice) {
         ASSERT_EQ(*choice, option->choice) << "record " << i;
@@ -203,7 +203,7 @@ TEST(SimPolicy, OptionsAndTheRulesPick) {
   blue.pending = Pending::Steps;
   blue.steps = 2;
   EXPECT_EQ(computerRuleToken(s.colours, Blue), 1);
-  auto rule = ruleTouch(s, Blue, one, twins);
+  auto rule = ruleTouch(Policy::Computer, s, Blue, one, twins);
   ASSERT_TRUE(rule);
   EXPECT_EQ(rule->at, 1);
   // A Yellow token two squares past Blue's token 3 and 1: the cut search
@@ -214,16 +214,16 @@ TEST(SimPolicy, OptionsAndTheRulesPick) {
   ASSERT_NE(decideComputerMove(s.colours, Blue).cutOpponent, 0);
   const int ruleToken = computerRuleToken(s.colours, Blue);
   EXPECT_TRUE(ruleToken == 1 || ruleToken == 3);
-  rule = ruleTouch(s, Blue, one, twins);
+  rule = ruleTouch(Policy::Computer, s, Blue, one, twins);
   ASSERT_TRUE(rule);
   EXPECT_EQ(rule->choice, (test::movesValue(1)));
   // Where the rule's token is reached by no touch, nothing: the runner
   // falls back.
   const TouchAnswers hidden = answers(
       {test::refusedTouch(1), test::refusedTouch(1), test::refusedTouch(1), test::movesValue(4)});
-  EXPECT_FALSE(ruleTouch(s, Blue, touchOptions(hidden), hidden));
+  EXPECT_FALSE(ruleTouch(Policy::Computer, s, Blue, touchOptions(hidden), hidden));
   // What the engine-free runner hands the chain: the same choice.
-  const auto choice = ruleChoiceOnSquares(s, Blue);
+  const auto choice = ruleChoiceOnSquares(Policy::Computer, s, Blue);
   ASSERT_TRUE(choice);
   EXPECT_EQ(*choice, (test::movesValue(1)));
 }

@@ -363,7 +363,7 @@ void Simulator::run(MatchResult& result) {
 // apart (see startChain); what needs the whole touch path goes through
 // heardAct().
 void Simulator::quickAct() {
-  if (setup_->policy != Policy::Computer || !rollAsked(chain_->input())) return heardAct();
+  if (setup_->policy == Policy::Random || !rollAsked(chain_->input())) return heardAct();
   const long long thrown = chain_->diceThrown();
   chain_->pressRoll();
   if (chain_->diceThrown() == thrown) fail("the roll button did not roll");
@@ -386,7 +386,9 @@ std::string Simulator::startChain(const MatchSetup& setup) {
   chain->hearMessages(config_.recorder != nullptr);
   // A transcript checks the match between effects; a bare run only counts.
   chain->keepReactions(config_.recorder != nullptr);
-  chain->playHumansByRule(!config_.recorder && setup.policy == Policy::Computer && tokensApart_);
+  chain->setComputer(setup.computer);
+  if (!config_.recorder && setup.policy != Policy::Random && tokensApart_)
+    chain->playHumansBy(setup.policy);
   match_ = chain.get();
   chain_ = chain.get();
   surface_ = std::move(chain);
@@ -417,6 +419,7 @@ std::string Simulator::startScene(const MatchSetup& setup) {
     resetToEmptyMatch(record);
     record.numPlayers = setup.players;
   }
+  record.computer = setup.computer;
   // A restored turn of a computer colour rolls while the scene is built:
   // the tumble of that roll is the only thing drawn then.
   random_->setStanding(DrawPurpose::Tumble);
@@ -634,8 +637,8 @@ void Simulator::choose(int player) {
   if (options.empty()) return fail("a human is asked to choose but no token may move");
 
   std::size_t chosen = 0;
-  if (setup_->policy == Policy::Computer) {
-    const std::optional<TouchOption> rule = ruleTouch(s, player, options, centres);
+  if (setup_->policy != Policy::Random) {
+    const std::optional<TouchOption> rule = ruleTouch(setup_->policy, s, player, options, centres);
     if (rule)
       chosen = static_cast<std::size_t>(options.moving(rule->choice.token) - &options[0]);
     else

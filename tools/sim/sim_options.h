@@ -15,6 +15,7 @@ namespace crossrace::sim {
 enum class Policy {
   Computer,  // the token the computer player's rules would pick; always the roll button
   Random,    // a uniformly random legal token, with misses, refused touches and shakes
+  Strong,    // the token Strong would move (the hint); always the roll button
 };
 
 // What runs the matches.
@@ -39,6 +40,7 @@ struct Options {
   // a "DataB" file for Mode::PassAndPlay. Empty: every match starts empty.
   std::string fromFile;
   EngineKind engine = EngineKind::Full;
+  Strength computer = Strength::Classic;  // who plays the computer colours
 };
 
 struct ParseResult {
@@ -55,8 +57,9 @@ ParseResult parseArguments(const std::vector<std::string>& args);
 std::string usageText();
 const char* versionText();
 
-const char* modeName(Mode mode);            // "ai" or "pass"
-const char* policyName(Policy policy);      // "computer" or "random"
-const char* engineName(EngineKind engine);  // "full" or "none"
+const char* modeName(Mode mode);              // "ai" or "pass"
+const char* policyName(Policy policy);        // "computer", "random" or "strong"
+const char* strengthName(Strength strength);  // "classic" or "strong"
+const char* engineName(EngineKind engine);    // "full" or "none"
 
 }  // namespace crossrace::sim
