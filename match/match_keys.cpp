@@ -74,7 +74,12 @@ bool MatchLayer::onKey(const eng::KeyEvent& key) {
     }
   }
   const int player = touchAwaitedBy();
-  return player != 0 && highlightKey(key, player);
+  if (player != 0 && highlightKey(key, player)) return true;
+  // The arrows belong to the tokens' highlight even while no token is to be
+  // chosen: one pressed while the die rolls must not put the focus on a
+  // button that the next Enter would press. Tab reaches the buttons.
+  return key.key == Key::Up || key.key == Key::Down || key.key == Key::Left ||
+         key.key == Key::Right;
 }
 
 bool MatchLayer::highlightKey(const eng::KeyEvent& key, int player) {

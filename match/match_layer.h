@@ -21,6 +21,7 @@
 #include "engine/focus.h"
 #include "engine/node.h"
 #include "engine/point.h"
+#include "match/token_marks.h"
 #include "rules/board_geometry.h"
 #include "rules/dice.h"
 #include "rules/match_state.h"
@@ -161,11 +162,14 @@ class MatchLayer : public eng::Layer {
   void onBackKey() override;
   // Space or R rolls while a roll is asked; while a token must be chosen the
   // arrows and 1-4 move a highlight over the tokens that may move and Enter
-  // moves the highlighted one.
+  // moves the highlighted one. The arrows never move the buttons' focus in a
+  // match, whatever is asked; Tab does.
   bool onKey(const eng::KeyEvent& key) override;
   // The token the keyboard's highlight is on (0: none), and its ring.
   int keyHighlight() const { return highlight_; }
   const eng::FocusRing* highlightRing() const { return highlightRing_.get(); }
+  // The rings on the tokens that may move and the cross on a refused one.
+  const TokenMarks& marks() const { return marks_; }
 
  protected:
   static constexpr int kFontSize = 22;
@@ -234,6 +238,9 @@ class MatchLayer : public eng::Layer {
   // where a moved token stands once its move is over.
   void tellReader(const Effect& effect);
   void labelButtons();
+  // Rings on the legal-move list of the colour whose choice is awaited;
+  // none while nobody chooses.
+  void refreshMarks();
 
   std::shared_ptr<eng::Sprite> backgroundSprite_;
   std::shared_ptr<eng::Label> statusLabel_;
@@ -249,6 +256,7 @@ class MatchLayer : public eng::Layer {
   MatchListener listener_;
   RandomPurposeListener purposeListener_;
   EngineRandom random_{*this};
+  TokenMarks marks_;
   std::shared_ptr<eng::FocusRing> highlightRing_;
   int highlight_ = 0;
   // The token whose move was announced last; where it stands is said once

@@ -303,8 +303,8 @@ TEST(KeyMatch, AChoiceThatBeginsTakesEnterFromAFocusedButton) {
   game.press("oneAI.png");
   auto* m = game.layer<ComputerMatchLayer>();
   ASSERT_NE(m, nullptr);
-  game.key(Key::Space);  // the roll; while it rolls an arrow goes to the buttons
-  game.key(Key::Right);
+  pressByKeys(game, "Save game");  // the focus on a button, then the roll
+  game.key(Key::Space);
   ASSERT_NE(game.director().focusedItem(), nullptr);
   for (int i = 0; i < 100 && touchTaker(m->state(), m->input(), m->mode()) == 0; ++i)
     game.advance(game.nextEvent());
@@ -313,6 +313,33 @@ TEST(KeyMatch, AChoiceThatBeginsTakesEnterFromAFocusedButton) {
   game.key(Key::Enter);
   ASSERT_EQ(game.layer<ComputerMatchLayer>(), m) << "Enter moved a token, it did not leave";
   EXPECT_EQ(touchTaker(m->state(), m->input(), m->mode()), 0);
+}
+
+// In a match the arrows belong to the tokens' highlight alone: one pressed
+// while the die still rolls must not put the focus on a button (Menu) that
+// the next Enter would press, leaving the match. Tab reaches the buttons.
+TEST(KeyMatch, TheArrowsNeverMoveTheButtonFocus) {
+  for (const Key arrow : {Key::Right, Key::Left, Key::Up, Key::Down}) {
+    GameDriver game({.script = {0, 5}});
+    game.press("playAI.jpg");
+    game.press("oneAI.png");
+    auto* m = game.layer<ComputerMatchLayer>();
+    ASSERT_NE(m, nullptr);
+    game.key(Key::Space);
+    game.advance(0.3);
+    game.key(arrow);
+    EXPECT_EQ(game.director().focusedItem(), nullptr) << static_cast<int>(arrow);
+    for (int i = 0; i < 100 && touchTaker(m->state(), m->input(), m->mode()) == 0; ++i)
+      game.advance(game.nextEvent());
+    ASSERT_EQ(touchTaker(m->state(), m->input(), m->mode()), Blue);
+    game.key(arrow);
+    EXPECT_EQ(game.director().focusedItem(), nullptr) << "the arrow moved the highlight";
+    game.key(Key::Enter);
+    ASSERT_EQ(game.layer<ComputerMatchLayer>(), m) << "Enter moved a token, it did not leave";
+    EXPECT_EQ(touchTaker(m->state(), m->input(), m->mode()), 0);
+    game.key(Key::Tab);
+    ASSERT_NE(game.director().focusedItem(), nullptr) << "Tab reaches the buttons";
+  }
 }
 
 TEST(KeyMatch, SpaceWithNoRollAskedPressesTheFocusedButton) {

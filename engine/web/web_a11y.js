@@ -98,7 +98,7 @@ mergeInto(LibraryManager.library, {
     },
 
     keyDown: function(e) {
-      if (e.ctrlKey || e.altKey || e.metaKey || CrWeb.ended) return;
+      if (e.ctrlKey || e.altKey || e.metaKey || CrWeb.asking) return;
       var key = CrA11y.keys[e.key];
       if (key === undefined) return;
       // The game's own key: no scrolling, no browser focus walk, and no
