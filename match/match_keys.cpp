@@ -108,7 +108,8 @@ bool MatchLayer::highlightKey(const eng::KeyEvent& key, int player) {
       if (director.focusedItem()) return false;
       const int token = pickHighlight(legal, highlight_, highlight_);
       if (token == 0) return true;
-      perform(touched(state_, input_, mode_, player, keyChoice(state_.colour(player), token)));
+      perform(
+          touched(state_, input_, mode_, speed_, player, keyChoice(state_.colour(player), token)));
       return true;
     }
     default:

@@ -45,6 +45,7 @@ bool MatchLayer::init() {
   if (app_ == nullptr) return false;
   winSize_ = eng::Engine::get().director().getWinSize();
   geo_ = BoardGeometry(winSize_.width, winSize_.height);
+  speed_ = matchSpeed(*app_);
   restoreState(app_->match(mode_));
   buildBackgroundAndBoard();
   buildTokens();
@@ -171,7 +172,7 @@ void MatchLayer::buildInput() {
 }
 
 void MatchLayer::startOfPlay() {
-  perform(startPlay(state_, input_, mode_));
+  perform(startPlay(state_, input_, mode_, speed_));
 }
 
 void MatchLayer::addRollButton(int player) {
@@ -236,11 +237,11 @@ eng::ActionPtr MatchLayer::then(eng::ActionPtr first, Stage stage, int player) {
 }
 
 void MatchLayer::run(Stage stage, int player) {
-  perform(runStage(state_, input_, mode_, stage, player, random_));
+  perform(runStage(state_, input_, mode_, speed_, stage, player, random_));
 }
 
 void MatchLayer::rollDicePressed() {
-  perform(rollPressed(state_, input_, mode_));
+  perform(rollPressed(state_, input_, mode_, speed_));
 }
 
 void MatchLayer::onAcceleration(double x, double y, double z) {
@@ -267,7 +268,7 @@ void MatchLayer::onTouchBegan(eng::Point p) {
       if (under[idx(t)]) token = t;
     if (token != 0) marks_.refuse(tokenSprite(player, token)->getPosition());
   }
-  perform(touched(state_, input_, mode_, player, choice));
+  perform(touched(state_, input_, mode_, speed_, player, choice));
 }
 
 void MatchLayer::perform(const Reaction& reaction) {

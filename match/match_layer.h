@@ -121,6 +121,9 @@ class MatchLayer : public eng::Layer {
   TurnInput& input() { return input_; }
   const TurnInput& input() const { return input_; }
   Mode mode() const { return mode_; }
+  // How fast its waits and animations run, read from the settings as the
+  // scene is built.
+  Speed speed() const { return speed_; }
   // The board's scales, cells and touch radius for this window.
   const BoardGeometry& geometry() const { return geo_; }
   int fontSize() const { return kFontSize; }
@@ -182,6 +185,7 @@ class MatchLayer : public eng::Layer {
   AppServices& app() const { return *app_; }
 
   const Mode mode_;
+  Speed speed_ = Speed::Normal;
   AppServices* app_ = nullptr;
   eng::Size winSize_{};
   BoardGeometry geo_{480.0f, 800.0f};

@@ -91,7 +91,7 @@ concept PlaysHumans = requires(Out& out, const MatchState& s, int player) {
 };
 
 // One reaction under way: the match, what its humans are asked for, its
-// mode and where its effects go.
+// mode and speed, and where its effects go.
 // `Out` gives a slot with add() and takes it back, filled, with done(): a
 // reaction keeps the effects for the screen to play, the simulator's
 // engine-free runner acts on each at once. Every field an effect's kind
@@ -101,9 +101,10 @@ struct Chain {
   MatchState& s;
   TurnInput& in;
   Mode mode;
+  Speed speed;
   Out& out;
 
-  const Timings& t() const { return timings(mode); }
+  const Timings& t() const { return timings(mode, speed); }
 
   void note(K kind, int player, int value = 0, int token = 0) {
     if constexpr (DropsCues<Out>)
@@ -262,7 +263,7 @@ void Chain<Out>::evaluateFirstRoll(int player) {
     case FirstRollVerdict::AllInYard:
     case FirstRollVerdict::AllBlocked:
       message(cannotMoveText, mode, player);
-      wait(cannotMoveFirstRollDelay(mode, player), Stage::NextTurn, player);
+      wait(cannotMoveFirstRollDelay(t(), mode, player), Stage::NextTurn, player);
       return;
     case FirstRollVerdict::Choose:
       chooseOrPlay(player);

@@ -486,16 +486,16 @@ TEST_P(TurnChainTest, AnswersWithTheEffectsAndTheNextStage) {
   Reaction r;
   switch (c.event) {
     case Event::Start:
-      r = startPlay(s, in, c.mode);
+      r = startPlay(s, in, c.mode, Speed::Normal);
       break;
     case Event::Roll:
-      r = rollPressed(s, in, c.mode);
+      r = rollPressed(s, in, c.mode, Speed::Normal);
       break;
     case Event::TouchToken:
-      r = touched(s, in, c.mode, c.player, c.choice);
+      r = touched(s, in, c.mode, Speed::Normal, c.player, c.choice);
       break;
     case Event::StageDue:
-      r = runStage(s, in, c.mode, c.stage, c.player, random);
+      r = runStage(s, in, c.mode, Speed::Normal, c.stage, c.player, random);
       break;
   }
   std::vector<K> kinds;
@@ -534,7 +534,7 @@ TEST(TurnChainTest, AMoveOutsideTheLegalListIsRefusedLoudly) {
   in.awaitingTouch[idx(Blue)] = true;
   const MatchState before = s;
   try {
-    touched(s, in, Mode::PassAndPlay, Blue, test::movesValue(2));
+    touched(s, in, Mode::PassAndPlay, Speed::Normal, Blue, test::movesValue(2));
     ADD_FAILURE() << "the chain played a move outside the legal list";
   } catch (const std::logic_error& e) {
     EXPECT_NE(std::string(e.what()).find("a move outside the legal list: colour 1 token 2"),

@@ -39,7 +39,7 @@ struct Case {
 TEST(SimMoveCheckTest, EveryAppliedMoveIsHeldToTheLegalMoves) {
   for (const Case c : {Case{"legal touches", false}, Case{"a forged touch", true}}) {
     LabelledRandom random(std::make_unique<eng::SeededRandom>(11));
-    ChainMatch match(Mode::Computer, 2, eng::Size{480, 800}, random, {});
+    ChainMatch match(Mode::Computer, Speed::Normal, 2, eng::Size{480, 800}, random, {});
     match.start();
     int touches = 0;
     bool forged = false;

@@ -152,6 +152,38 @@ TEST(SimOptions, SizeTakesTheSizesTheGameStartsWith) {
   EXPECT_EQ(plain.options.height, 800);
 }
 
+// The speed takes the settings file's words and nothing else; normal is
+// the default.
+TEST(SimOptions, SpeedTakesTheWordsOfTheSettingsFile) {
+  EXPECT_EQ(parseArguments(kBase).options.speed, Speed::Normal);
+  const struct {
+    Args args;
+    const char* word;  // nullptr: refused
+    Speed speed;
+  } cases[] = {
+      {with({"--speed", "normal"}), "normal", Speed::Normal},
+      {with({"--speed", "2x"}), "2x", Speed::Double},
+      {with({"--speed=4x"}), "4x", Speed::Quadruple},
+      {with({"--speed", "2"}), nullptr, Speed::Normal},
+      {with({"--speed", "4X"}), nullptr, Speed::Normal},
+      {with({"--speed", ""}), nullptr, Speed::Normal},
+      {with({"--speed"}), nullptr, Speed::Normal},
+      {with({"--speed", "2x", "--speed", "2x"}), nullptr, Speed::Normal},
+  };
+  for (const auto& c : cases) {
+    const ParseResult r = parseArguments(c.args);
+    const std::string what = c.args.back();
+    if (!c.word) {
+      EXPECT_EQ(r.action, ParseResult::Action::Error) << what;
+      EXPECT_NE(r.error.find("--speed"), std::string::npos) << r.error;
+      continue;
+    }
+    ASSERT_EQ(r.action, ParseResult::Action::Run) << what << ": " << r.error;
+    EXPECT_EQ(r.options.speed, c.speed) << what;
+    EXPECT_STREQ(speedName(r.options.speed), c.word) << what;
+  }
+}
+
 TEST(SimOptions, FromNamesTheSavedMatchAndMayStandForThePlayers) {
   const struct {
     const char* name;

@@ -43,7 +43,8 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
 
   // A new match of `players` colours from the empty match record; draws
   // come from `random`, events go to `listener` as they happen.
-  ChainMatch(Mode mode, int players, eng::Size window, LabelledRandom& random, Listener listener);
+  ChainMatch(Mode mode, Speed speed, int players, eng::Size window, LabelledRandom& random,
+             Listener listener);
 
   // The turn that is due starts, as the match screen starts it when built.
   void start();
@@ -237,11 +238,12 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   void schedule(eng::Ticks at, bool runs, Stage stage, int player);
 
   Mode mode_;
+  Speed speed_;
   eng::Size window_;
   BoardGeometry geo_;
   LabelledRandom& random_;
   Listener listener_;
-  // The mode's pause before a square and slide onto it, in ticks and back
+  // The mode's pause before a square and slide onto it at its speed, in ticks and back
   // in seconds, as every stop of a square adds them: worked out once.
   eng::Ticks squarePause_;
   eng::Ticks squareSlide_;

@@ -146,6 +146,12 @@ Simulator::Simulator(Config config)
         !std::filesystem::copy_file(config_.savedMatch, copy, ec))
       throw std::runtime_error(config_.savedMatch.string() + ": cannot read it");
   }
+  {
+    GameStore speed;
+    speed.choices[static_cast<std::size_t>(Choice::Speed)] = choiceOfSpeed(config_.speed);
+    if (!saveChoice(dataDir_->path(), Choice::Speed, speed))
+      throw std::runtime_error("cannot write the match speed in the data folder");
+  }
   eng::testing::DriverOptions options;
   options.width = config_.width;
   options.height = config_.height;
@@ -161,6 +167,8 @@ Simulator::Simulator(Config config)
   host::surfaceCreated(static_cast<int>(config_.width), static_cast<int>(config_.height));
   random_->setStanding(DrawPurpose::Unknown);
   if (!GameApp::sharedApp()) throw std::runtime_error("the game did not start");
+  if (matchSpeed(*GameApp::sharedApp()) != config_.speed)
+    throw std::runtime_error("the game's start-up did not read the match speed");
   if (!driver_->platform().missingPictures.empty())
     throw std::runtime_error("pictures not found in " + config_.assetDir.string() +
                              " (set CROSSRACE_ASSETS to the assets folder)");
@@ -378,7 +386,7 @@ void Simulator::heardAct() {
 }
 
 std::string Simulator::startChain(const MatchSetup& setup) {
-  auto chain = std::make_unique<ChainMatch>(setup.mode, setup.players,
+  auto chain = std::make_unique<ChainMatch>(setup.mode, config_.speed, setup.players,
                                             eng::Size{config_.width, config_.height}, *random_,
                                             [this](const MatchEvent& e) {
                                               if (listening_) onEvent(e);

@@ -199,6 +199,9 @@ class Simulator {
     // Full: the game itself on the headless engine. None: the turn chain
     // alone (see ChainMatch), with no engine; it cannot take a saved match.
     EngineKind engine = EngineKind::Full;
+    // The match speed of the settings: the game reads it from its file at
+    // start-up, as it would from a player's.
+    Speed speed = Speed::Normal;
   };
   // Throws std::runtime_error when the game cannot start (no pictures), and
   // with a one-line reason when the saved match cannot be used.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "host/desktop_options.h"
+#include "shell/choice_settings.h"
 
 #ifndef CROSSRACE_VERSION
 #define CROSSRACE_VERSION "unknown"
@@ -65,6 +66,10 @@ const char* engineName(EngineKind engine) {
   return engine == EngineKind::Full ? "full" : "none";
 }
 
+const char* speedName(Speed speed) {
+  return choiceSetting(Choice::Speed).words[static_cast<std::size_t>(speed)];
+}
+
 const char* versionText() {
   return "crossrace-sim " CROSSRACE_VERSION;
 }
@@ -72,7 +77,8 @@ const char* versionText() {
 std::string usageText() {
   return "usage: crossrace-sim --mode ai|pass --players 2|3|4 --matches M --seed S\n"
          "                     [--policy computer|random|strong] [--computer classic|strong]\n"
-         "                     [--size WxH] [--log FILE] [--engine full|none] [--progress]\n"
+         "                     [--size WxH] [--log FILE] [--engine full|none]\n"
+         "                     [--speed normal|2x|4x] [--progress]\n"
          "       crossrace-sim --mode ai|pass --from FILE [--players 2|3|4] --matches M\n"
          "                     --seed S [--policy P] [--size WxH] [--log FILE] [--progress]\n"
          "       crossrace-sim --help | --version\n"
@@ -114,6 +120,10 @@ std::string usageText() {
          "                  turn chain on a plain queue of timed stages, no engine and\n"
          "                  no screen, for speed. Both give the same transcript and\n"
          "                  figures; none cannot start from a saved match (--from)\n"
+         "  --speed V       normal (the default), 2x or 4x: how fast the matches run,\n"
+         "                  as the settings screen's match speed; every wait and\n"
+         "                  animation of a match is divided by 1, 2 or 4, so its\n"
+         "                  game time is too\n"
          "  --progress      show the progress bar even when stderr is not a terminal\n";
 }
 
@@ -150,7 +160,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     const bool known = name == "--mode" || name == "--players" || name == "--matches" ||
                        name == "--seed" || name == "--policy" || name == "--log" ||
                        name == "--size" || name == "--from" || name == "--engine" ||
-                       name == "--computer";
+                       name == "--computer" || name == "--speed";
     if (!known) return fail("unknown argument '" + args[i] + "'");
     if (!seen.insert(name).second) return fail(name + " given twice");
     if (!hasValue) {
@@ -205,6 +215,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         o.engine = EngineKind::None;
       else
         return fail("--engine must be full or none, not '" + value + "'");
+    } else if (name == "--speed") {
+      const int choice = choiceIndex(choiceSetting(Choice::Speed), value);
+      if (choice < 0) return fail("--speed must be normal, 2x or 4x, not '" + value + "'");
+      o.speed = speedOfChoice(choice);
     } else if (name == "--from") {
       if (value.empty()) return fail("--from needs a file name");
       o.fromFile = value;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/match_state.h"
+#include "rules/timings.h"
 
 namespace crossrace::sim {
 
@@ -41,6 +42,8 @@ struct Options {
   std::string fromFile;
   EngineKind engine = EngineKind::Full;
   Strength computer = Strength::Classic;  // who plays the computer colours
+  // How fast the matches run: every wait and animation divided by its factor.
+  Speed speed = Speed::Normal;
 };
 
 struct ParseResult {
@@ -61,5 +64,6 @@ const char* modeName(Mode mode);              // "ai" or "pass"
 const char* policyName(Policy policy);        // "computer", "random" or "strong"
 const char* strengthName(Strength strength);  // "classic" or "strong"
 const char* engineName(EngineKind engine);    // "full" or "none"
+const char* speedName(Speed speed);           // "normal", "2x" or "4x", as the settings file says
 
 }  // namespace crossrace::sim

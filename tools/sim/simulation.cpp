@@ -109,13 +109,15 @@ RunOutcome simulate(const Options& given, Recorder* recorder,
   s.width = options.width;
   s.height = options.height;
   s.from = options.fromFile;
+  s.speed = options.speed;
   Simulator simulator({.width = static_cast<float>(options.width),
                        .height = static_cast<float>(options.height),
                        .startSeed = options.seed,
                        .recorder = recorder,
                        .savedMatch = options.fromFile,
                        .savedMode = options.mode,
-                       .engine = options.engine});
+                       .engine = options.engine,
+                       .speed = options.speed});
   if (simulator.savedMatch() && simulator.savedMatch()->numPlayers != options.players) {
     outcome.error = "the game's start-up read another player count from " + options.fromFile;
     return outcome;
@@ -150,6 +152,7 @@ std::string formatSummary(const Summary& s) {
     out += ", window " + std::to_string(s.width) + "x" + std::to_string(s.height);
   if (!s.from.empty()) out += ", from " + s.from;
   if (s.computer != Strength::Classic) out += std::string(", computer ") + strengthName(s.computer);
+  if (s.speed != Speed::Normal) out += std::string(", speed ") + speedName(s.speed);
   out += "\n\n";
 
   // Places a match can give: one fewer than the colours playing.

@@ -23,6 +23,7 @@ struct Summary {
   int width = 480;
   int height = 800;
   std::string from;  // the saved match every match started from; empty: none
+  Speed speed = Speed::Normal;
   long long matches = 0;
   // places[colour - 1][place - 1] for places 1..3; unplaced: did not place.
   std::array<std::array<long long, 3>, kColours> places{};
