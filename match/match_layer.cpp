@@ -270,7 +270,7 @@ void MatchLayer::onTouchBegan(eng::Point p) {
   // that token: the one the rules refused, or else the lowest one touched
   // (a token in the yard without a six, which the rules pass over).
   if (!choice.moves()) {
-    int token = choice.kind == TouchChoiceKind::Refused ? choice.token : 0;
+    int token = choice.refused() ? choice.token : 0;
     for (int t = 1; t <= kTokens && token == 0; ++t)
       if (under[idx(t)]) token = t;
     if (token != 0) marks_.refuse(tokenSprite(player, token)->getPosition());

@@ -186,9 +186,7 @@ struct KeyMatch {
         if (keyMoves % 3 == 2)
           game.key(static_cast<Key>(static_cast<int>(Key::Digit1) + keyMoves % 4));
         const int token = m->keyHighlight();
-        if (!isLegal(own,
-                     Move{moveOf(own, token) ? moveOf(own, token)->kind : MoveKind::Steps, token}))
-          ++illegal;
+        if (!legal.of(token)) ++illegal;
         EXPECT_NE(std::find_if(legal.begin(), legal.end(),
                                [token](const Move& mv) { return mv.token == token; }),
                   legal.end());
