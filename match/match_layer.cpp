@@ -9,6 +9,7 @@
 #include "rules/dice.h"
 #include "rules/texts.h"
 #include "rules/touch_choice.h"
+#include "rules/turns.h"
 
 namespace crossrace {
 
@@ -172,7 +173,13 @@ void MatchLayer::buildInput() {
 }
 
 void MatchLayer::startOfPlay() {
+  if (mode_ == Mode::Computer && !matchOver(mode_, state_) && readerListens())
+    eng::Engine::get().platform().announce(openingWords(state_));
   perform(startPlay(state_, input_, mode_, speed_));
+}
+
+bool MatchLayer::readerListens() {
+  return eng::Engine::exists() && eng::Engine::get().platform().hasScreenReader();
 }
 
 void MatchLayer::addRollButton(int player) {
@@ -263,7 +270,7 @@ void MatchLayer::onTouchBegan(eng::Point p) {
   // that token: the one the rules refused, or else the lowest one touched
   // (a token in the yard without a six, which the rules pass over).
   if (!choice.moves()) {
-    int token = choice.kind == TouchChoiceKind::Refused ? choice.token : 0;
+    int token = choice.refused() ? choice.token : 0;
     for (int t = 1; t <= kTokens && token == 0; ++t)
       if (under[idx(t)]) token = t;
     if (token != 0) marks_.refuse(tokenSprite(player, token)->getPosition());
@@ -273,7 +280,7 @@ void MatchLayer::onTouchBegan(eng::Point p) {
 
 void MatchLayer::perform(const Reaction& reaction) {
   // Words are made only where a screen reader may hear them.
-  const bool reader = eng::Engine::exists() && eng::Engine::get().platform().hasScreenReader();
+  const bool reader = readerListens();
   for (const Effect& effect : reaction) {
     perform(effect);
     if (reader) tellReader(effect);

@@ -105,6 +105,7 @@ RunOutcome simulate(const Options& given, Recorder* recorder,
   s.mode = options.mode;
   s.players = options.players;
   s.policy = options.policy;
+  s.computer = options.computer;
   s.seed = options.seed;
   s.width = options.width;
   s.height = options.height;
@@ -127,6 +128,7 @@ RunOutcome simulate(const Options& given, Recorder* recorder,
                            .mode = options.mode,
                            .players = options.players,
                            .policy = options.policy,
+                           .computer = options.computer,
                            .gameSeed = matchSeed(options.seed, i),
                            .policySeed = policySeed(options.seed, i)};
     const MatchResult result = simulator.play(setup);
@@ -150,6 +152,7 @@ std::string formatSummary(const Summary& s) {
   if (const Summary plain; s.width != plain.width || s.height != plain.height)
     out += ", window " + std::to_string(s.width) + "x" + std::to_string(s.height);
   if (!s.from.empty()) out += ", from " + s.from;
+  if (s.computer != Strength::Classic) out += std::string(", computer ") + strengthName(s.computer);
   if (s.speed != Speed::Normal) out += std::string(", speed ") + speedName(s.speed);
   out += "\n\n";
 
