@@ -178,6 +178,11 @@ TEST(MatchDrawingTest, TheMovingTokenIsDrawnAboveTheOthers) {
     EXPECT_EQ(top.picture, kTokenPictures[idx(c.moverPlayer)]);
     EXPECT_NEAR(top.cx, at.x, 0.5);
     EXPECT_NEAR(top.cy, at.y, 0.5);
+    // Nothing else stands where the moving token is, so the last draw there is it.
+    const auto there = std::count_if(tokens.begin(), tokens.end(), [&](const Drawn& d) {
+      return std::abs(d.cx - at.x) < 0.5f && std::abs(d.cy - at.y) < 0.5f;
+    });
+    EXPECT_EQ(there, 1);
   }
 }
 
