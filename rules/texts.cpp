@@ -138,6 +138,9 @@ const char* firstRollText(Mode mode, int player) {
 const char* secondRollText(Mode mode, int player) {
   return lookup(kSecondRoll, mode, player);
 }
+const char* rollingText(Mode mode, int player) {
+  return lookup(kSecondRoll, mode, player);
+}
 const char* turnText(Mode mode, int player) {
   return lookup(kTurn, mode, player);
 }

@@ -14,6 +14,9 @@ namespace crossrace {
 const char* firstRollText(Mode mode, int player);
 // When the second roll after a six starts.
 const char* secondRollText(Mode mode, int player);
+// What the status line shows while a colour's die rolls, for a roll whose
+// own text is empty (a human's first roll): whose die it is.
+const char* rollingText(Mode mode, int player);
 // A human's turn begins.
 const char* turnText(Mode mode, int player);
 // A human must choose a token (also after a token arrives from the yard or a

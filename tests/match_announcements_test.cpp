@@ -45,15 +45,23 @@ TEST(EventWords, OneLinePerEvent) {
     EXPECT_EQ(eventWords(c.event), c.words) << static_cast<int>(c.event.kind);
 }
 
-TEST(StandingWords, WhereATokenStands) {
+// Squares are named by the shared track, so two colours' tokens on one
+// square are heard on one square: Green's fourth square and Red's
+// seventeenth are both track square 38.
+TEST(StandingWords, WhereATokenStandsOnTheSharedTrack) {
   struct Case {
     int player, token, progress;
     const char* words;
   };
   const Case cases[] = {
       {Blue, 1, 0, "Blue token 1 is in the yard"},
-      {Blue, 2, 1, "Blue token 2 is on square 1"},
-      {Red, 3, 51, "Red token 3 is on square 51"},
+      {Blue, 2, 1, "Blue token 2 is on track square 9, Blue's entry"},
+      {Green, 3, 4, "Green token 3 is on track square 38"},
+      {Red, 3, 17, "Red token 3 is on track square 38"},
+      {Blue, 4, 14, "Blue token 4 is on track square 22, Red's entry"},
+      {Yellow, 1, 5, "Yellow token 1 is on track square 52"},
+      {Yellow, 2, 6, "Yellow token 2 is on track square 1"},
+      {Red, 3, 51, "Red token 3 is on track square 20"},
       {Yellow, 4, 52, "Yellow token 4 is in the home lane, 5 from home"},
       {Green, 1, 56, "Green token 1 is in the home lane, 1 from home"},
       {Green, 2, 57, "Green token 2 is home"},

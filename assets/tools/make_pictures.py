@@ -603,6 +603,33 @@ def token_svg(colour):
     return svg(28, 28, "".join(b), defs)
 
 
+def token_mark_svg():
+    """Marks a token that may move: a white ring with four notches, edged in
+    dark so it shows on every board and by its shape alone, its middle left
+    open so the token inside stays in view."""
+    s, c = 36, 18
+    b = [f'<circle cx="{c}" cy="{c}" r="15.5" fill="none" stroke="{INK}" stroke-width="5"/>',
+         f'<circle cx="{c}" cy="{c}" r="15.5" fill="none" stroke="#ffffff" stroke-width="2.6"/>']
+    for dx, dy in ((0, -1), (1, 0), (0, 1), (-1, 0)):
+        x1, y1, x2, y2 = c + dx * 17.5, c + dy * 17.5, c + dx * 12.5, c + dy * 12.5
+        b.append(f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{INK}" stroke-width="5" '
+                 f'stroke-linecap="round"/>')
+        b.append(f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="#ffffff" stroke-width="2.4" '
+                 f'stroke-linecap="round"/>')
+    return svg(s, s, "".join(b))
+
+
+def token_refused_svg():
+    """Answers a touch on a token that may not move: a white cross on a dark
+    disc, laid over the token for a moment."""
+    s, c = 28, 14
+    b = [f'<circle cx="{c}" cy="{c}" r="12.5" fill="{INK}" opacity="0.72"/>']
+    for x1, y1, x2, y2 in ((8, 8, 20, 20), (20, 8, 8, 20)):
+        b.append(f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="#ffffff" stroke-width="3.6" '
+                 f'stroke-linecap="round"/>')
+    return svg(s, s, "".join(b))
+
+
 def face_svg(value, turned=False):
     s = 40
     b = [f'<rect width="{s}" height="{s}" fill="#3a3a3a"/>',
@@ -758,6 +785,8 @@ def pictures():
 
     for colour in COLOURS:
         p[f"{colour}Token.png"] = (token_svg(colour), 28, 28)
+    p["tokenMark.png"] = (token_mark_svg(), 36, 36)
+    p["tokenRefused.png"] = (token_refused_svg(), 28, 28)
 
     for colour, (w, h) in (("blue", (56, 40)), ("yellow", (40, 84)), ("green", (60, 40)), ("red", (48, 76))):
         p[f"rollDice{colour.capitalize()}.jpg"] = (roll_button_svg(colour, w, h), w, h)

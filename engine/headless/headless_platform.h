@@ -31,6 +31,10 @@ class HeadlessPlatform : public Platform {
     keep(vibrations, milliseconds, vibrationsCount);
   }
   void openUrl(const std::string& url) override { keep(urls, url, urlsCount); }
+  bool askToLeave() override {
+    ++leaveAsked;
+    return asksToLeave;
+  }
 
   void beginFrame(float, float) override;
   void fillRect(float x, float y, float w, float h, Colour) override {
@@ -62,6 +66,10 @@ class HeadlessPlatform : public Platform {
   std::vector<std::int64_t> vibrations;
   std::vector<std::string> urls;
   std::vector<std::string> missingPictures;
+  // Whether the game's close asks instead of ending (a page's), and how
+  // often it was asked.
+  bool asksToLeave = false;
+  int leaveAsked = 0;
   bool recordAnnouncements = false;
   std::vector<std::string> announced;  // what a screen reader was told
   std::uint64_t announcedCount = 0;
