@@ -89,7 +89,7 @@ struct Turn {
   std::array<std::array<int, 4>, 4> progress;
   std::vector<std::uint32_t> script;  // tumble order, then the value
   int token;
-  std::vector<std::string> said;  // in this order, other words between them
+  std::vector<std::string> said;  // lines holding these, in this order, others between
 };
 
 void playTurn(const Turn& t) {
@@ -120,7 +120,9 @@ void playTurn(const Turn& t) {
   const std::vector<std::string>& said = game.platform().announced;
   auto from = said.begin();
   for (const std::string& words : t.said) {
-    from = std::find(from, said.end(), words);
+    from = std::find_if(from, said.end(), [&](const std::string& line) {
+      return line.find(words) != std::string::npos;
+    });
     ASSERT_NE(from, said.end()) << "not said, or out of order: " << words;
   }
 }
@@ -140,7 +142,12 @@ TEST(ReaderInPlay, ACutNamesTheCutterAndTheColourCut) {
     t.progress[idx(mover)] = {5, 0, 0, 0};
     t.progress[idx(victim)] = {0, under(victim, mover), 0, 0};
     const std::string m = colourWord(mover), v = colourWord(victim);
-    t.said = {m + " token 1 moves 3", m + " cut " + v + " token 2"};
+    // A human's move and cut are two lines; a computer's move is one.
+    if (isComputerColour(mode, mover))
+      t.said = {m + " rolled 3: token 1 moves 3, now " + placeWords(mover, 8) + ", cuts " + v +
+                " token 2"};
+    else
+      t.said = {m + " token 1 moves 3", m + " cut " + v + " token 2"};
     return t;
   };
   for (const Turn& t : {cut("Blue cuts Yellow", Mode::PassAndPlay, 4, Blue, Yellow),
@@ -152,18 +159,18 @@ TEST(ReaderInPlay, ACutNamesTheCutterAndTheColourCut) {
   }
 }
 
-// A token that leaves its yard stands on square 1, its entry square, and is
-// spoken so, for a human's colour and a computer's alike (a six, with every
-// token in the yard, then the second roll).
+// A token that leaves its yard stands on its entry square, and is spoken so
+// once its move is over (a six, with every token in the yard, then the
+// second roll).
 TEST(ReaderInPlay, ATokenOnItsEntrySquareIsNotInTheYard) {
   const auto leave = [](const char* name, Mode mode, int players, int colour, int token) {
     const std::string who = std::string(colourWord(colour)) + " token " + std::to_string(token);
     return Turn{name, mode,   players, colour,
-                {},   {0, 0}, token,   {who + " leaves the yard", who + " is on square 1"}};
+                {},   {0, 0}, token,   {who + " leaves the yard", standingWords(colour, token, 1)}};
   };
   for (const Turn& t : {leave("Yellow by touch", Mode::PassAndPlay, 4, Yellow, 3),
                         leave("Red by touch", Mode::PassAndPlay, 4, Red, 1),
-                        leave("the computer's Green", Mode::Computer, 2, Green, 1)})
+                        leave("Blue against the computer", Mode::Computer, 2, Blue, 2)})
     playTurn(t);
 }
 
