@@ -201,7 +201,7 @@ int OnlineMatch::computerToken() const {
   const int player = chooser();
   if (player == 0) return 0;
   const ComputerMove move = decideComputerMove(state_.colours, player);
-  return move.kind == ComputerMoveKind::GuardFails ? 0 : move.token;
+  return move.move ? move.move->token : 0;
 }
 
 std::string stateJson(const OnlineMatch& match) {
