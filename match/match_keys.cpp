@@ -112,6 +112,7 @@ bool MatchLayer::highlightKey(const eng::KeyEvent& key, int player) {
       if (director.focusedItem()) return false;
       const int token = pickHighlight(legal, highlight_, highlight_);
       if (token == 0) return true;
+      if (offeredToRoom(player, false, token)) return true;
       perform(
           touched(state_, input_, mode_, speed_, player, keyChoice(state_.colour(player), token)));
       return true;

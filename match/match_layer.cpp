@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "match/match_layout.h"
 #include "rules/dice.h"
+#include "rules/key_choice.h"
 #include "rules/texts.h"
 #include "rules/touch_choice.h"
 #include "rules/turns.h"
@@ -47,7 +48,7 @@ bool MatchLayer::init() {
   winSize_ = eng::Engine::get().director().getWinSize();
   geo_ = BoardGeometry(winSize_.width, winSize_.height);
   speed_ = matchSpeed(*app_);
-  restoreState(app_->match(mode_));
+  restoreState(startingMatch());
   buildBackgroundAndBoard();
   buildTokens();
   addRollButton(Blue);
@@ -226,6 +227,15 @@ void MatchLayer::emit(MatchEvent event) const {
 
 std::uint32_t MatchLayer::EngineRandom::draw(RandomPurpose purpose) {
   if (layer_.purposeListener_) layer_.purposeListener_(purpose);
+  // In a room every value is the room's; a step always brings those its
+  // input draws, so the queue never runs dry while the rules agree.
+  if (layer_.room_) {
+    auto& values = const_cast<MatchLayer&>(layer_).roomValues_;
+    if (values.empty()) return 0;
+    const std::uint32_t value = values.front();
+    values.pop_front();
+    return value;
+  }
   return eng::Engine::get().random().next();
 }
 
@@ -248,7 +258,61 @@ void MatchLayer::run(Stage stage, int player) {
 }
 
 void MatchLayer::rollDicePressed() {
+  if (offeredToRoom(state_.currentPlayer, true, 0)) return;
   perform(rollPressed(state_, input_, mode_, speed_));
+}
+
+// ---- the room ---------------------------------------------------------------
+
+void MatchLayer::joinRoom(RoomLink* link, int ownColour) {
+  room_ = link;
+  ownColour_ = ownColour;
+  for (int player = Blue; player <= Red; ++player)
+    if (player != ownColour) showRollButton(player, false);
+  playRoomSteps();
+}
+
+void MatchLayer::roomStep(RoomStep step) {
+  roomSteps_.push_back(std::move(step));
+  playRoomSteps();
+}
+
+bool MatchLayer::offeredToRoom(int player, bool roll, int token) {
+  if (!room_) return false;
+  const bool asked = roll ? input_.roll.rollEnabled : touchTaker(state_, input_, mode_) == player;
+  if (player == ownColour_ && asked && !offered_ && roomSteps_.empty()) {
+    offered_ = true;
+    room_->send(player, roll, token);
+  }
+  return true;
+}
+
+void MatchLayer::playRoomSteps() {
+  // Called again from the reactions it plays, it returns at once: the loop
+  // here goes on with the next step.
+  if (!room_ || playingRoomSteps_) return;
+  playingRoomSteps_ = true;
+  while (!roomSteps_.empty()) {
+    const RoomStep& next = roomSteps_.front();
+    // A step is played where this screen asks for it: a roll while the
+    // colour's roll is asked, a choice while its token is.
+    const bool asked =
+        next.player == state_.currentPlayer &&
+        (next.roll ? input_.roll.rollEnabled : touchTaker(state_, input_, mode_) == next.player);
+    if (!asked) break;
+    RoomStep step = std::move(roomSteps_.front());
+    roomSteps_.pop_front();
+    if (step.player == ownColour_) offered_ = false;
+    roomValues_.insert(roomValues_.end(), step.values.begin(), step.values.end());
+    if (step.roll) {
+      perform(rollPressed(state_, input_, mode_, speed_));
+    } else {
+      marks_.clearRefused();
+      perform(touched(state_, input_, mode_, speed_, step.player,
+                      keyChoice(state_.colour(step.player), step.token)));
+    }
+  }
+  playingRoomSteps_ = false;
 }
 
 void MatchLayer::onAcceleration(double x, double y, double z) {
@@ -275,6 +339,8 @@ void MatchLayer::onTouchBegan(eng::Point p) {
       if (under[idx(t)]) token = t;
     if (token != 0) marks_.refuse(tokenSprite(player, token)->getPosition());
   }
+  if (choice.moves() && offeredToRoom(player, false, choice.token)) return;
+  if (room_ && !choice.moves()) return;
   perform(touched(state_, input_, mode_, speed_, player, choice));
 }
 
@@ -287,6 +353,8 @@ void MatchLayer::perform(const Reaction& reaction) {
   }
   refreshKeyHighlight();
   refreshMarks();
+  // The room's next step may be asked for now.
+  playRoomSteps();
 }
 
 void MatchLayer::refreshMarks() {
@@ -352,6 +420,8 @@ void MatchLayer::perform(const Effect& e) {
 }
 
 void MatchLayer::showRollButton(int player, bool show) {
+  // In a room only this device's own colour has a roll button.
+  if (room_ && player != ownColour_) show = false;
   if (eng::Menu* menu = diceMenu(player)) {
     menu->setVisible(show);
     menu->setEnabled(show);
@@ -430,6 +500,7 @@ void MatchLayer::moveToken(const Effect& e) {
 // ---- in-game menu -----------------------------------------------------------
 
 void MatchLayer::copyMatchToStore() {
+  if (!keepsMatch()) return;
   MatchState& saved = app().match(mode_);
   MatchState kept = state_;
   clearTurn(kept);

@@ -10,6 +10,7 @@
 // what a human is asked for (TurnInput), which the chain opens and closes.
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "engine/point.h"
 #include "match/announcements.h"
 #include "match/match_event.h"
+#include "match/room_link.h"
 #include "match/token_marks.h"
 #include "rules/board_geometry.h"
 #include "rules/dice.h"
@@ -107,6 +109,17 @@ class MatchLayer : public eng::Layer {
   // first.
   void copyMatchToStore();
 
+  // ---- a match played in an online room (match/room_link.h) ---------------
+  // From now on the room decides every input: the roll and the choice of
+  // `ownColour` go to `link`, the other colours take none from this screen,
+  // and every input is played from roomStep() when the match here asks for
+  // it. The link outlives the layer.
+  void joinRoom(RoomLink* link, int ownColour);
+  void roomStep(RoomStep step);
+  int ownColour() const { return ownColour_; }
+  // The room's steps that came but that the match here has not yet asked for.
+  std::size_t stepsWaiting() const { return roomSteps_.size(); }
+
   // ---- in-game menu --------------------------------------------------------
   void newBoardMenu(eng::Node*);
   void saveGameMenu(eng::Node*);
@@ -138,6 +151,10 @@ class MatchLayer : public eng::Layer {
   void addRollButton(int player);
 
   AppServices& app() const { return *app_; }
+  // The match the scene starts from: the store's match of the mode.
+  virtual const MatchState& startingMatch() const { return app_->match(mode_); }
+  // Whether the match is the store's, kept in it as the player leaves.
+  virtual bool keepsMatch() const { return true; }
 
   const Mode mode_;
   Speed speed_ = Speed::Normal;
@@ -184,6 +201,12 @@ class MatchLayer : public eng::Layer {
   void showRollButton(int player, bool shown);
   void raiseToken(int player, int token);
   void leaveMatch(Navigation::To to);
+  // Plays the room's steps the match here asks for now, in their order.
+  void playRoomSteps();
+  // Whether this screen's input for `player` goes to the room instead:
+  // true when the room decides, after sending the input when it is this
+  // device's own colour's.
+  bool offeredToRoom(int player, bool roll, int token);
   // The keyboard's and the reader's part (match_keys.cpp).
   // Whose token choice is awaited (0: nobody's), as for a touch.
   int touchAwaitedBy() const;
@@ -217,6 +240,13 @@ class MatchLayer : public eng::Layer {
   std::array<std::vector<eng::TextureHandle>, 3> tumbleFrames_{};  // by frame order 1..3
   std::vector<std::pair<const char*, eng::TextureHandle>> faces_;  // by the rules' names
   MatchListener listener_;
+  // The online room this match is played in, if any (match/room_link.h).
+  RoomLink* room_ = nullptr;
+  int ownColour_ = 0;
+  std::deque<RoomStep> roomSteps_;
+  std::deque<std::uint32_t> roomValues_;
+  bool offered_ = false;  // this device's input went to the room; its step is awaited
+  bool playingRoomSteps_ = false;
   RandomPurposeListener purposeListener_;
   EngineRandom random_{*this};
   TokenMarks marks_;
