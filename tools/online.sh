@@ -68,14 +68,16 @@ export CROSSRACE_SERVER_RULES=$build/server/rules.cjs
 if [ ! -d "$repo/server/node_modules/@colyseus/core" ]; then
   (cd "$repo/server" && npm ci --no-audit --no-fund --loglevel=error)
 fi
+# The page's online play, with the framework's client, beside the page.
+node "$repo/server/bundle_page.mjs" "$build/page/online.js"
 
 if [ $test = 1 ]; then
   # The simulator that checks the server's transcripts: the desktop build.
   cmake -S "$repo" -B "$repo/build" -DCROSSRACE_WERROR=ON >/dev/null
   cmake --build "$repo/build" --target crossrace-sim -j"${CROSSRACE_JOBS:-$(nproc)}"
   export CROSSRACE_SIM=$repo/build/tools/sim/crossrace-sim
-  cd "$repo/server"
-  exec npm test
+  (cd "$repo/server" && npm test)
+  exec node "$repo/tests/web/online_e2e.mjs" "$build/page"
 fi
 
 # --- serve --------------------------------------------------------------------

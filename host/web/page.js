@@ -134,4 +134,14 @@
   window.addEventListener('error', function() {
     show('Crossrace could not start in this browser.');
   });
+
+  // Online play (?online, or a ?room=CODE link): its script comes from the
+  // server that serves the page for it (tools/online.sh); the game offline
+  // never asks for it.
+  var query = new URLSearchParams(location.search);
+  if (query.has('online') || query.has('room')) {
+    var online = document.createElement('script');
+    online.src = 'online.js';
+    document.head.appendChild(online);
+  }
 })();
