@@ -1,7 +1,10 @@
 // Bundles the page's online play (host/web/online.js, with the framework's
-// client and the dice check) into one script for the page:
+// client and the dice check) into one script for the page, with its gzip'd
+// copy beside it:
 //   node server/bundle_page.mjs OUT_FILE
+import fs from "node:fs";
 import path from "node:path";
+import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
 import { build } from "esbuild";
 
@@ -22,3 +25,5 @@ await build({
   outfile: out,
   logLevel: "warning",
 });
+// The page's server sends a file's gzip'd copy where one lies beside it.
+fs.writeFileSync(`${out}.gz`, zlib.gzipSync(fs.readFileSync(out), { level: 9 }));

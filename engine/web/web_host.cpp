@@ -11,6 +11,7 @@
 extern "C" {
 void crweb_prepare(const char* dataDir, const char* assetDir, const char* fontFile);
 void crweb_attach();
+void crweb_wake();
 void crweb_probe_install();
 void crweb_open(const char* url);
 }
@@ -62,6 +63,10 @@ void runPage(PageCallbacks callbacks) {
   crweb_probe_install();
   crweb_attach();
   attachKeysAndReader();
+}
+
+void wake() {
+  crweb_wake();
 }
 
 void openLink(const std::string& url) {

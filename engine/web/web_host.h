@@ -38,6 +38,11 @@ void runPage(PageCallbacks callbacks);
 // over the canvas are made (web_a11y.cpp, web_a11y.js). runPage calls it.
 void attachKeysAndReader();
 
+// Frames again after the scene changed other than through the page's own
+// input (touches, keys, the window), which wake the page by themselves: a
+// message from a server, say.
+void wake();
+
 // Opens a web address in a new tab, with no way back to this page. Only a
 // plain https address is opened; the caller decides which.
 void openLink(const std::string& url);

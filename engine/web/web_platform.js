@@ -902,6 +902,12 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Something besides the page's own input changed the scene: draw again.
+  crweb_wake__deps: ['$CrWeb'],
+  crweb_wake: function() {
+    CrWeb.schedule();
+  },
+
   crweb_attach__deps: ['$CrWeb'],
   crweb_attach: function() {
     CrWeb.attach();

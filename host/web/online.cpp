@@ -9,6 +9,7 @@
 
 #include "engine/director.h"
 #include "engine/engine.h"
+#include "engine/web/web_host.h"
 #include "match/online_match_scene.h"
 #include "rules/moves.h"
 #include "rules/turn_chain.h"
@@ -55,6 +56,7 @@ EMSCRIPTEN_KEEPALIVE int crossrace_online_begin(int players, int ownColour) {
   if (!scene) return 0;
   g_values.clear();
   eng::Engine::get().director().replaceScene(scene);
+  eng::web::wake();
   return 1;
 }
 
@@ -70,6 +72,7 @@ EMSCRIPTEN_KEEPALIVE int crossrace_online_step(int roll, int player, int token) 
   if (!layer) return 0;
   layer->roomStep({roll != 0, player, token, std::move(g_values)});
   g_values.clear();
+  eng::web::wake();
   return 1;
 }
 
@@ -112,6 +115,12 @@ EMSCRIPTEN_KEEPALIVE float crossrace_online_spot(int token, int axis) {
   if (!crossrace::validToken(token)) return -1;
   const eng::Point p = layer->tokenSprite(own, token)->getPosition();
   return axis == 0 ? p.x : p.y;
+}
+
+// The room's steps that came but that the screen has not yet asked for.
+EMSCRIPTEN_KEEPALIVE int crossrace_online_waiting() {
+  OnlineMatchLayer* layer = onlineLayer();
+  return layer ? static_cast<int>(layer->stepsWaiting()) : -1;
 }
 
 // Whether the online screen's match has ended here.

@@ -273,6 +273,7 @@ window.crossraceOnline = {
       over: begun && m?._crossrace_online_over ? m._crossrace_online_over() === 1 : false,
       steps: steps.length,
       played,
+      waiting: begun && m?._crossrace_online_waiting ? m._crossrace_online_waiting() : -1,
       verdict,
     };
   },
