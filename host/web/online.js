@@ -102,7 +102,16 @@ function startScreen() {
   const join = element("button", { id: "online-join", type: "button", textContent: "Join" });
   const close = element("button", { id: "online-close", type: "button", textContent: "Close" });
   create.onclick = () => enter(() => client.create("crossrace", { players: Number(players.value), name: name.value }), name.value);
-  join.onclick = () => enter(() => client.joinById(code.value.trim().toUpperCase(), { name: name.value }), name.value);
+  join.onclick = () => {
+    const wanted = code.value.trim().toUpperCase();
+    // A seat this browser held in that room is taken back, the match as it stands.
+    let kept = null;
+    try {
+      kept = JSON.parse(sessionStorage.getItem("crossrace-online-seat") || "null");
+    } catch {}
+    const options = kept && kept.room === wanted ? { name: name.value, seatKey: kept.key } : { name: name.value };
+    enter(() => client.joinById(wanted, options), name.value);
+  };
   close.onclick = hidePanel;
   show(
     element("p", {}, nameLabel, name),
@@ -239,7 +248,9 @@ function status() {
   if (state.phase === "playing") {
     const current = state.seats?.find((s) => s.colour === state.current);
     if (current && current.kind === "human" && !current.connected) parts.push(`${COLOURS[current.colour]} is away`);
-    if (state.current === seat.colour && state.turnLeft > 0) parts.push(`${state.turnLeft} s to play`);
+    // Everyone sees the time the asked player has left.
+    if (current && current.kind === "human" && state.turnLeft > 0)
+      parts.push(state.current === seat.colour ? `${state.turnLeft} s to play` : `${COLOURS[current.colour]}: ${state.turnLeft} s`);
   }
   if (verdict) parts.push(verdict);
   strip.textContent = parts.join(" · ");
