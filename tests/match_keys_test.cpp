@@ -116,7 +116,7 @@ TEST(ScreenButtons, EveryScreenTellsItsButtonsByName) {
 
   pressByKeys(game, "Settings");
   for (const auto& b : told(game)) EXPECT_FALSE(b.label.empty());
-  EXPECT_EQ(told(game).size(), 6u);
+  EXPECT_EQ(told(game).size(), 6u + kChoiceCount);
   pressByKeys(game, "Back");
   pressByKeys(game, "Play vs Computer");
   EXPECT_EQ(labelsOf(told(game)),
