@@ -118,6 +118,13 @@ class Director {
   Scene* getRunningScene() const { return running_.get(); }
   std::shared_ptr<Scene> runningScene() const { return running_; }
 
+  // A node drawn above the running scene and the keyboard's focus, whatever
+  // scene runs, until it is set to nothing: a sign over the whole screen.
+  // It takes no input and its actions do not run while the director is
+  // paused.
+  void setOverlay(std::shared_ptr<Node> overlay);
+  Node* overlay() const { return overlay_.get(); }
+
   void pause() { paused_ = true; }
   void resume() { paused_ = false; }
   bool isPaused() const { return paused_; }
@@ -216,6 +223,7 @@ class Director {
   bool paused_ = false;
   bool ended_ = false;
   std::shared_ptr<Scene> running_;
+  std::shared_ptr<Node> overlay_;
   std::vector<std::shared_ptr<Scene>> retired_;
   std::weak_ptr<Menu> touchMenu_;
   // The running scene's menus in drawing order, as of menuStructureVersion.
