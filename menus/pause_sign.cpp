@@ -1,5 +1,7 @@
 #include "menus/pause_sign.h"
 
+#include <algorithm>
+
 #include "menus/menu_nodes.h"
 
 namespace crossrace::menus {
@@ -22,9 +24,35 @@ Placement pauseHint(eng::Size win) {
   return line(kPausedHint, -24, win);
 }
 
+Band pauseBand(eng::Size win) {
+  const Scales s = scalesFor(win);
+  const double height = 130 * s.y;
+  return {static_cast<float>(0.5 * win.height - 0.5 * height), static_cast<float>(height),
+          static_cast<float>(std::max(1.0, 2 * s.y))};
+}
+
+namespace {
+// The veil over the whole window and the band with its two edges.
+class Veil : public eng::Layer {
+ public:
+  explicit Veil(eng::Size win) : win_(win) { setColour(kPauseVeil); }
+
+ protected:
+  void draw(eng::Platform& platform, const eng::WorldTransform& world) const override {
+    eng::Layer::draw(platform, world);
+    const Band band = pauseBand(win_);
+    platform.fillRect(0, band.y, win_.width, band.height, kPauseBand);
+    platform.fillRect(0, band.y, win_.width, band.edge, kPauseBandEdge);
+    platform.fillRect(0, band.y + band.height - band.edge, win_.width, band.edge, kPauseBandEdge);
+  }
+
+ private:
+  eng::Size win_;
+};
+}  // namespace
+
 std::shared_ptr<eng::Node> makePauseSign(eng::Size win) {
-  auto sign = std::make_shared<eng::Layer>();
-  sign->setColour(kPauseVeil);
+  auto sign = std::make_shared<Veil>(win);
   sign->addChild(makeTitle(pauseTitle(win)));
   sign->addChild(makeLabel(pauseHint(win), kPausedHintSize));
   return sign;
