@@ -3,6 +3,7 @@
 #include <iterator>
 #include <utility>
 
+#include "rules/moves.h"
 #include "rules/timings.h"
 #include "rules/turns.h"
 
@@ -78,7 +79,7 @@ TEST(TurnsTest, SixAndSecondValue) {
       {{48, 56, 57, 57}, 4, false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(sixAndSecondUsable(c.progress, c.second), c.usable)
+    EXPECT_EQ(!legalMovesWith(c.progress, Pending::Six, c.second).empty(), c.usable)
         << c.progress[0] << "," << c.progress[1] << "," << c.progress[2] << "," << c.progress[3]
         << " then " << c.second;
 }

@@ -46,7 +46,7 @@ Played playTallied(Mode mode, bool humansByRule) {
     ++out.acts;
     if (rollAsked(match.input())) {
       match.pressRoll();
-    } else if (const auto choice = ruleChoiceOnSquares(s, s.currentPlayer)) {
+    } else if (const auto choice = ruleChoiceOnSquares(Policy::Computer, s, s.currentPlayer)) {
       match.touchAnswered(*choice);
     } else {
       ADD_FAILURE() << "the rule finds no move";

@@ -141,7 +141,7 @@ bool ChainMatch::passSquares(int player, int token, int squares, int progress) {
 
 std::optional<TouchChoice> ChainMatch::Tallied::choiceAtOnce(const MatchState& s, int mover) const {
   if (!match.humanPlaysAtOnce()) return std::nullopt;
-  return ruleChoiceOnSquares(s, mover);
+  return ruleChoiceOnSquares(match.humansPolicy_, s, mover);
 }
 
 // The figures Simulator::onEvent counts of the same events, read off the

@@ -77,6 +77,14 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // rules answer a touch on the rule's token. Only while the loop would take
   // the match on; a human the rule finds nothing for is left asked.
   void playHumansByRule(bool play) { humansByRule_ = play; }
+  // The same with the token `policy` names (Computer: the computer player's
+  // rule; Strong: Strong's move).
+  void playHumansBy(Policy policy) {
+    humansByRule_ = true;
+    humansPolicy_ = policy;
+  }
+  // Who plays the computer colours (Classic unless told).
+  void setComputer(Strength strength) { state_.computer = strength; }
   // The dice the tally has seen thrown: a human's roll goes on at once as
   // far as the loop would take it, so this tells whether the roll began.
   long long diceThrown() const { return diceThrown_; }
@@ -252,6 +260,7 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   double tallyMaxTime_ = 0.0;
   bool ended_ = false;
   bool humansByRule_ = false;
+  Policy humansPolicy_ = Policy::Computer;
   long long diceThrown_ = 0;
   bool statusKnown_ = true;  // false once the tally has dropped the status line's texts
   std::optional<BrokenRule> illegalMove_;

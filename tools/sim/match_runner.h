@@ -59,8 +59,9 @@ struct MatchSetup {
   Mode mode = Mode::Computer;
   int players = 4;
   Policy policy = Policy::Computer;
-  std::uint64_t gameSeed = 0;    // the engine's random source for the match
-  std::uint64_t policySeed = 0;  // the humans' own choices (never the game's draws)
+  Strength computer = Strength::Classic;  // who plays the computer colours
+  std::uint64_t gameSeed = 0;             // the engine's random source for the match
+  std::uint64_t policySeed = 0;           // the humans' own choices (never the game's draws)
   // When set, the match draws these values in order instead of the seeded
   // generator (a replay of a transcript); gameSeed then only feeds values
   // drawn beyond them.

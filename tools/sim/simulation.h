@@ -18,6 +18,7 @@ struct Summary {
   Mode mode = Mode::Computer;
   int players = 4;
   Policy policy = Policy::Computer;
+  Strength computer = Strength::Classic;
   std::uint64_t seed = 0;
   int width = 480;
   int height = 800;
