@@ -42,7 +42,9 @@ TEST(PauseSign, APauseInSightDrawsTheSignOverTheScreenUntilTheGameGoesOn) {
   record.currentPlayer = Yellow;  // a computer colour: the match moves by itself
   game.app().startMatch(Mode::Computer);
   ASSERT_NE(game.layer<ComputerMatchLayer>(), nullptr);
-  const std::size_t matchDraws = drawNow(game).size();
+  drawNow(game);
+  const std::vector<Drawn> before = drawNow(game);
+  const std::size_t matchDraws = before.size();
   ASSERT_GT(matchDraws, 10u);
 
   host::pauseInSight();
@@ -50,14 +52,19 @@ TEST(PauseSign, APauseInSightDrawsTheSignOverTheScreenUntilTheGameGoesOn) {
   ASSERT_NE(game.director().overlay(), nullptr);
   EXPECT_EQ(signTexts(game.director().overlay()),
             (std::vector<std::string>{menus::kPausedTitle, menus::kPausedHint}));
-  // The match's pictures, then the sign's two lines on top of them, where
-  // the layout puts them.
+  // The match as it was, then the sign on top of it: first the veil over
+  // the whole window, last its two lines where the layout puts them.
   const std::vector<Drawn> paused = drawNow(game);
-  ASSERT_EQ(paused.size(), matchDraws + 2);
+  ASSERT_GE(paused.size(), matchDraws + 3);
+  for (std::size_t i = 0; i < matchDraws; ++i) EXPECT_EQ(paused[i].picture, before[i].picture);
   const eng::Size win = game.director().getWinSize();
+  const Drawn& veil = paused[matchDraws];
+  EXPECT_EQ(veil.picture, "fill");
+  EXPECT_FLOAT_EQ(veil.w, win.width);
+  EXPECT_FLOAT_EQ(veil.h, win.height);
   const menus::Placement lines[] = {menus::pauseTitle(win), menus::pauseHint(win)};
   for (std::size_t i = 0; i < 2; ++i) {
-    const Drawn& d = paused[matchDraws + i];
+    const Drawn& d = paused[paused.size() - 2 + i];
     EXPECT_EQ(d.picture, "label");
     EXPECT_FLOAT_EQ(d.cx, lines[i].position.x);
     EXPECT_FLOAT_EQ(d.cy, lines[i].position.y);
