@@ -82,6 +82,7 @@ bool GameApp::applicationDidFinishLaunching() {
   // missing or refused file leaves the defaults.
   store_ = startupStore(size);
   readSettings(dataDir(), store_);
+  for (const ChoiceSetting& setting : kChoiceSettings) readChoice(dataDir(), setting.which, store_);
   resetToEmptyMatch(store_.ai);
   store_.ai.numPlayers = 0;
   readMatch(Mode::Computer);
@@ -175,6 +176,18 @@ void GameApp::setSetting(Setting which, bool on) {
 
 bool GameApp::saveSettings() {
   const bool ok = crossrace::saveSettings(dataDir(), store_);
+  if (ok) platform().filesSaved();
+  return ok;
+}
+
+void GameApp::setChoice(Choice which, int value) {
+  const ChoiceSetting& setting = choiceSetting(which);
+  if (value < 0 || static_cast<std::size_t>(value) >= setting.words.size()) return;
+  store_.choices[static_cast<std::size_t>(which)] = value;
+}
+
+bool GameApp::saveChoice(Choice which) {
+  const bool ok = crossrace::saveChoice(dataDir(), which, store_);
   if (ok) platform().filesSaved();
   return ok;
 }

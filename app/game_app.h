@@ -2,7 +2,7 @@
 
 // The application object: the one GameApp of a run. It starts the engine's
 // first scene, answers the host's pause and resume, owns the game store with
-// its three files, gates the sounds and the vibration by the settings, and
+// its files, gates the sounds and the vibration by the settings, and
 // makes every change of scene (screens never call each other).
 //
 // Its face is small on purpose. A host makes it and then only calls the
@@ -28,8 +28,8 @@ class GameApp : public eng::Application, public AppServices {
   static GameApp* sharedApp();
 
   // --- the host's (engine/application.h) --------------------------------------
-  // Reads the three files of the engine's data folder over the defaults and
-  // shows the title screen.
+  // Reads the files of the engine's data folder over the defaults and shows
+  // the title screen.
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
@@ -40,6 +40,11 @@ class GameApp : public eng::Application, public AppServices {
   bool setting(Setting which) const override;
   void setSetting(Setting which, bool on) override;
   bool saveSettings() override;
+  int choice(Choice which) const override {
+    return store_.choices[static_cast<std::size_t>(which)];
+  }
+  void setChoice(Choice which, int value) override;
+  bool saveChoice(Choice which) override;
   int board() const override { return store_.settings.currentBoard; }
   MatchState& match(Mode mode) override {
     return mode == Mode::Computer ? store_.ai : store_.multiAuto;

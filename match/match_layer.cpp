@@ -9,6 +9,7 @@
 #include "rules/dice.h"
 #include "rules/texts.h"
 #include "rules/touch_choice.h"
+#include "rules/turns.h"
 
 namespace crossrace {
 
@@ -45,6 +46,7 @@ bool MatchLayer::init() {
   if (app_ == nullptr) return false;
   winSize_ = eng::Engine::get().director().getWinSize();
   geo_ = BoardGeometry(winSize_.width, winSize_.height);
+  speed_ = matchSpeed(*app_);
   restoreState(app_->match(mode_));
   buildBackgroundAndBoard();
   buildTokens();
@@ -171,7 +173,13 @@ void MatchLayer::buildInput() {
 }
 
 void MatchLayer::startOfPlay() {
-  perform(startPlay(state_, input_, mode_));
+  if (mode_ == Mode::Computer && !matchOver(mode_, state_) && readerListens())
+    eng::Engine::get().platform().announce(openingWords(state_));
+  perform(startPlay(state_, input_, mode_, speed_));
+}
+
+bool MatchLayer::readerListens() {
+  return eng::Engine::exists() && eng::Engine::get().platform().hasScreenReader();
 }
 
 void MatchLayer::addRollButton(int player) {
@@ -236,11 +244,11 @@ eng::ActionPtr MatchLayer::then(eng::ActionPtr first, Stage stage, int player) {
 }
 
 void MatchLayer::run(Stage stage, int player) {
-  perform(runStage(state_, input_, mode_, stage, player, random_));
+  perform(runStage(state_, input_, mode_, speed_, stage, player, random_));
 }
 
 void MatchLayer::rollDicePressed() {
-  perform(rollPressed(state_, input_, mode_));
+  perform(rollPressed(state_, input_, mode_, speed_));
 }
 
 void MatchLayer::onAcceleration(double x, double y, double z) {
@@ -262,17 +270,17 @@ void MatchLayer::onTouchBegan(eng::Point p) {
   // that token: the one the rules refused, or else the lowest one touched
   // (a token in the yard without a six, which the rules pass over).
   if (!choice.moves()) {
-    int token = choice.kind == TouchChoiceKind::Refused ? choice.token : 0;
+    int token = choice.refused() ? choice.token : 0;
     for (int t = 1; t <= kTokens && token == 0; ++t)
       if (under[idx(t)]) token = t;
     if (token != 0) marks_.refuse(tokenSprite(player, token)->getPosition());
   }
-  perform(touched(state_, input_, mode_, player, choice));
+  perform(touched(state_, input_, mode_, speed_, player, choice));
 }
 
 void MatchLayer::perform(const Reaction& reaction) {
   // Words are made only where a screen reader may hear them.
-  const bool reader = eng::Engine::exists() && eng::Engine::get().platform().hasScreenReader();
+  const bool reader = readerListens();
   for (const Effect& effect : reaction) {
     perform(effect);
     if (reader) tellReader(effect);

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "rules/match_state.h"
 #include "rules/turn_chain.h"
+#include "shell/choice_settings.h"
 
 namespace crossrace {
 
@@ -52,6 +53,12 @@ class AppServices {
   // written until saveSettings.
   virtual void setSetting(Setting which, bool on) = 0;
   virtual bool saveSettings() = 0;
+  // The choice of a choice setting (shell/choice_settings.h): an index into
+  // its words. setChoice stores it and saveChoice writes its file, as for
+  // the switches.
+  virtual int choice(Choice which) const = 0;
+  virtual void setChoice(Choice which, int value) = 0;
+  virtual bool saveChoice(Choice which) = 0;
   // The board picture chosen, 1..6 (another number from a damaged file).
   virtual int board() const = 0;
 
@@ -66,6 +73,11 @@ class AppServices {
  protected:
   ~AppServices() = default;
 };
+
+// How fast the matches run, as the settings say.
+inline Speed matchSpeed(const AppServices& app) {
+  return speedOfChoice(app.choice(Choice::Speed));
+}
 
 // The running application's services; nullptr before the host has made it.
 inline AppServices* appServices() {

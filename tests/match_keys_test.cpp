@@ -305,9 +305,7 @@ struct KeyMatch {
         if (keyMoves % 3 == 2)
           game.key(static_cast<Key>(static_cast<int>(Key::Digit1) + keyMoves % 4));
         const int token = m->keyHighlight();
-        if (!isLegal(own,
-                     Move{moveOf(own, token) ? moveOf(own, token)->kind : MoveKind::Steps, token}))
-          ++illegal;
+        if (!legal.of(token)) ++illegal;
         EXPECT_NE(std::find_if(legal.begin(), legal.end(),
                                [token](const Move& mv) { return mv.token == token; }),
                   legal.end());
@@ -511,16 +509,18 @@ TEST(Announcements, RollsMovesAndWhereTheTokenStandsInOrder) {
   const std::vector<std::string>& said = game.platform().announced;
   std::vector<std::string> expected = {"Blue rolled 6",
                                        "Blue rolled 2",
-                                       "Touch one of your Token to Move",
+                                       "Choose a token: the arrows or 1 to 4, then Enter; "
+                                       "W says what each move does",
                                        "Blue token 2 leaves the yard",
-                                       "Blue token 2 is on square 1",
+                                       "Blue token 2 is on track square 9, Blue's entry",
                                        "Blue token 2 moves 2",
-                                       "Blue token 2 is on square 3"};
+                                       "Blue token 2 is on track square 11"};
   // In this order, with the status lines between them.
   auto from = said.begin();
   for (const std::string& words : expected) {
     from = std::find(from, said.end(), words);
-    ASSERT_NE(from, said.end()) << "not said, or out of order: " << words;
+    ASSERT_NE(from, said.end()) << "not said, or out of order: " << words << "\n"
+                                << ::testing::PrintToString(said);
   }
 }
 

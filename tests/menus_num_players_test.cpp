@@ -101,6 +101,9 @@ class RecordingApp : public eng::Application, public AppServices {
   bool setting(Setting) const override { return false; }
   void setSetting(Setting, bool) override {}
   bool saveSettings() override { return true; }
+  int choice(Choice) const override { return 0; }
+  void setChoice(Choice, int) override {}
+  bool saveChoice(Choice) override { return true; }
   int board() const override { return 6; }
   MatchState& match(Mode) override { return match_; }
   bool saveMatch(Mode) override { return true; }
