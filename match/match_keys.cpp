@@ -196,7 +196,7 @@ void MatchLayer::pressChoice(std::size_t index) {
   if (player == 0) return;
   const int token = chosenToken(legalMoves(state_.colour(player)), index);
   if (token == 0) return;
-  perform(touched(state_, input_, mode_, player, keyChoice(state_.colour(player), token)));
+  perform(touched(state_, input_, mode_, speed_, player, keyChoice(state_.colour(player), token)));
 }
 
 void MatchLayer::focusChoice(std::size_t index) {
