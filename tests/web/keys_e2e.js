@@ -321,8 +321,9 @@ async function treeAndLiveRegion(browser) {
   const other = heard.findIndex((l) => /^(Green|Yellow|Red) rolled/.test(l));
   check('a roll, then the move, then where the token stands, then the next colour',
         firstRoll >= 0 && move > firstRoll && stands > move && other > stands, heard.join(' | '));
-  check('the status lines are said as they are shown',
-        heard.includes('Touch one of your Token to Move'), heard.join(' | '));
+  // A keyboard player hears the status line's instruction as keys.
+  check('the status lines are said as they are shown, the instruction as keys',
+        heard.some((l) => l.startsWith('Choose a token: the arrows')), heard.join(' | '));
   const region = await page.evaluate(() => [...document.querySelectorAll('#crossrace-live p')].map((p) => p.textContent));
   check('the live region holds the latest lines',
         region.length > 0 && JSON.stringify(region) === JSON.stringify(spoken.slice(-region.length)));
