@@ -23,6 +23,7 @@
 #include "engine/point.h"
 #include "match/announcements.h"
 #include "match/match_event.h"
+#include "match/standings.h"
 #include "match/token_marks.h"
 #include "rules/board_geometry.h"
 #include "rules/dice.h"
@@ -125,9 +126,18 @@ class MatchLayer : public eng::Layer {
   bool onKey(const eng::KeyEvent& key) override;
   // The token the keyboard's highlight is on (0: none), and its ring.
   int keyHighlight() const { return highlight_; }
+  // The tokens that may move, while a human is to choose one, as a reader's
+  // group of choices: each named with its colour, number and where it
+  // stands, placed over its token; pressing one moves it as a touch on it
+  // would, focusing one moves the highlight there (match_keys.cpp).
+  eng::ScreenChoices screenChoices() override;
+  void pressChoice(std::size_t index) override;
+  void focusChoice(std::size_t index) override;
   const eng::FocusRing* highlightRing() const { return highlightRing_.get(); }
   // The rings on the tokens that may move and the cross on a refused one.
   const TokenMarks& marks() const { return marks_; }
+  // The standings, shown once the match has ended.
+  const StandingsPanel& standings() const { return standings_; }
 
  protected:
   static constexpr int kFontSize = 22;
@@ -156,6 +166,12 @@ class MatchLayer : public eng::Layer {
   void buildDie();
   void buildInput();
   void startOfPlay();
+  // Adds the time since it was last noted to the tally, while the match
+  // goes on.
+  void noteTime();
+  // Once the match has ended (after its last place has been shown, or as a
+  // restore finds it): the standings, told to the reader too.
+  void showStandingsWhenOver();
 
   // The engine's random source, telling the purpose listener of each draw.
   class EngineRandom : public ChainRandom {
@@ -220,6 +236,10 @@ class MatchLayer : public eng::Layer {
   RandomPurposeListener purposeListener_;
   EngineRandom random_{*this};
   TokenMarks marks_;
+  StandingsPanel standings_;
+  MatchTally* tally_ = nullptr;  // the application's, for this mode
+  bool counting_ = false;        // the match goes on: its time counts
+  double timeNoted_ = 0.0;       // the director's running time last added
   std::shared_ptr<eng::FocusRing> highlightRing_;
   int highlight_ = 0;
   Narrator narrator_{mode_};

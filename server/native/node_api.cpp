@@ -76,9 +76,10 @@ EMSCRIPTEN_KEEPALIVE int crossrace_choose(int handle, int player, int token) {
   return m ? static_cast<int>(m->choose(player, token)) : -1;
 }
 
-EMSCRIPTEN_KEEPALIVE int crossrace_computer_token(int handle) {
+// The token Classic (strong: 0) or Strong (strong: 1) moves for the colour asked.
+EMSCRIPTEN_KEEPALIVE int crossrace_computer_token(int handle, int strong) {
   OnlineMatch* m = find(handle);
-  return m ? m->computerToken() : 0;
+  return m ? m->computerToken(strong != 0) : 0;
 }
 
 // The state as JSON, valid until the next call.

@@ -7,6 +7,7 @@
 #include "rules/computer_player.h"
 #include "rules/key_choice.h"
 #include "rules/moves.h"
+#include "rules/strong_player.h"
 #include "rules/turns.h"
 
 namespace crossrace::online {
@@ -197,9 +198,13 @@ Refusal OnlineMatch::choose(int player, int token) {
   return Refusal::None;
 }
 
-int OnlineMatch::computerToken() const {
+int OnlineMatch::computerToken(bool strong) const {
   const int player = chooser();
   if (player == 0) return 0;
+  if (strong) {
+    const std::optional<Move> move = strongMove(state_, player);
+    return move ? move->token : 0;
+  }
   const ComputerMove move = decideComputerMove(state_.colours, player);
   return move.move ? move.move->token : 0;
 }

@@ -49,8 +49,9 @@ class OnlineMatch {
   // The colour asked to choose a token, or 0.
   int chooser() const;
   bool over() const;
-  // The token the Classic computer would move for the colour asked, or 0.
-  int computerToken() const;
+  // The token the Classic computer (or Strong, when `strong`) would move for
+  // the colour asked, or 0.
+  int computerToken(bool strong = false) const;
   double now() const { return now_; }
   const MatchState& state() const { return state_; }
   const std::array<int, kColours>& places() const { return places_; }

@@ -54,12 +54,13 @@ export class Seat extends Schema {
     super();
     this.colour = 0;
     this.kind = "open"; // "open", "human" or "computer"
+    this.level = "classic"; // a computer colour's player: "classic" or "strong"
     this.name = "";
     this.connected = false;
     this.away = false; // gone past the reconnection time: the room plays it with Classic
   }
 }
-defineTypes(Seat, { colour: "number", kind: "string", name: "string", connected: "boolean", away: "boolean" });
+defineTypes(Seat, { colour: "number", kind: "string", level: "string", name: "string", connected: "boolean", away: "boolean" });
 
 export class RoomState extends Schema {
   constructor() {
@@ -105,7 +106,13 @@ const SHAPES = {
     onlyKeys(m, ["token", "colour"]) && Number.isInteger(m.token) && m.token >= 1 && m.token <= 4 && (m.colour === undefined || isColour(m.colour))
       ? m
       : null,
-  seat: (m) => (onlyKeys(m, ["colour", "computer"]) && isColour(m.colour) && typeof m.computer === "boolean" ? m : null),
+  seat: (m) =>
+    onlyKeys(m, ["colour", "computer", "level"]) &&
+    isColour(m.colour) &&
+    typeof m.computer === "boolean" &&
+    (m.level === undefined || m.level === "classic" || m.level === "strong")
+      ? m
+      : null,
   start: (m) => (isEmpty(m) ? {} : null),
   name: (m) => (onlyKeys(m, ["name"]) && typeof m.name === "string" ? m : null),
 };
@@ -291,13 +298,14 @@ export class CrossraceRoom extends Room {
     seat.name = cleanName(name);
   }
 
-  on_seat(client, { colour, computer }) {
+  on_seat(client, { colour, computer, level = "classic" }) {
     if (this.state.phase !== "lobby") return refusal("not-now", "Seats are set in the lobby");
     if (client.sessionId !== this.creator) return refusal("not-creator", "Only the room's creator sets the seats");
     const seat = this.seatOf(colour);
     if (!seat) return refusal("no-seat", "That colour does not play in this room");
     if (seat.kind === "human") return refusal("seat-taken", "A player sits there");
     seat.kind = computer ? "computer" : "open";
+    seat.level = computer ? level : "classic";
     return null;
   }
 
@@ -399,7 +407,7 @@ export class CrossraceRoom extends Room {
       if (s.asked === "over") return this.end();
       const seat = this.seatOf(s.current);
       if (!seat || !this.roomPlays(seat, s.asked)) break;
-      const r = this.classicMove(s);
+      const r = this.classicMove(s, "room", seat.kind === "computer" && seat.level === "strong");
       if (r) throw new Error(`the rules refused the room's own move: ${r[1]}`);
     }
     const s = this.match.state();
@@ -417,10 +425,10 @@ export class CrossraceRoom extends Room {
     }, (showing + this.config.turnSeconds) * 1000);
   }
 
-  // The move the Classic computer makes for the colour asked.
-  classicMove(s, by = "room") {
+  // The move the Classic computer (or Strong) makes for the colour asked.
+  classicMove(s, by = "room", strong = false) {
     if (s.asked === "roll") return this.play(s.current, "roll", 0, by);
-    return this.play(s.current, "choose", this.match.computerToken(), by);
+    return this.play(s.current, "choose", this.match.computerToken(strong), by);
   }
 
   end() {
@@ -465,7 +473,7 @@ export class CrossraceRoom extends Room {
     return {
       code: this.code,
       players: this.state.players,
-      seats: this.state.seats.map((s) => ({ colour: s.colour, kind: s.kind, name: s.name, away: s.away })),
+      seats: this.state.seats.map((s) => ({ colour: s.colour, kind: s.kind, level: s.level, name: s.name, away: s.away })),
       phase: this.state.phase,
       seed: this.dice ? this.dice.seedHex() : "",
       intents: this.intents.map((i) => ({ ...i })),

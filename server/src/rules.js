@@ -63,8 +63,9 @@ export class RulesMatch {
   choose(player, token) {
     return this.refusal(this.rules.module._crossrace_choose(this.handle, player, token));
   }
-  computerToken() {
-    return this.rules.module._crossrace_computer_token(this.handle);
+  // The token the Classic computer (or Strong, when `strong`) moves.
+  computerToken(strong = false) {
+    return this.rules.module._crossrace_computer_token(this.handle, strong ? 1 : 0);
   }
   // { players, current, asked: "roll"|"choose"|"over"|"wait", time, progress, places, movable }
   state() {

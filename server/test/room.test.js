@@ -91,16 +91,29 @@ describe("a whole match", () => {
     again.free();
   });
 
-  test("a three-seat room with one computer colour plays to its end", async () => {
-    const room = await roomOf(3);
+  test("a four-seat room with a Classic and a Strong computer colour plays to its end", async () => {
+    const room = await roomOf(4);
     const a = await Bot.join(server.colyseus, room.roomId, {}, true);
     const b = await Bot.join(server.colyseus, room.roomId, {}, true);
+    a.room.send("seat", { colour: 4, computer: true, level: "strong" });
+    await until(() => room.state.seats[3].level === "strong", "the Strong seat");
+    a.room.send("seat", { colour: 4, computer: true, level: "genius" });
+    await until(() => a.refusals.length === 1, "the refusal of an unknown level");
+    assert.equal(a.refusals[0].code, "malformed");
     a.room.send("start", {});
     await until(() => a.over, "the end of the match", 30000);
-    assert.equal(room.state.seats[2].kind, "computer");
+    // The seat nobody took is played by Classic, the one set to Strong by Strong.
+    assert.deepEqual(
+      room.state.seats.map((s) => [s.kind, s.level]),
+      [["human", "classic"], ["human", "classic"], ["computer", "classic"], ["computer", "strong"]],
+    );
     assert.ok(a.steps.some((s) => s.colour === 3 && s.by === "room"));
-    assert.ok(a.steps.filter((s) => s.colour !== 3).every((s) => s.by === "player"));
+    assert.ok(a.steps.some((s) => s.colour === 4 && s.by === "room"));
+    assert.ok(a.steps.filter((s) => s.colour < 3).every((s) => s.by === "player"));
     assert.ok((await checkDice({ commitment: b.commitment, seed: b.over.seed, values: b.values() })).fair);
+    const again = await replaySnapshot(room.snapshot());
+    assert.deepEqual(again.state(), room.match.state());
+    again.free();
   });
 });
 
