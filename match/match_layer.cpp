@@ -70,6 +70,7 @@ bool MatchLayer::init() {
 void MatchLayer::restoreState(const MatchState& saved) {
   state_ = saved;
   clearTurn(state_);
+  state_.computer = app_ ? matchStrength(*app_) : Strength::Classic;
   input_ = TurnInput{};
   // The pass-and-play file has no game-over line, and its match never ends
   // for one colour.
