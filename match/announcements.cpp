@@ -38,6 +38,10 @@ std::string eventWords(const MatchEvent& e) {
   return {};
 }
 
+std::string hintWords(int player, int token) {
+  return "Hint: move " + tokenWords(player, token);
+}
+
 std::string standingWords(int player, int token, int progress) {
   const std::string who = tokenWords(player, token);
   if (progress <= 0) return who + " is in the yard";

@@ -22,4 +22,7 @@ std::string eventWords(const MatchEvent& event);
 // lane, 57 home): "Blue token 2 is on square 27".
 std::string standingWords(int player, int token, int progress);
 
+// The hint for a colour's choice: "Hint: move Blue token 3".
+std::string hintWords(int player, int token);
+
 }  // namespace crossrace
