@@ -200,8 +200,11 @@ bool GameApp::saveMatch(Mode mode) {
 }
 
 bool GameApp::readMatch(Mode mode) {
-  return mode == Mode::Computer ? readPlayWithAI(dataDir(), store_)
-                                : readMultiAuto(dataDir(), store_);
+  const bool ok =
+      mode == Mode::Computer ? readPlayWithAI(dataDir(), store_) : readMultiAuto(dataDir(), store_);
+  // What the file holds was counted by nobody in this run.
+  if (ok) tally(mode) = tallyFor(match(mode));
+  return ok;
 }
 
 // --- navigation --------------------------------------------------------------
@@ -258,7 +261,19 @@ void GameApp::navigate(const Navigation& request) {
     case To::BoardBack:
       exitChangeBoard();
       return;
+    case To::PlayAgain:
+      // Only a match that has its players can be played again.
+      if (match(request.mode).numPlayers == 0) return;
+      beginMatch(request.mode);
+      return;
   }
+}
+
+void GameApp::beginMatch(Mode mode) {
+  resetToEmptyMatch(match(mode));
+  tally(mode) = MatchTally{};
+  saveMatch(mode);
+  startMatch(mode);
 }
 
 void GameApp::startMatch(Mode mode) {
@@ -282,9 +297,7 @@ void GameApp::exitNumPlayersScene(bool back) {
     return;
   }
   // A number was chosen (and already stored and saved): a new match begins.
-  resetToEmptyMatch(match(*mode));
-  saveMatch(*mode);
-  startMatch(*mode);
+  beginMatch(*mode);
 }
 
 void GameApp::exitChangeBoard() {

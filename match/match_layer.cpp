@@ -9,6 +9,7 @@
 #include "rules/dice.h"
 #include "rules/texts.h"
 #include "rules/touch_choice.h"
+#include "rules/turns.h"
 
 namespace crossrace {
 
@@ -47,6 +48,9 @@ bool MatchLayer::init() {
   geo_ = BoardGeometry(winSize_.width, winSize_.height);
   speed_ = matchSpeed(*app_);
   restoreState(app_->match(mode_));
+  tally_ = &app_->tally(mode_);
+  counting_ = !matchOver(mode_, state_);
+  timeNoted_ = eng::Engine::get().director().runningTime();
   buildBackgroundAndBoard();
   buildTokens();
   addRollButton(Blue);
@@ -188,7 +192,36 @@ void MatchLayer::buildInput() {
 }
 
 void MatchLayer::startOfPlay() {
+  if (mode_ == Mode::Computer && !matchOver(mode_, state_) && readerListens())
+    eng::Engine::get().platform().announce(openingWords(state_));
+  // The turn under way starts afresh, but it was counted when it began.
+  const int counted = tally_->turns;
   perform(startPlay(state_, input_, mode_, speed_));
+  if (counted > 0) tally_->turns = counted;
+  showStandingsWhenOver();
+}
+
+void MatchLayer::noteTime() {
+  const double now = eng::Engine::get().director().runningTime();
+  if (counting_) tally_->seconds += now - timeNoted_;
+  timeNoted_ = now;
+}
+
+void MatchLayer::showStandingsWhenOver() {
+  if (standings_.shown() || !matchOver(mode_, state_)) return;
+  noteTime();
+  counting_ = false;
+  const StandingsText text = standingsText(mode_, state_, *tally_);
+  standings_.show(
+      *this, text, winSize_, geo_.scaleX, geo_.scaleY,
+      [this] { leaveMatch(Navigation::To::PlayAgain); },
+      [this] { leaveMatch(Navigation::To::Title); });
+  if (readerListens())
+    for (const std::string& line : text.lines()) eng::Engine::get().platform().announce(line);
+}
+
+bool MatchLayer::readerListens() {
+  return eng::Engine::exists() && eng::Engine::get().platform().hasScreenReader();
 }
 
 void MatchLayer::addRollButton(int player) {
@@ -254,6 +287,8 @@ eng::ActionPtr MatchLayer::then(eng::ActionPtr first, Stage stage, int player) {
 
 void MatchLayer::run(Stage stage, int player) {
   perform(runStage(state_, input_, mode_, speed_, stage, player, random_));
+  // The place has been shown for its while: the match may have ended.
+  if (stage == Stage::AfterFinish) showStandingsWhenOver();
 }
 
 void MatchLayer::rollDicePressed() {
@@ -288,8 +323,9 @@ void MatchLayer::onTouchBegan(eng::Point p) {
 }
 
 void MatchLayer::perform(const Reaction& reaction) {
+  noteTime();
   // Words are made only where a screen reader may hear them.
-  const bool reader = eng::Engine::exists() && eng::Engine::get().platform().hasScreenReader();
+  const bool reader = readerListens();
   for (const Effect& effect : reaction) {
     perform(effect);
     if (reader) tellReader(effect);
@@ -356,6 +392,7 @@ void MatchLayer::perform(const Effect& e) {
     default:
       break;
   }
+  tally_->count(e);
   if (listener_)
     if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
 }
@@ -455,6 +492,7 @@ void MatchLayer::copyMatchToStore() {
 void MatchLayer::leaveMatch(Navigation::To to) {
   // The scene change may release this layer; keep it until we return.
   auto keep = shared_from_this();
+  noteTime();
   copyMatchToStore();
   app().navigate({to, mode_});
 }

@@ -461,16 +461,18 @@ TEST(Announcements, RollsMovesAndWhereTheTokenStandsInOrder) {
   const std::vector<std::string>& said = game.platform().announced;
   std::vector<std::string> expected = {"Blue rolled 6",
                                        "Blue rolled 2",
-                                       "Touch one of your Token to Move",
+                                       "Choose a token: the arrows or 1 to 4, then Enter; "
+                                       "W says what each move does",
                                        "Blue token 2 leaves the yard",
-                                       "Blue token 2 is on square 1",
+                                       "Blue token 2 is on track square 9, Blue's entry",
                                        "Blue token 2 moves 2",
-                                       "Blue token 2 is on square 3"};
+                                       "Blue token 2 is on track square 11"};
   // In this order, with the status lines between them.
   auto from = said.begin();
   for (const std::string& words : expected) {
     from = std::find(from, said.end(), words);
-    ASSERT_NE(from, said.end()) << "not said, or out of order: " << words;
+    ASSERT_NE(from, said.end()) << "not said, or out of order: " << words << "\n"
+                                << ::testing::PrintToString(said);
   }
 }
 

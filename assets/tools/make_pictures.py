@@ -630,6 +630,16 @@ def token_refused_svg():
     return svg(s, s, "".join(b))
 
 
+def standings_panel_svg(w, h):
+    """The ground of a match's standings, laid over the board: dark and
+    nearly opaque, so white text reads on every board."""
+    b = [f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="16" fill="#0e141c" opacity="0.9" '
+         f'stroke="#000000" stroke-width="3"/>',
+         f'<rect x="6" y="6" width="{w - 12}" height="{h - 12}" rx="13" fill="none" stroke="#ffffff" '
+         f'stroke-width="1.6" opacity="0.75"/>']
+    return svg(w, h, "".join(b))
+
+
 def face_svg(value, turned=False):
     s = 40
     b = [f'<rect width="{s}" height="{s}" fill="#3a3a3a"/>',
@@ -791,6 +801,11 @@ def pictures():
     for colour in COLOURS:
         p[f"{colour}Token.png"] = (token_svg(colour), 28, 28)
     p["tokenMark.png"] = (token_mark_svg(), 36, 36)
+    p["standingsPanel.png"] = (standings_panel_svg(360, 320), 360, 320)
+    for name, label, base in (("playAgain", "Play Again", "#1c9e4a"), ("toTitle", "Title", menu_base)):
+        for pressed in (False, True):
+            p[f"{name}{'Clicked' if pressed else ''}.png"] = (
+                button_svg(150, 64, [label], base, pressed, True, [19]), 150, 64)
     p["tokenRefused.png"] = (token_refused_svg(), 28, 28)
 
     for colour, (w, h) in (("blue", (56, 40)), ("yellow", (40, 84)), ("green", (60, 40)), ("red", (48, 76))):

@@ -37,9 +37,10 @@ class HeadlessPlatform : public Platform {
   }
 
   void beginFrame(float, float) override;
-  void fillRect(float, float, float, float, Colour) override {
+  void fillRect(float x, float y, float w, float h, Colour) override {
     ++draws;
     ++fillsThisFrame;
+    if (recordDraws) lastFrame.push_back({"fill", x + w / 2, y + h / 2, w, h});
   }
   void announce(const std::string& text) override { keep(announced, text, announcedCount); }
   // Off unless a test turns it on: a simulation has no reader and pays
@@ -89,7 +90,8 @@ class HeadlessPlatform : public Platform {
 
   // What the last frame drew, in order, when recordDraws is set (a test
   // turns it on; a simulation has no use for it and pays nothing). A
-  // picture is named by its file, a label by "label".
+  // picture is named by its file, a label by "label", a filled rectangle
+  // by "fill"; each by its centre and size.
   struct Drawn {
     std::string picture;
     float cx, cy, w, h;

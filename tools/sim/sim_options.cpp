@@ -81,6 +81,7 @@ std::string usageText() {
          "                     [--speed normal|2x|4x] [--progress]\n"
          "       crossrace-sim --mode ai|pass --from FILE [--players 2|3|4] --matches M\n"
          "                     --seed S [--policy P] [--size WxH] [--log FILE] [--progress]\n"
+         "       crossrace-sim --check FILE\n"
          "       crossrace-sim --help | --version\n"
          "\n"
          "Plays M whole matches headless through the real match screens on the\n"
@@ -124,7 +125,11 @@ std::string usageText() {
          "                  as the settings screen's match speed; every wait and\n"
          "                  animation of a match is divided by 1, 2 or 4, so its\n"
          "                  game time is too\n"
-         "  --progress      show the progress bar even when stderr is not a terminal\n";
+         "  --progress      show the progress bar even when stderr is not a terminal\n"
+         "  --check FILE    play the first match of a transcript (one of --log, or an\n"
+         "                  online room's) again with its values and choices, check\n"
+         "                  every rule as it goes and that it makes the same turns,\n"
+         "                  rolls, choices, cuts and finishes; status 1 when not\n";
 }
 
 ParseResult parseArguments(const std::vector<std::string>& args) {

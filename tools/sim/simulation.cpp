@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "tools/sim/transcript.h"
+#include "tools/sim/transcript_check.h"
 
 namespace crossrace::sim {
 
@@ -207,6 +208,21 @@ std::string formatSummary(const Summary& s) {
 
 int simMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             bool stderrIsTerminal) {
+  if (!args.empty() && args[0] == "--check") {
+    if (args.size() != 2) {
+      err << "crossrace-sim: --check takes one transcript file and nothing else\n";
+      return 2;
+    }
+    std::ifstream file(args[1]);
+    if (!file) {
+      err << "crossrace-sim: cannot read " << args[1] << "\n";
+      return 1;
+    }
+    const TranscriptCheck result = checkTranscript(file);
+    (result.ok ? out : err) << (result.ok ? "" : "crossrace-sim: ") << args[1] << ": "
+                            << result.detail << "\n";
+    return result.ok ? 0 : 1;
+  }
   const ParseResult parsed = parseArguments(args);
   switch (parsed.action) {
     case ParseResult::Action::Help:
