@@ -58,14 +58,6 @@ concept TakesSquares = requires(Out& out, int player, int token, int squares, in
   { out.passSquares(player, token, squares, progress) } -> std::same_as<bool>;
 };
 
-// A sink that is shown every move just before the chain applies it, with the
-// colour's record as it stands then: the runners of whole matches hold each
-// to legalMoves(). The game's own sink is shown nothing and pays nothing.
-template <class Out>
-concept WatchesMoves = requires(Out& out, const ColourState& own, int player, Move move) {
-  out.applying(own, player, move);
-};
-
 // A sink that reads none of the screen's cues: the status line's texts, the
 // sounds, the roll button's showing and hiding, the raising of tokens, the
 // die's and the face's removal. The chain then writes none of them (nor
@@ -167,12 +159,8 @@ struct Chain {
 
   // Every move the chain applies, the computer's and a touch's alike, is one
   // of the colour's legal moves: requireLegal() holds each to the list in
-  // every build, the screens' matches as well as the runners' that watch
-  // each move.
-  void applying(int player, Move move) {
-    if constexpr (WatchesMoves<Out>) out.applying(s.colour(player), player, move);
-    requireLegal(s.colour(player), player, move);
-  }
+  // every build, and a move outside it throws before the match changes.
+  void applying(int player, Move move) { requireLegal(s.colour(player), player, move); }
 
   void promptTurn(int player);
   void rollPressed();

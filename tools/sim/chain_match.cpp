@@ -205,7 +205,7 @@ void ChainMatch::tallyInto(MatchResult* result, double* now, int maxTurns, doubl
 }
 
 template <class Enter>
-void ChainMatch::react(Enter enter) {
+void ChainMatch::reactOnce(Enter enter) {
   if (keepReactions_) {
     reaction_.clear();
     Kept sink{reaction_, *this};
@@ -229,6 +229,16 @@ void ChainMatch::react(Enter enter) {
   AtOnce sink{*this};
   chain::Chain<AtOnce> into{state_, input_, mode_, speed_, sink};
   enter(into);
+}
+
+template <class Enter>
+void ChainMatch::react(Enter enter) {
+  try {
+    reactOnce(enter);
+  } catch (const std::logic_error& e) {
+    if (!illegalMove_) illegalMove_ = BrokenRule{"legal move", e.what()};
+    throw;
+  }
 }
 
 void ChainMatch::start() {

@@ -88,8 +88,9 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // The dice the tally has seen thrown: a human's roll goes on at once as
   // far as the loop would take it, so this tells whether the roll began.
   long long diceThrown() const { return diceThrown_; }
-  // The first move the chain applied that was not one of legalMoves() of
-  // its colour (every move is checked before it is applied), if any.
+  // The move the chain refused because it was not one of legalMoves() of
+  // its colour (the chain checks every move before it applies it and throws
+  // on one outside the list; the throw goes on to the caller), if any.
   const std::optional<BrokenRule>& illegalMove() const { return illegalMove_; }
 
   const MatchState& state() const override { return state_; }
@@ -147,20 +148,14 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     // What nobody here acts on (sounds, raising, the buttons) is dropped
     // where the chain makes it.
     void done(const Effect& e);
-    void applying(const ColourState& own, int mover, Move move) {
-      match.checkMove(own, mover, move);
-    }
   };
-  // A reaction kept whole, with every move checked as it is applied.
+  // A reaction kept whole.
   struct Kept {
     Kept(Reaction& r, ChainMatch& m) : reaction(r), match(m) {}
     Reaction& reaction;
     ChainMatch& match;
     Effect& add() { return reaction.add(); }
     void done(const Effect&) {}
-    void applying(const ColourState& own, int mover, Move move) {
-      match.checkMove(own, mover, move);
-    }
   };
   // Effects acted on as the chain makes them, counted into the tally; their
   // stops pass at once where they may. The squares of a move go on inside
@@ -182,22 +177,17 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     bool passSquares(int mover, int token, int squares, int progress) {
       return match.passSquares(mover, token, squares, progress);
     }
-    void applying(const ColourState& own, int mover, Move move) {
-      match.checkMove(own, mover, move);
-    }
     bool rollsAtOnce(int /*player*/) const { return match.humanPlaysAtOnce(); }
     std::optional<TouchChoice> choiceAtOnce(const MatchState& s, int mover) const;
   };
-
-  void checkMove(const ColourState& own, int player, Move move) {
-    if (!illegalMove_ && !isLegal(own, move)) illegalMove_ = sim::checkMove(own, player, move);
-  }
 
   std::uint32_t draw(RandomPurpose purpose) override;
   // Runs one entry of the chain (`enter(chain)`) into reaction_ and plays
   // it, or into AtOnce.
   template <class Enter>
   void react(Enter enter);
+  template <class Enter>
+  void reactOnce(Enter enter);
   void perform(const Reaction& reaction);
   // What one effect does here; inline, so that where the chain makes an
   // effect of a known kind only that kind's work is left.
