@@ -345,6 +345,7 @@ void Director::restoreDrawingState() {
 
 void Director::advance(double seconds) {
   if (paused_ || ended_) return;
+  if (seconds > 0) ran_ += toTicks(std::min(seconds, 3.2e9));
   Dispatch dispatch(*this);
   Engine::get().actions().advance(seconds);
 }

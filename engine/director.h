@@ -128,6 +128,10 @@ class Director {
 
   // Moves the clock on by the time that passed; nothing moves while paused.
   void advance(double seconds);
+  // How long the clock has run since the director was made, in seconds of
+  // whole ticks: it stands still while paused, and unlike the actions'
+  // clock it never starts again from zero.
+  double runningTime() const { return toSeconds(ran_); }
   // One frame of a host: advance, then draw if anything changed.
   void tick(double seconds);
   // Draws the running scene; returns false when nothing had changed.
@@ -214,6 +218,7 @@ class Director {
   bool barTouch_ = false;  // the touch now down began on a bar
   double animationInterval_ = 1.0 / 60.0;
   bool paused_ = false;
+  Ticks ran_ = 0;  // what advance() has handed out, while not paused
   bool ended_ = false;
   std::shared_ptr<Scene> running_;
   std::vector<std::shared_ptr<Scene>> retired_;

@@ -34,7 +34,7 @@ struct Colour {
 
 // The keys the game answers to besides the back key, whatever keyboard the
 // backend reads: each backend turns its own key events into these.
-enum class Key { Tab, Up, Down, Left, Right, Enter, Space, R, Digit1, Digit2, Digit3, Digit4 };
+enum class Key { Tab, Up, Down, Left, Right, Enter, Space, R, Digit1, Digit2, Digit3, Digit4, W };
 
 struct KeyEvent {
   Key key = Key::Enter;
@@ -75,6 +75,12 @@ class Platform {
   virtual void resumeMusic() = 0;
   virtual void vibrate(std::int64_t milliseconds) = 0;
   virtual void openUrl(const std::string& url) = 0;
+  // The game is to close (the title's exit button or its back key). A
+  // backend whose host closes when the director ends answers false, and the
+  // director ends. One that cannot close itself (a page in a browser tab)
+  // asks the player whether to leave instead, answers true, and the game
+  // runs on until the player has left.
+  virtual bool askToLeave() { return false; }
   // A save has completed: every file it wrote is in place. A backend whose
   // files live in memory until copied elsewhere (a browser's) copies them
   // now; one writing straight to disk has nothing to do.

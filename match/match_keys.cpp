@@ -66,6 +66,10 @@ eng::MenuItem* MatchLayer::askedRollButton() const {
 
 bool MatchLayer::onKey(const eng::KeyEvent& key) {
   using eng::Key;
+  if (key.key == Key::W) {
+    tellBoard();
+    return true;
+  }
   if (key.key == Key::Space || key.key == Key::R) {
     if (eng::MenuItem* roll = askedRollButton()) {
       auto keep = roll->shared_from_this();
@@ -74,7 +78,12 @@ bool MatchLayer::onKey(const eng::KeyEvent& key) {
     }
   }
   const int player = touchAwaitedBy();
-  return player != 0 && highlightKey(key, player);
+  if (player != 0 && highlightKey(key, player)) return true;
+  // The arrows belong to the tokens' highlight even while no token is to be
+  // chosen: one pressed while the die rolls must not put the focus on a
+  // button that the next Enter would press. Tab reaches the buttons.
+  return key.key == Key::Up || key.key == Key::Down || key.key == Key::Left ||
+         key.key == Key::Right;
 }
 
 bool MatchLayer::highlightKey(const eng::KeyEvent& key, int player) {
@@ -103,7 +112,8 @@ bool MatchLayer::highlightKey(const eng::KeyEvent& key, int player) {
       if (director.focusedItem()) return false;
       const int token = pickHighlight(legal, highlight_, highlight_);
       if (token == 0) return true;
-      perform(touched(state_, input_, mode_, player, keyChoice(state_.colour(player), token)));
+      perform(
+          touched(state_, input_, mode_, speed_, player, keyChoice(state_.colour(player), token)));
       return true;
     }
     default:
@@ -152,28 +162,15 @@ void MatchLayer::refreshKeyHighlight() {
 }
 
 void MatchLayer::tellReader(const Effect& effect) {
-  if (effect.kind == Effect::Kind::MoveToken && effect.player == movedPlayer_ &&
-      effect.token == movedToken_) {
-    movedProgress_ = effect.place == TokenPlace::OnTrack ? effect.value
-                     : effect.place == TokenPlace::Entry ? 1
-                                                         : 0;
-  }
-  const std::optional<MatchEvent> event = matchEventOf(effect);
-  if (!event) return;
+  readerLines_.clear();
+  narrator_.hear(effect, readerLines_);
   eng::Platform& platform = eng::Engine::get().platform();
-  using K = MatchEvent::Kind;
-  // The move is over once anything but its own status line happens.
-  if (movedToken_ != 0 && event->kind != K::Message && event->kind != K::Refused) {
-    platform.announce(standingWords(movedPlayer_, movedToken_, movedProgress_));
-    movedToken_ = 0;
-  }
-  if (event->kind == K::Choice) {
-    movedPlayer_ = event->player;
-    movedToken_ = event->token;
-    movedProgress_ = state_.colour(event->player).progress[idx(event->token)];
-  }
-  const std::string words = eventWords(*event);
-  if (!words.empty()) platform.announce(words);
+  for (const std::string& line : readerLines_) platform.announce(line);
+}
+
+void MatchLayer::tellBoard() {
+  eng::Platform& platform = eng::Engine::get().platform();
+  for (const std::string& line : boardWords(state_, touchAwaitedBy())) platform.announce(line);
 }
 
 }  // namespace crossrace

@@ -63,7 +63,8 @@ void MainMenu::menuSettings() {
 }
 
 void MainMenu::menuCloseCallback() {
-  eng::Engine::get().director().end();
+  eng::Engine& engine = eng::Engine::get();
+  if (!engine.platform().askToLeave()) engine.director().end();
 }
 
 void MainMenu::onBackKey() {

@@ -186,9 +186,7 @@ struct KeyMatch {
         if (keyMoves % 3 == 2)
           game.key(static_cast<Key>(static_cast<int>(Key::Digit1) + keyMoves % 4));
         const int token = m->keyHighlight();
-        if (!isLegal(own,
-                     Move{moveOf(own, token) ? moveOf(own, token)->kind : MoveKind::Steps, token}))
-          ++illegal;
+        if (!legal.of(token)) ++illegal;
         EXPECT_NE(std::find_if(legal.begin(), legal.end(),
                                [token](const Move& mv) { return mv.token == token; }),
                   legal.end());
@@ -305,8 +303,8 @@ TEST(KeyMatch, AChoiceThatBeginsTakesEnterFromAFocusedButton) {
   game.press("oneAI.png");
   auto* m = game.layer<ComputerMatchLayer>();
   ASSERT_NE(m, nullptr);
-  game.key(Key::Space);  // the roll; while it rolls an arrow goes to the buttons
-  game.key(Key::Right);
+  pressByKeys(game, "Save game");  // the focus on a button, then the roll
+  game.key(Key::Space);
   ASSERT_NE(game.director().focusedItem(), nullptr);
   for (int i = 0; i < 100 && touchTaker(m->state(), m->input(), m->mode()) == 0; ++i)
     game.advance(game.nextEvent());
@@ -315,6 +313,33 @@ TEST(KeyMatch, AChoiceThatBeginsTakesEnterFromAFocusedButton) {
   game.key(Key::Enter);
   ASSERT_EQ(game.layer<ComputerMatchLayer>(), m) << "Enter moved a token, it did not leave";
   EXPECT_EQ(touchTaker(m->state(), m->input(), m->mode()), 0);
+}
+
+// In a match the arrows belong to the tokens' highlight alone: one pressed
+// while the die still rolls must not put the focus on a button (Menu) that
+// the next Enter would press, leaving the match. Tab reaches the buttons.
+TEST(KeyMatch, TheArrowsNeverMoveTheButtonFocus) {
+  for (const Key arrow : {Key::Right, Key::Left, Key::Up, Key::Down}) {
+    GameDriver game({.script = {0, 5}});
+    game.press("playAI.jpg");
+    game.press("oneAI.png");
+    auto* m = game.layer<ComputerMatchLayer>();
+    ASSERT_NE(m, nullptr);
+    game.key(Key::Space);
+    game.advance(0.3);
+    game.key(arrow);
+    EXPECT_EQ(game.director().focusedItem(), nullptr) << static_cast<int>(arrow);
+    for (int i = 0; i < 100 && touchTaker(m->state(), m->input(), m->mode()) == 0; ++i)
+      game.advance(game.nextEvent());
+    ASSERT_EQ(touchTaker(m->state(), m->input(), m->mode()), Blue);
+    game.key(arrow);
+    EXPECT_EQ(game.director().focusedItem(), nullptr) << "the arrow moved the highlight";
+    game.key(Key::Enter);
+    ASSERT_EQ(game.layer<ComputerMatchLayer>(), m) << "Enter moved a token, it did not leave";
+    EXPECT_EQ(touchTaker(m->state(), m->input(), m->mode()), 0);
+    game.key(Key::Tab);
+    ASSERT_NE(game.director().focusedItem(), nullptr) << "Tab reaches the buttons";
+  }
 }
 
 TEST(KeyMatch, SpaceWithNoRollAskedPressesTheFocusedButton) {
@@ -365,16 +390,18 @@ TEST(Announcements, RollsMovesAndWhereTheTokenStandsInOrder) {
   const std::vector<std::string>& said = game.platform().announced;
   std::vector<std::string> expected = {"Blue rolled 6",
                                        "Blue rolled 2",
-                                       "Touch one of your Token to Move",
+                                       "Choose a token: the arrows or 1 to 4, then Enter; "
+                                       "W says what each move does",
                                        "Blue token 2 leaves the yard",
-                                       "Blue token 2 is on square 1",
+                                       "Blue token 2 is on track square 9, Blue's entry",
                                        "Blue token 2 moves 2",
-                                       "Blue token 2 is on square 3"};
+                                       "Blue token 2 is on track square 11"};
   // In this order, with the status lines between them.
   auto from = said.begin();
   for (const std::string& words : expected) {
     from = std::find(from, said.end(), words);
-    ASSERT_NE(from, said.end()) << "not said, or out of order: " << words;
+    ASSERT_NE(from, said.end()) << "not said, or out of order: " << words << "\n"
+                                << ::testing::PrintToString(said);
   }
 }
 

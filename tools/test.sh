@@ -6,8 +6,13 @@
 #                             its real-JVM test, whose threads call the library at once
 #   tools/test.sh --node      the headless suite built as WebAssembly (Debian's emscripten)
 #                             in build-node/, run by node
+#   tools/test.sh --online    the online rooms, their dice and transcripts, and two
+#                             browsers playing each other (tools/online.sh --test)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--online" ]; then
+  exec tools/online.sh --test
+fi
 tools/install-deps.sh
 
 dir=build

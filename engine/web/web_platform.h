@@ -93,6 +93,9 @@ class WebPlatform : public Platform {
   void vibrate(std::int64_t milliseconds) override;
   void openUrl(const std::string& url) override;
   void filesSaved() override;
+  // A page cannot close its tab: it asks whether to leave, and the game
+  // runs on (web_leave.cpp).
+  bool askToLeave() override;
   // The page fetches the pictures and sounds a group at a time: a screen
   // whose groups are not all there yet waits, and they are fetched first.
   void whenAssetsPresent(const std::vector<std::string>& groups,

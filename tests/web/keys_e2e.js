@@ -9,7 +9,7 @@
 'use strict';
 
 const {chromium} = require('playwright-core');
-const {option} = require('./page_driver.js');
+const {option, toPage} = require('./page_driver.js');
 
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
 const chromiumPath = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
@@ -26,14 +26,23 @@ function check(name, ok, detail) {
 
 const probe = (page, what) => page.evaluate((w) => window.crossraceA11yProbe[w](), what);
 
-// A page on the test's clock, started.
-async function openPage(browser, seed) {
+// A page on the test's clock, started. `before`: a page the tab showed
+// first; 'none': a tab of its own that opened on the game (a tab made by the
+// test browser shows a blank page first).
+async function openPage(browser, seed, before) {
   const context = await browser.newContext({viewport: {width: 480, height: 800}, deviceScaleFactor: 1});
-  const page = await context.newPage();
+  await context.clock.install();
+  let page = await context.newPage();
+  const url = `${baseUrl}?seed=${seed}`;
+  if (before === 'none') {
+    const opened = context.waitForEvent('page');
+    await page.evaluate((u) => window.open(u), url);
+    page = await opened;
+  }
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.clock.install();
-  await page.goto(`${baseUrl}?seed=${seed}`);
+  if (before && before !== 'none') await page.goto(before);
+  if (before !== 'none') await page.goto(url);
   const end = Date.now() + 60000;
   while (Date.now() < end) {
     await page.clock.runFor(50);
@@ -305,18 +314,103 @@ async function treeAndLiveRegion(browser) {
   await context.close();
 }
 
+// A click of the pointer on the drawn button of that name.
+async function clickButton(page, label) {
+  const b = (await probe(page, 'buttons')).find((x) => x.label === label);
+  if (!b) return false;
+  const [x, y] = await toPage(page, b.x + b.w / 2, b.y + b.h / 2);
+  await page.mouse.click(x, y);
+  await page.clock.runFor(50);
+  return true;
+}
+
+// What the leave question shows: whether it is open, and its buttons shown.
+const leaveQuestion = (page) => page.evaluate(() => {
+  const d = document.getElementById('crossrace-leave');
+  if (!d || !d.open) return {open: false, buttons: []};
+  return {open: true, title: d.querySelector('h2').textContent,
+          buttons: [...d.querySelectorAll('button')].filter((b) => !b.hidden).map((b) => b.textContent)};
+});
+
+// The title still plays: its die moves on, and Tab and Enter reach a screen.
+async function titleAlive(page) {
+  const frames = await page.evaluate(() => window.crossraceProbe.frames ? window.crossraceProbe.frames() : 0);
+  await page.clock.runFor(1500);
+  const moving = await probe(page, 'moving');
+  const later = await page.evaluate(() => window.crossraceProbe.frames ? window.crossraceProbe.frames() : 0);
+  const opened = await pressByKeys(page, 'Settings');
+  const shown = await labels(page);
+  return {moving, drew: later > frames, opened: opened && shown.some((l) => l.startsWith('Music:'))};
+}
+
+// A page cannot close itself: the title's Exit and its back key ask whether
+// to leave, "Stay" (or the browser's cancel) goes on playing, and "Leave"
+// is offered only when the tab has a page to go back to, and goes there.
+async function leavingThePage(browser) {
+  const ways = [
+    {name: 'Exit', ask: (page) => clickButton(page, 'Exit'), stay: (page) => page.click('#crossrace-leave .stay')},
+    {name: 'Escape', ask: (page) => key(page, 'Escape'), stay: (page) => key(page, 'Escape')},
+    {name: 'Backspace', ask: (page) => key(page, 'Backspace'), stay: (page) => page.click('#crossrace-leave .stay')},
+  ];
+  for (const way of ways) {
+    const {context, page, errors} = await openPage(browser, 2, 'none');
+    const url = page.url();
+    await way.ask(page);
+    await page.clock.runFor(200);
+    const asked = await leaveQuestion(page);
+    check(`${way.name} on the title asks whether to leave, with only Stay in a tab opened on the game`,
+          asked.open && asked.title === 'Leave Crossrace?' && JSON.stringify(asked.buttons) === '["Stay"]',
+          JSON.stringify(asked));
+    if (asked.open) await way.stay(page);
+    await page.clock.runFor(200);
+    check(`${way.name}, then Stay: the question goes and the page stays`,
+          !(await leaveQuestion(page)).open && page.url() === url, page.url());
+    const alive = await titleAlive(page);
+    check(`${way.name}, then Stay: the title plays on`, alive.moving && alive.drew && alive.opened,
+          JSON.stringify(alive));
+    check(`${way.name}: no page errors`, errors.length === 0, errors.join('; '));
+    await context.close();
+  }
+
+  // A tab that showed a page before the game: Leave goes back to it, by the
+  // question's button or by the browser's back pressed a second time.
+  const before = `${baseUrl}manifest.webmanifest`;
+  for (const how of ['Leave', 'back twice']) {
+    const {context, page, errors} = await openPage(browser, 2, before);
+    if (how === 'Leave') {
+      await clickButton(page, 'Exit');
+    } else {
+      await page.evaluate(() => history.back());
+    }
+    await page.clock.runFor(300);
+    const asked = await leaveQuestion(page);
+    check(`with a page before the game the question offers Stay and Leave (${how})`,
+          asked.open && JSON.stringify(asked.buttons) === '["Stay","Leave"]', JSON.stringify(asked));
+    const left = page.waitForURL(before, {timeout: 10000}).then(() => true, () => false);
+    if (how === 'Leave' && asked.open) {
+      await page.click('#crossrace-leave .go');
+    } else {
+      await page.evaluate(() => history.back());
+    }
+    check(`${how} goes back to the page before the game`, await left, page.url());
+    check(`${how}: no page errors`, errors.length === 0, errors.join('; '));
+    await context.close();
+  }
+}
+
 async function main() {
   const browser = await chromium.launch({
     executablePath: chromiumPath,
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
            '--no-first-run', '--autoplay-policy=user-gesture-required'],
   });
+  // --only NAME[,NAME]: just those (for a quick run while working on one).
+  const only = option('--only', '');
+  const tests = {leavingThePage, focusAcrossScreens, heldKeys, treeAndLiveRegion, computerMatch, passAndPlay};
   try {
-    await focusAcrossScreens(browser);
-    await heldKeys(browser);
-    await treeAndLiveRegion(browser);
-    await computerMatch(browser);
-    await passAndPlay(browser);
+    for (const [name, test] of Object.entries(tests)) {
+      if (!only || only.split(',').includes(name)) await test(browser);
+    }
   } finally {
     await browser.close();
   }
