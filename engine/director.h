@@ -174,6 +174,13 @@ class Director {
   // showButtons (a page's own button for it was pressed), when a touch could
   // still press it.
   void pressScreenButton(std::size_t index);
+  // The platform's element for the button at `index` of that list took the
+  // page's focus (a reader or Tab put it there): the button takes the
+  // keyboard's focus too, so that what is spoken is what Enter presses.
+  void focusScreenButton(std::size_t index);
+  // The same for the choices last given to the platform's showChoices.
+  void pressScreenChoice(std::size_t index);
+  void focusScreenChoice(std::size_t index);
 
   using Observer = std::function<void(const std::string&)>;
   void postNotification(const std::string& name);
@@ -193,6 +200,11 @@ class Director {
   // Tells the platform the screen's buttons when they differ from the last
   // ones told.
   void publishButtons();
+  // Tells a platform with a reader the screen's name and the choice it
+  // asks for, when they differ from the last ones told.
+  void publishScreen(Platform& platform);
+  // The button at `index` of the list last told, while a touch could press it.
+  std::shared_ptr<MenuItem> publishedItem(std::size_t index);
 
   // While input or time is being handed out, a replaced scene is kept (its
   // code may still be on the stack) and released when the outermost hand-out
@@ -244,6 +256,9 @@ class Director {
   FocusBox focusBox_{};
   std::vector<ScreenButton> published_;
   std::vector<std::weak_ptr<MenuItem>> publishedItems_;
+  std::string publishedName_;
+  ScreenChoices publishedChoices_;
+  std::weak_ptr<Node> choicesOf_;  // the layer whose choices were given
 };
 
 }  // namespace eng

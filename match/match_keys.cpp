@@ -45,6 +45,7 @@ void labelItems(eng::Menu* menu) {
 }  // namespace
 
 void MatchLayer::labelButtons() {
+  setScreenName(mode_ == Mode::Computer ? "Match against the computer" : "Pass and play match");
   labelItems(menuRow_.get());
   for (const auto& menu : diceMenus_) labelItems(menu.get());
 }
@@ -159,6 +160,52 @@ void MatchLayer::refreshKeyHighlight() {
                           static_cast<float>(size.height * token->getScaleY())};
   highlightRing_->setBox(box, std::min(box.w, box.h) / 2);
   highlightRing_->setVisible(true);
+}
+
+eng::ScreenChoices MatchLayer::screenChoices() {
+  const int player = touchAwaitedBy();
+  if (player == 0) return {};
+  eng::ScreenChoices group;
+  group.label = std::string(colourWord(player)) + " tokens that may move";
+  const ColourState& own = state_.colour(player);
+  // The highlight is shown, and so focused, only while the keys are in use.
+  const bool keys = eng::Engine::get().director().keyboardInUse();
+  for (const Move& move : legalMoves(own)) {
+    const eng::Sprite* token = tokenSprite(player, move.token);
+    if (!token) continue;
+    const eng::Size size = token->getContentSize();
+    const float w = static_cast<float>(size.width * token->getScaleX());
+    const float h = static_cast<float>(size.height * token->getScaleY());
+    group.choices.push_back({standingWords(player, move.token, own.progress[idx(move.token)]),
+                             token->getPosition().x - w / 2,
+                             winSize_.height - (token->getPosition().y + h / 2), w, h,
+                             keys && move.token == highlight_});
+  }
+  return group;
+}
+
+namespace {
+// The token of the index'th choice, as screenChoices lists them; 0 past them.
+int chosenToken(const MoveList& legal, std::size_t index) {
+  return index < static_cast<std::size_t>(legal.count) ? legal.moves[index].token : 0;
+}
+}  // namespace
+
+void MatchLayer::pressChoice(std::size_t index) {
+  const int player = touchAwaitedBy();
+  if (player == 0) return;
+  const int token = chosenToken(legalMoves(state_.colour(player)), index);
+  if (token == 0) return;
+  perform(touched(state_, input_, mode_, speed_, player, keyChoice(state_.colour(player), token)));
+}
+
+void MatchLayer::focusChoice(std::size_t index) {
+  const int player = touchAwaitedBy();
+  if (player == 0) return;
+  const int token = chosenToken(legalMoves(state_.colour(player)), index);
+  if (token == 0) return;
+  highlight_ = token;
+  refreshKeyHighlight();
 }
 
 void MatchLayer::tellReader(const Effect& effect) {

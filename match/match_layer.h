@@ -126,6 +126,13 @@ class MatchLayer : public eng::Layer {
   bool onKey(const eng::KeyEvent& key) override;
   // The token the keyboard's highlight is on (0: none), and its ring.
   int keyHighlight() const { return highlight_; }
+  // The tokens that may move, while a human is to choose one, as a reader's
+  // group of choices: each named with its colour, number and where it
+  // stands, placed over its token; pressing one moves it as a touch on it
+  // would, focusing one moves the highlight there (match_keys.cpp).
+  eng::ScreenChoices screenChoices() override;
+  void pressChoice(std::size_t index) override;
+  void focusChoice(std::size_t index) override;
   const eng::FocusRing* highlightRing() const { return highlightRing_.get(); }
   // The rings on the tokens that may move and the cross on a refused one.
   const TokenMarks& marks() const { return marks_; }

@@ -112,6 +112,8 @@ class WebPlatform : public Platform {
   // The page always has its live region: a reader may be listening.
   bool hasScreenReader() const override { return true; }
   void showButtons(const std::vector<ScreenButton>& buttons) override;
+  void showScreenName(const std::string& name) override;
+  void showChoices(const ScreenChoices& choices) override;
 
   void beginFrame(float width, float height) override;
   void fillRect(float x, float y, float w, float h, Colour colour) override;
