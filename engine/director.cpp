@@ -355,6 +355,12 @@ void Director::advance(double seconds) {
   Engine::get().actions().advance(seconds);
 }
 
+void Director::setOverlay(std::shared_ptr<Node> overlay) {
+  if (overlay == overlay_) return;
+  overlay_ = std::move(overlay);
+  Engine::markDirty();
+}
+
 void Director::tick(double seconds) {
   advance(seconds);
   drawFrame();
@@ -375,6 +381,7 @@ bool Director::drawFrame(bool force) {
       drawFocusRing(platform, box, std::min(box.w, box.h) * 0.2f);
     }
   }
+  if (overlay_) overlay_->visit(platform, WorldTransform{});
   platform.endFrame();
   ++framesDrawn_;
   return true;
