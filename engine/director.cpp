@@ -345,7 +345,10 @@ void Director::restoreDrawingState() {
 
 void Director::advance(double seconds) {
   if (paused_ || ended_) return;
-  if (seconds > 0) ran_ += toTicks(std::min(seconds, 3.2e9));
+  // Each advance counts at most 1e7 s and the sum stops at 2^62 ticks
+  // (about 2 years), so no advance, however long, can overflow it.
+  constexpr Ticks kMostRan = Ticks{1} << 62;
+  if (seconds > 0) ran_ = std::min(kMostRan, ran_ + toTicks(std::min(seconds, 1.0e7)));
   Dispatch dispatch(*this);
   Engine::get().actions().advance(seconds);
 }
