@@ -106,7 +106,6 @@ class Director {
   void setSurfaceSize(int width, int height);
   bool hasView() const { return hasView_; }
   Size getWinSize() const { return winSize_; }
-  const ViewFit& viewFit() const { return fit_; }
   void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
   double getAnimationInterval() const { return animationInterval_; }
 
@@ -116,7 +115,6 @@ class Director {
   // replace it safely.
   void replaceScene(std::shared_ptr<Scene> scene);
   Scene* getRunningScene() const { return running_.get(); }
-  std::shared_ptr<Scene> runningScene() const { return running_; }
 
   void pause() { paused_ = true; }
   void resume() { paused_ = false; }

@@ -81,7 +81,6 @@ class SdlHost {
   int surfaceHeight() const { return options_.height; }
   bool vsync() const { return vsync_; }
   bool software() const { return software_; }
-  bool hasAccelerometer() const { return sensor_ != nullptr; }
   // Whether the icon picture of the options was read and given to the window.
   bool hasIcon() const { return hasIcon_; }
 

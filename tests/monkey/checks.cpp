@@ -280,6 +280,7 @@ Verdict checkReadBack(const fs::path& dir, const GameStore& store) {
   // settled as a restore settles it.
   GameStore read = startupStore(store.winSize);
   readSettings(dir, read);
+  for (const ChoiceSetting& setting : kChoiceSettings) readChoice(dir, setting.which, read);
   readPlayWithAI(dir, read);
   readMultiAuto(dir, read);
   const auto says = [&](const char* name) {
@@ -291,6 +292,17 @@ Verdict checkReadBack(const fs::path& dir, const GameStore& store) {
     d << "DataS says " << says(kSettingsFileName) << " but the game started with \""
       << excerpt(formatSettings(store.settings)) << "\"";
     return failure("read back", d);
+  }
+  for (const ChoiceSetting& setting : kChoiceSettings) {
+    const std::size_t i = static_cast<std::size_t>(setting.which);
+    if (read.choices[i] != store.choices[i]) {
+      std::ostringstream d;
+      d << setting.fileName << " says " << says(setting.fileName) << ", read as \""
+        << setting.words[static_cast<std::size_t>(read.choices[i])]
+        << "\", but the game started with \""
+        << setting.words[static_cast<std::size_t>(store.choices[i])] << "\"";
+      return failure("read back", d);
+    }
   }
   if (!(read.ai == store.ai)) {
     std::ostringstream d;
