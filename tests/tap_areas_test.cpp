@@ -32,9 +32,10 @@ void smallPhone(GameDriver& game) {
   game.director().setSurfaceSize(kPageWidth, kPageHeight);
 }
 
+// Page pixels per layout unit, as the director shows the layout.
 float pageScale(GameDriver& game) {
-  const eng::ViewFit& fit = game.director().viewFit();
-  return static_cast<float>(fit.width) / fit.layoutWidth;
+  const eng::Director& d = game.director();
+  return (d.convertToView({100, 0}).x - d.convertToView({0, 0}).x) / 100;
 }
 
 // Whether a touch this many page pixels off the item's centre presses it.
