@@ -116,6 +116,13 @@ class Director {
   void replaceScene(std::shared_ptr<Scene> scene);
   Scene* getRunningScene() const { return running_.get(); }
 
+  // A node drawn above the running scene and the keyboard's focus, whatever
+  // scene runs, until it is set to nothing: a sign over the whole screen.
+  // It takes no input and its actions do not run while the director is
+  // paused.
+  void setOverlay(std::shared_ptr<Node> overlay);
+  Node* overlay() const { return overlay_.get(); }
+
   void pause() { paused_ = true; }
   void resume() { paused_ = false; }
   bool isPaused() const { return paused_; }
@@ -231,6 +238,7 @@ class Director {
   Ticks ran_ = 0;  // what advance() has handed out, while not paused
   bool ended_ = false;
   std::shared_ptr<Scene> running_;
+  std::shared_ptr<Node> overlay_;
   std::vector<std::shared_ptr<Scene>> retired_;
   std::weak_ptr<Menu> touchMenu_;
   // The running scene's menus in drawing order, as of menuStructureVersion.

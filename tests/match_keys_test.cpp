@@ -118,7 +118,7 @@ TEST(ScreenButtons, EveryScreenTellsItsButtonsByName) {
 
   pressByKeys(game, "Settings");
   for (const auto& b : told(game)) EXPECT_FALSE(b.label.empty());
-  EXPECT_EQ(told(game).size(), 6u);
+  EXPECT_EQ(told(game).size(), 6u + kChoiceCount);
   pressByKeys(game, "Menu");
   pressByKeys(game, "Play vs Computer");
   EXPECT_EQ(labelsOf(told(game)),

@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
   crossrace::host::surfaceCreated(window.surfaceWidth(), window.surfaceHeight());
 
   eng::SdlHostCallbacks callbacks;
-  callbacks.onPause = [] { crossrace::host::pause(); };
+  // The window stays in sight when it loses the focus: it says it is paused.
+  callbacks.onPause = [] { crossrace::host::pauseInSight(); };
   callbacks.onResume = [] { crossrace::host::resume(); };
   callbacks.onSurfaceRestored = [&window] {
     crossrace::host::surfaceCreated(window.surfaceWidth(), window.surfaceHeight());

@@ -208,6 +208,8 @@ Verdict checkFiles(const fs::path& dir, const GameStore& store, FileShadow& shad
       const std::string name = entry.path().filename().string();
       bool known = false;
       for (const char* file : kFileNames) known = known || name == file;
+      for (const ChoiceSetting& setting : kChoiceSettings)
+        known = known || name == setting.fileName;
       if (!known || !entry.is_regular_file()) {
         std::ostringstream d;
         d << "the data folder holds \"" << name << "\"";
@@ -255,6 +257,17 @@ Verdict checkFiles(const fs::path& dir, const GameStore& store, FileShadow& shad
     d << "the settings changed to \"" << excerpt(formatSettings(store.settings))
       << "\" but DataS was never written";
     return failure("settings saved", d);
+  }
+  // A choice is saved the moment it changes too.
+  for (const ChoiceSetting& setting : kChoiceSettings) {
+    const int choice = store.choices[static_cast<std::size_t>(setting.which)];
+    const std::optional<std::string> text = readText(dir / setting.fileName);
+    if (text ? *text != formatChoice(setting, choice) : choice != 0) {
+      std::ostringstream d;
+      d << setting.fileName << " holds \"" << excerpt(text.value_or(""))
+        << "\" but the choice is \"" << setting.words[static_cast<std::size_t>(choice)] << "\"";
+      return failure("settings saved", d);
+    }
   }
   // A match file is written from the store's match, as it stands then.
   if (aiText && aiText != shadow.text[1] && *aiText != formatPlayWithAI(store.ai, store.winSize)) {
