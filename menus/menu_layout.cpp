@@ -163,8 +163,11 @@ Placement settingsChoiceName(int choiceRow, const char* name, eng::Size win) {
 
 ButtonPlacement settingsChoiceButton(int choiceRow, eng::Size win) {
   Scales s = scalesFor(win);
-  return button("choice", ".png",
-                at(0.1640625 * width(win), rowY(kSettingsRows + 1 + choiceRow, win)), s.x, s.y);
+  ButtonPlacement b =
+      button("choice", ".png", at(0.1640625 * width(win), rowY(kSettingsRows + 1 + choiceRow, win)),
+             s.x, s.y);
+  b.touch = {kSmallestTapSide, kSmallestTapSide};
+  return b;
 }
 
 ButtonPlacement settingsBackButton(eng::Size win) {

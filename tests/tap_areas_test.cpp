@@ -103,13 +103,14 @@ TEST(TapAreas, EveryRollButtonOfPassAndPlay) {
   }
 }
 
-TEST(TapAreas, TheSettingsSwitchesAndMenu) {
+TEST(TapAreas, TheSettingsSwitchesChoicesAndMenu) {
   GameDriver game;
   game.press("settings.jpg");
   smallPhone(game);
   ASSERT_NE(game.layer<SettingsLayer>(), nullptr);
+  // Menu, the five switches and the rows of choices below them.
   const std::vector<eng::MenuItem*> items = game.director().screenButtons();
-  EXPECT_EQ(items.size(), 6u);
+  EXPECT_GE(items.size(), 6u);
   for (eng::MenuItem* item : items) expectBigEnough(game, *item, item->label());
   expectNoOverlap(game);
 }
