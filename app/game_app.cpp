@@ -82,6 +82,7 @@ bool GameApp::applicationDidFinishLaunching() {
   // missing or refused file leaves the defaults.
   store_ = startupStore(size);
   readSettings(dataDir(), store_);
+  for (const ChoiceSetting& setting : kChoiceSettings) readChoice(dataDir(), setting.which, store_);
   resetToEmptyMatch(store_.ai);
   store_.ai.numPlayers = 0;
   readMatch(Mode::Computer);
@@ -179,6 +180,18 @@ bool GameApp::saveSettings() {
   return ok;
 }
 
+void GameApp::setChoice(Choice which, int value) {
+  const ChoiceSetting& setting = choiceSetting(which);
+  if (value < 0 || static_cast<std::size_t>(value) >= setting.words.size()) return;
+  store_.choices[static_cast<std::size_t>(which)] = value;
+}
+
+bool GameApp::saveChoice(Choice which) {
+  const bool ok = crossrace::saveChoice(dataDir(), which, store_);
+  if (ok) platform().filesSaved();
+  return ok;
+}
+
 bool GameApp::saveMatch(Mode mode) {
   const bool ok =
       mode == Mode::Computer ? savePlayWithAI(dataDir(), store_) : saveMultiAuto(dataDir(), store_);
@@ -187,8 +200,11 @@ bool GameApp::saveMatch(Mode mode) {
 }
 
 bool GameApp::readMatch(Mode mode) {
-  return mode == Mode::Computer ? readPlayWithAI(dataDir(), store_)
-                                : readMultiAuto(dataDir(), store_);
+  const bool ok =
+      mode == Mode::Computer ? readPlayWithAI(dataDir(), store_) : readMultiAuto(dataDir(), store_);
+  // What the file holds was counted by nobody in this run.
+  if (ok) tally(mode) = tallyFor(match(mode));
+  return ok;
 }
 
 // --- navigation --------------------------------------------------------------
@@ -245,7 +261,19 @@ void GameApp::navigate(const Navigation& request) {
     case To::BoardBack:
       exitChangeBoard();
       return;
+    case To::PlayAgain:
+      // Only a match that has its players can be played again.
+      if (match(request.mode).numPlayers == 0) return;
+      beginMatch(request.mode);
+      return;
   }
+}
+
+void GameApp::beginMatch(Mode mode) {
+  resetToEmptyMatch(match(mode));
+  tally(mode) = MatchTally{};
+  saveMatch(mode);
+  startMatch(mode);
 }
 
 void GameApp::startMatch(Mode mode) {
@@ -269,9 +297,7 @@ void GameApp::exitNumPlayersScene(bool back) {
     return;
   }
   // A number was chosen (and already stored and saved): a new match begins.
-  resetToEmptyMatch(match(*mode));
-  saveMatch(*mode);
-  startMatch(*mode);
+  beginMatch(*mode);
 }
 
 void GameApp::exitChangeBoard() {

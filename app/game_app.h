@@ -2,7 +2,7 @@
 
 // The application object: the one GameApp of a run. It starts the engine's
 // first scene, answers the host's pause and resume, owns the game store with
-// its three files, gates the sounds and the vibration by the settings, and
+// its files, gates the sounds and the vibration by the settings, and
 // makes every change of scene (screens never call each other).
 //
 // Its face is small on purpose. A host makes it and then only calls the
@@ -10,6 +10,7 @@
 // read the store, reach a mode's saved match through match(), read a mode's
 // file again and show a mode's match. Everything else is its own business.
 
+#include <array>
 #include <optional>
 
 #include "app/game_store.h"
@@ -28,8 +29,8 @@ class GameApp : public eng::Application, public AppServices {
   static GameApp* sharedApp();
 
   // --- the host's (engine/application.h) --------------------------------------
-  // Reads the three files of the engine's data folder over the defaults and
-  // shows the title screen.
+  // Reads the files of the engine's data folder over the defaults and shows
+  // the title screen.
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
@@ -40,12 +41,18 @@ class GameApp : public eng::Application, public AppServices {
   bool setting(Setting which) const override;
   void setSetting(Setting which, bool on) override;
   bool saveSettings() override;
+  int choice(Choice which) const override {
+    return store_.choices[static_cast<std::size_t>(which)];
+  }
+  void setChoice(Choice which, int value) override;
+  bool saveChoice(Choice which) override;
   int board() const override { return store_.settings.currentBoard; }
   MatchState& match(Mode mode) override {
     return mode == Mode::Computer ? store_.ai : store_.multiAuto;
   }
   bool saveMatch(Mode mode) override;
   std::optional<Mode> choosingPlayersFor() const override { return store_.fromPlayOption; }
+  MatchTally& tally(Mode mode) override { return tallies_[mode == Mode::Computer ? 0 : 1]; }
 
   // --- what tools ask ----------------------------------------------------------
   const GameStore& store() const { return store_; }
@@ -58,9 +65,14 @@ class GameApp : public eng::Application, public AppServices {
  private:
   void show(Screen screen);
   void exitNumPlayersScene(bool back);
+  // A new match of the mode with its number of players: emptied, its tally
+  // started again, written and shown.
+  void beginMatch(Mode mode);
   void exitChangeBoard();
 
   GameStore store_;
+  // By mode, the computer match first: counted while the program runs.
+  std::array<MatchTally, 2> tallies_{};
   // A change of scene is waiting for its screen's files (on the page they
   // may still be on their way): the screen shown stays, and no other change
   // starts until it is made.

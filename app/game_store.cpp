@@ -271,6 +271,21 @@ std::optional<Settings> parseSettings(std::string_view text) {
   return settings;
 }
 
+std::string formatChoice(const ChoiceSetting& setting, int choice) {
+  const bool known = choice >= 0 && static_cast<std::size_t>(choice) < setting.words.size();
+  std::string out = setting.words[known ? static_cast<std::size_t>(choice) : 0];
+  out.push_back('\n');
+  return out;
+}
+
+std::optional<int> parseChoice(const ChoiceSetting& setting, std::string_view text) {
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  const int choice = choiceIndex(setting, text);
+  if (choice < 0) return std::nullopt;
+  return choice;
+}
+
 std::optional<MatchState> parsePlayWithAI(std::string_view text) {
   return parseMatch(text, true);
 }
@@ -290,6 +305,22 @@ bool readSettings(const fs::path& dir, GameStore& store) {
 
 bool saveSettings(const fs::path& dir, const GameStore& store) {
   return writeFileAtomically(dir / kSettingsFileName, formatSettings(store.settings));
+}
+
+bool readChoice(const fs::path& dir, Choice which, GameStore& store) {
+  const ChoiceSetting& setting = choiceSetting(which);
+  const auto text = readStoreText(dir / setting.fileName);
+  if (!text) return false;
+  const auto choice = parseChoice(setting, *text);
+  if (!choice) return false;
+  store.choices[static_cast<std::size_t>(which)] = *choice;
+  return true;
+}
+
+bool saveChoice(const fs::path& dir, Choice which, const GameStore& store) {
+  const ChoiceSetting& setting = choiceSetting(which);
+  return writeFileAtomically(dir / setting.fileName,
+                             formatChoice(setting, store.choices[static_cast<std::size_t>(which)]));
 }
 
 bool readPlayWithAI(const fs::path& dir, GameStore& store) {

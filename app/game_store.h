@@ -1,10 +1,14 @@
 #pragma once
 
 // The game store: settings, navigation flags and one saved match per mode,
-// plus the three small text files that keep them across runs.
+// plus the small text files that keep them across runs.
 //
 // Saved files (all in the data directory handed to the file functions):
 //   "DataS"  6 lines: board, vibrate, music, dice sound, step sound, cut sound.
+//   one file per choice setting (shell/choice_settings.h, "DataSpeed" for
+//            the match speed): 1 line, the word of the choice. A file that
+//            holds anything else is refused like a damaged "DataS", and the
+//            store keeps the setting's default.
 //   "DataA" 56 lines: players, current player, finished count, game over,
 //                     then per colour (Blue, Yellow, Green, Red) four scores
 //                     and the done flag, then per colour four points x, y:
@@ -53,6 +57,7 @@
 #include <string_view>
 
 #include "rules/match_state.h"
+#include "shell/choice_settings.h"
 
 namespace crossrace {
 
@@ -80,6 +85,9 @@ struct WindowSize {
 
 struct GameStore {
   Settings settings;
+  // By Choice: the index of each choice setting's word; 0, the first word,
+  // is its default.
+  std::array<int, kChoiceCount> choices{};
   int32_t vibrateDuration = 750;  // milliseconds
   bool fromMain = true;
   // The match the number-of-players or board screen was opened for; none
@@ -112,6 +120,10 @@ std::string formatMultiAuto(const MatchState& match, WindowSize size);   // "Dat
 // pass-and-play text has no game-over line, so its result has isGameOver
 // false (readMultiAuto keeps the store's own flag).
 std::optional<Settings> parseSettings(std::string_view text);
+// A choice setting's file: its word and a line feed; and back, the word
+// with any whitespace around it, or nullopt for anything else.
+std::string formatChoice(const ChoiceSetting& setting, int choice);
+std::optional<int> parseChoice(const ChoiceSetting& setting, std::string_view text);
 std::optional<MatchState> parsePlayWithAI(std::string_view text);
 std::optional<MatchState> parseMultiAuto(std::string_view text);
 
@@ -155,6 +167,8 @@ std::optional<MatchState> settleReadMatch(MatchState match, Mode mode);
 // when the file cannot be written; the store is never changed by a write.
 bool readSettings(const std::filesystem::path& dir, GameStore& store);
 bool saveSettings(const std::filesystem::path& dir, const GameStore& store);
+bool readChoice(const std::filesystem::path& dir, Choice which, GameStore& store);
+bool saveChoice(const std::filesystem::path& dir, Choice which, const GameStore& store);
 bool readPlayWithAI(const std::filesystem::path& dir, GameStore& store);
 bool savePlayWithAI(const std::filesystem::path& dir, const GameStore& store);
 bool readMultiAuto(const std::filesystem::path& dir, GameStore& store);

@@ -57,7 +57,7 @@ bool playBlue(MatchLayer& layer, float height) {
   if (options.empty()) return false;
   const sim::TouchOption& first = options.front();
   // The move the touch starts must be one of the colour's legal moves.
-  if (!isLegal(own, first.choice.move())) return false;
+  if (!isLegal(own, *first.choice.move)) return false;
   tap(toEngine(points[idx(first.at)]), height);
   return !sim::touchAsked(layer.input(), Blue);
 }

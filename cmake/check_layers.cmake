@@ -11,6 +11,7 @@
 #   host/<h>     the same, and host's own files (android, desktop, web)
 #   tools        all of the game, host included
 #   bench        all of the game, and tools
+#   server       rules (the online rooms' rules for Node)
 #
 # "engine" in a row means the engine's own files only; "engine/*" any of its
 # backends. A folder split into subfolders (engine, host) treats each
@@ -44,7 +45,8 @@ set(allowed_host rules engine engine/* shell match menus app)
 set(allowed_host_sub ${allowed_host} host)
 set(allowed_tools ${game})
 set(allowed_bench ${game} tools)
-set(checked rules shell match menus app engine host tools bench)
+set(allowed_server rules)
+set(checked rules shell match menus app engine host tools bench server)
 set(split engine host)
 
 if(SELF_TEST)

@@ -34,7 +34,7 @@ struct Colour {
 
 // The keys the game answers to besides the back key, whatever keyboard the
 // backend reads: each backend turns its own key events into these.
-enum class Key { Tab, Up, Down, Left, Right, Enter, Space, R, Digit1, Digit2, Digit3, Digit4 };
+enum class Key { Tab, Up, Down, Left, Right, Enter, Space, R, Digit1, Digit2, Digit3, Digit4, W };
 
 struct KeyEvent {
   Key key = Key::Enter;
@@ -49,7 +49,20 @@ struct ScreenButton {
   std::string label;
   float x = 0, y = 0, w = 0, h = 0;
   bool focused = false;  // the keyboard's focus is on it
+  // A switch, on or off, rather than a plain button.
+  bool isSwitch = false;
+  bool on = false;
   friend bool operator==(const ScreenButton&, const ScreenButton&) = default;
+};
+
+// What a reader is told of the running screen besides its buttons: its
+// name (a heading), and the choice it asks for now, if any (the tokens that
+// may move), as a named group of choices placed like buttons, `focused` on
+// the highlighted one.
+struct ScreenChoices {
+  std::string label;  // empty while no choice is asked
+  std::vector<ScreenButton> choices;
+  friend bool operator==(const ScreenChoices&, const ScreenChoices&) = default;
 };
 
 // Everything the engine needs from the machine it runs on, behind one narrow
@@ -75,6 +88,12 @@ class Platform {
   virtual void resumeMusic() = 0;
   virtual void vibrate(std::int64_t milliseconds) = 0;
   virtual void openUrl(const std::string& url) = 0;
+  // The game is to close (the title's exit button or its back key). A
+  // backend whose host closes when the director ends answers false, and the
+  // director ends. One that cannot close itself (a page in a browser tab)
+  // asks the player whether to leave instead, answers true, and the game
+  // runs on until the player has left.
+  virtual bool askToLeave() { return false; }
   // A save has completed: every file it wrote is in place. A backend whose
   // files live in memory until copied elsewhere (a browser's) copies them
   // now; one writing straight to disk has nothing to do.
@@ -97,6 +116,9 @@ class Platform {
   // backend that offers them to assistive technology as its own elements
   // replaces the ones it had. The others ignore it.
   virtual void showButtons(const std::vector<ScreenButton>&) {}
+  // The running screen's name, and the choice it asks for, changed.
+  virtual void showScreenName(const std::string&) {}
+  virtual void showChoices(const ScreenChoices&) {}
 
   // Drawing, in drawing coordinates (origin bottom left, y up) of a surface
   // of the given size. A backend without a screen may ignore all of it.

@@ -12,6 +12,8 @@ void ComputerMatchLayer::buildModeElements() {
     sprite->setPosition(namePicturePoint(player, winSize_));
     sprite->setScaleX(geo_.scaleX);
     sprite->setScaleY(geo_.scaleY);
+    // A colour that does not take part wears no badge.
+    sprite->setVisible(plays(state_.numPlayers, player));
     addChild(sprite, 1);
     namePictures_[idx(player)] = sprite;
   }

@@ -2,7 +2,7 @@
 
 // The match against the computer: the human plays Blue, the program plays
 // Yellow, Green and Red. The layer adds to the shared match body the three
-// name pictures.
+// name pictures, of which those of the colours taking part are shown.
 
 #include <array>
 #include <memory>

@@ -45,6 +45,7 @@ void labelItems(eng::Menu* menu) {
 }  // namespace
 
 void MatchLayer::labelButtons() {
+  setScreenName(mode_ == Mode::Computer ? "Match against the computer" : "Pass and play match");
   labelItems(menuRow_.get());
   for (const auto& menu : diceMenus_) labelItems(menu.get());
 }
@@ -66,6 +67,10 @@ eng::MenuItem* MatchLayer::askedRollButton() const {
 
 bool MatchLayer::onKey(const eng::KeyEvent& key) {
   using eng::Key;
+  if (key.key == Key::W) {
+    tellBoard();
+    return true;
+  }
   if (key.key == Key::Space || key.key == Key::R) {
     if (eng::MenuItem* roll = askedRollButton()) {
       auto keep = roll->shared_from_this();
@@ -74,7 +79,12 @@ bool MatchLayer::onKey(const eng::KeyEvent& key) {
     }
   }
   const int player = touchAwaitedBy();
-  return player != 0 && highlightKey(key, player);
+  if (player != 0 && highlightKey(key, player)) return true;
+  // The arrows belong to the tokens' highlight even while no token is to be
+  // chosen: one pressed while the die rolls must not put the focus on a
+  // button that the next Enter would press. Tab reaches the buttons.
+  return key.key == Key::Up || key.key == Key::Down || key.key == Key::Left ||
+         key.key == Key::Right;
 }
 
 bool MatchLayer::highlightKey(const eng::KeyEvent& key, int player) {
@@ -103,7 +113,8 @@ bool MatchLayer::highlightKey(const eng::KeyEvent& key, int player) {
       if (director.focusedItem()) return false;
       const int token = pickHighlight(legal, highlight_, highlight_);
       if (token == 0) return true;
-      perform(touched(state_, input_, mode_, player, keyChoice(state_.colour(player), token)));
+      perform(
+          touched(state_, input_, mode_, speed_, player, keyChoice(state_.colour(player), token)));
       return true;
     }
     default:
@@ -151,29 +162,62 @@ void MatchLayer::refreshKeyHighlight() {
   highlightRing_->setVisible(true);
 }
 
+eng::ScreenChoices MatchLayer::screenChoices() {
+  const int player = touchAwaitedBy();
+  if (player == 0) return {};
+  eng::ScreenChoices group;
+  group.label = std::string(colourWord(player)) + " tokens that may move";
+  const ColourState& own = state_.colour(player);
+  // The highlight is shown, and so focused, only while the keys are in use.
+  const bool keys = eng::Engine::get().director().keyboardInUse();
+  for (const Move& move : legalMoves(own)) {
+    const eng::Sprite* token = tokenSprite(player, move.token);
+    if (!token) continue;
+    const eng::Size size = token->getContentSize();
+    const float w = static_cast<float>(size.width * token->getScaleX());
+    const float h = static_cast<float>(size.height * token->getScaleY());
+    group.choices.push_back({standingWords(player, move.token, own.progress[idx(move.token)]),
+                             token->getPosition().x - w / 2,
+                             winSize_.height - (token->getPosition().y + h / 2), w, h,
+                             keys && move.token == highlight_});
+  }
+  return group;
+}
+
+namespace {
+// The token of the index'th choice, as screenChoices lists them; 0 past them.
+int chosenToken(const MoveList& legal, std::size_t index) {
+  return index < static_cast<std::size_t>(legal.count) ? legal.moves[index].token : 0;
+}
+}  // namespace
+
+void MatchLayer::pressChoice(std::size_t index) {
+  const int player = touchAwaitedBy();
+  if (player == 0) return;
+  const int token = chosenToken(legalMoves(state_.colour(player)), index);
+  if (token == 0) return;
+  perform(touched(state_, input_, mode_, speed_, player, keyChoice(state_.colour(player), token)));
+}
+
+void MatchLayer::focusChoice(std::size_t index) {
+  const int player = touchAwaitedBy();
+  if (player == 0) return;
+  const int token = chosenToken(legalMoves(state_.colour(player)), index);
+  if (token == 0) return;
+  highlight_ = token;
+  refreshKeyHighlight();
+}
+
 void MatchLayer::tellReader(const Effect& effect) {
-  if (effect.kind == Effect::Kind::MoveToken && effect.player == movedPlayer_ &&
-      effect.token == movedToken_) {
-    movedProgress_ = effect.place == TokenPlace::OnTrack ? effect.value
-                     : effect.place == TokenPlace::Entry ? 1
-                                                         : 0;
-  }
-  const std::optional<MatchEvent> event = matchEventOf(effect);
-  if (!event) return;
+  readerLines_.clear();
+  narrator_.hear(effect, readerLines_);
   eng::Platform& platform = eng::Engine::get().platform();
-  using K = MatchEvent::Kind;
-  // The move is over once anything but its own status line happens.
-  if (movedToken_ != 0 && event->kind != K::Message && event->kind != K::Refused) {
-    platform.announce(standingWords(movedPlayer_, movedToken_, movedProgress_));
-    movedToken_ = 0;
-  }
-  if (event->kind == K::Choice) {
-    movedPlayer_ = event->player;
-    movedToken_ = event->token;
-    movedProgress_ = state_.colour(event->player).progress[idx(event->token)];
-  }
-  const std::string words = eventWords(*event);
-  if (!words.empty()) platform.announce(words);
+  for (const std::string& line : readerLines_) platform.announce(line);
+}
+
+void MatchLayer::tellBoard() {
+  eng::Platform& platform = eng::Engine::get().platform();
+  for (const std::string& line : boardWords(state_, touchAwaitedBy())) platform.announce(line);
 }
 
 }  // namespace crossrace

@@ -7,7 +7,9 @@
 #include "engine/engine.h"
 #include "match/match_layout.h"
 #include "rules/dice.h"
+#include "rules/texts.h"
 #include "rules/touch_choice.h"
+#include "rules/turns.h"
 
 namespace crossrace {
 
@@ -44,7 +46,11 @@ bool MatchLayer::init() {
   if (app_ == nullptr) return false;
   winSize_ = eng::Engine::get().director().getWinSize();
   geo_ = BoardGeometry(winSize_.width, winSize_.height);
+  speed_ = matchSpeed(*app_);
   restoreState(app_->match(mode_));
+  tally_ = &app_->tally(mode_);
+  counting_ = !matchOver(mode_, state_);
+  timeNoted_ = eng::Engine::get().director().runningTime();
   buildBackgroundAndBoard();
   buildTokens();
   addRollButton(Blue);
@@ -54,6 +60,8 @@ bool MatchLayer::init() {
   statusLabel_->setPosition(toEngine(boardPoint(0.5 * winSize_.width, geo_.statusY)));
   statusLabel_->setScale(geo_.scaleX);
   addChild(statusLabel_, 0);
+  // Above the tokens, below the die that lands on them.
+  marks_.build(*this, 2, geo_.scaleX, geo_.boardScaleY);
   buildDie();
   labelButtons();
   startOfPlay();
@@ -168,7 +176,36 @@ void MatchLayer::buildInput() {
 }
 
 void MatchLayer::startOfPlay() {
-  perform(startPlay(state_, input_, mode_));
+  if (mode_ == Mode::Computer && !matchOver(mode_, state_) && readerListens())
+    eng::Engine::get().platform().announce(openingWords(state_));
+  // The turn under way starts afresh, but it was counted when it began.
+  const int counted = tally_->turns;
+  perform(startPlay(state_, input_, mode_, speed_));
+  if (counted > 0) tally_->turns = counted;
+  showStandingsWhenOver();
+}
+
+void MatchLayer::noteTime() {
+  const double now = eng::Engine::get().director().runningTime();
+  if (counting_) tally_->seconds += now - timeNoted_;
+  timeNoted_ = now;
+}
+
+void MatchLayer::showStandingsWhenOver() {
+  if (standings_.shown() || !matchOver(mode_, state_)) return;
+  noteTime();
+  counting_ = false;
+  const StandingsText text = standingsText(mode_, state_, *tally_);
+  standings_.show(
+      *this, text, winSize_, geo_.scaleX, geo_.scaleY,
+      [this] { leaveMatch(Navigation::To::PlayAgain); },
+      [this] { leaveMatch(Navigation::To::Title); });
+  if (readerListens())
+    for (const std::string& line : text.lines()) eng::Engine::get().platform().announce(line);
+}
+
+bool MatchLayer::readerListens() {
+  return eng::Engine::exists() && eng::Engine::get().platform().hasScreenReader();
 }
 
 void MatchLayer::addRollButton(int player) {
@@ -233,11 +270,13 @@ eng::ActionPtr MatchLayer::then(eng::ActionPtr first, Stage stage, int player) {
 }
 
 void MatchLayer::run(Stage stage, int player) {
-  perform(runStage(state_, input_, mode_, stage, player, random_));
+  perform(runStage(state_, input_, mode_, speed_, stage, player, random_));
+  // The place has been shown for its while: the match may have ended.
+  if (stage == Stage::AfterFinish) showStandingsWhenOver();
 }
 
 void MatchLayer::rollDicePressed() {
-  perform(rollPressed(state_, input_, mode_));
+  perform(rollPressed(state_, input_, mode_, speed_));
 }
 
 void MatchLayer::onAcceleration(double x, double y, double z) {
@@ -247,24 +286,46 @@ void MatchLayer::onAcceleration(double x, double y, double z) {
 void MatchLayer::onTouchBegan(eng::Point p) {
   const int player = touchTaker(state_, input_, mode_);
   if (player == 0) return;
+  marks_.clearRefused();
   // The touch picks among the tokens where they are drawn now, which is
   // between two squares while one slides.
   std::array<BoardPoint, kTokens> points{};
   for (int t = 1; t <= kTokens; ++t)
     points[idx(t)] = toBoard(tokenSprite(player, t)->getPosition());
-  const TouchChoice choice =
-      chooseByTouch(state_.colour(player), points, toBoard(p), geo_.touchRadius);
-  perform(touched(state_, input_, mode_, player, choice));
+  const std::array<bool, kTokens> under = tokensUnderTouch(points, toBoard(p), geo_.touchRadius);
+  const TouchChoice choice = chooseByTouch(state_.colour(player), under);
+  // A touch on one of the colour's tokens that starts nothing is answered on
+  // that token: the one the rules refused, or else the lowest one touched
+  // (a token in the yard without a six, which the rules pass over).
+  if (!choice.moves()) {
+    int token = choice.refused() ? choice.token : 0;
+    for (int t = 1; t <= kTokens && token == 0; ++t)
+      if (under[idx(t)]) token = t;
+    if (token != 0) marks_.refuse(tokenSprite(player, token)->getPosition());
+  }
+  perform(touched(state_, input_, mode_, speed_, player, choice));
 }
 
 void MatchLayer::perform(const Reaction& reaction) {
+  noteTime();
   // Words are made only where a screen reader may hear them.
-  const bool reader = eng::Engine::exists() && eng::Engine::get().platform().hasScreenReader();
+  const bool reader = readerListens();
   for (const Effect& effect : reaction) {
     perform(effect);
     if (reader) tellReader(effect);
   }
   refreshKeyHighlight();
+  refreshMarks();
+}
+
+void MatchLayer::refreshMarks() {
+  const int player = touchAwaitedBy();
+  std::vector<eng::Point> points;
+  if (player != 0)
+    for (const Move& move : legalMoves(state_.colour(player)))
+      points.push_back(tokenSprite(player, move.token)->getPosition());
+  marks_.show(points);
+  if (player == 0) marks_.clearRefused();
 }
 
 // The screen changes first, so an observer of the event sees it done.
@@ -315,6 +376,7 @@ void MatchLayer::perform(const Effect& e) {
     default:
       break;
   }
+  tally_->count(e);
   if (listener_)
     if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
 }
@@ -343,6 +405,9 @@ void MatchLayer::throwDie(const Effect& e) {
   const int order = drawTumbleOrderWith([this] { return random_.draw(RandomPurpose::Tumble); });
   const auto& frames = tumbleFrames_[static_cast<std::size_t>(std::clamp(order, 1, 3) - 1)];
   const DiePlace place = diePlace(e.player, winSize_.width, winSize_.height);
+  // A roll whose text is empty still says whose die rolls.
+  if (statusLabel_->getString().empty())
+    if (const char* text = rollingText(mode_, e.player)) statusLabel_->setString(text);
   keepOnLayer(rollingDie_, 2);
   rollingDie_->stopAllActions();
   rollingDie_->setTexture(frames[0]);
@@ -411,6 +476,7 @@ void MatchLayer::copyMatchToStore() {
 void MatchLayer::leaveMatch(Navigation::To to) {
   // The scene change may release this layer; keep it until we return.
   auto keep = shared_from_this();
+  noteTime();
   copyMatchToStore();
   app().navigate({to, mode_});
 }

@@ -21,6 +21,10 @@
 #include "engine/focus.h"
 #include "engine/node.h"
 #include "engine/point.h"
+#include "match/announcements.h"
+#include "match/match_event.h"
+#include "match/standings.h"
+#include "match/token_marks.h"
 #include "rules/board_geometry.h"
 #include "rules/dice.h"
 #include "rules/match_state.h"
@@ -31,54 +35,6 @@
 #include "shell/app_services.h"
 
 namespace crossrace {
-
-// Something that happened in the match, for observers such as transcripts.
-struct MatchEvent {
-  enum class Kind {
-    TurnStart,   // player: whose turn begins
-    FirstRoll,   // player, value
-    SecondRoll,  // player, value
-    Choice,      // player, token; value: 0 leaves the yard, else squares to move
-    Refused,     // player, token: a touched token may not move
-    Message,     // text: the status line was replaced
-    Cut,         // player: the mover; value: the victim colour; token: the victim token
-    Finish,      // player, value: the place
-  };
-  Kind kind;
-  int player = 0;
-  int value = 0;
-  int token = 0;
-  std::string_view text;  // one of the texts of rules/texts.h
-};
-using MatchListener = std::function<void(const MatchEvent&)>;
-
-// The event of an effect that tells observers something (a turn, a roll, a
-// choice, a refusal, a cut, a finish, a message); nothing for the others.
-// Asked of every effect played, so inline.
-inline std::optional<MatchEvent> matchEventOf(const Effect& e) {
-  using K = Effect::Kind;
-  using E = MatchEvent::Kind;
-  switch (e.kind) {
-    case K::TurnStart:
-      return MatchEvent{E::TurnStart, e.player};
-    case K::FirstRoll:
-      return MatchEvent{E::FirstRoll, e.player, e.value};
-    case K::SecondRoll:
-      return MatchEvent{E::SecondRoll, e.player, e.value};
-    case K::Choice:
-      return MatchEvent{E::Choice, e.player, e.value, e.token};
-    case K::Refused:
-      return MatchEvent{E::Refused, e.player, 0, e.token};
-    case K::Cut:
-      return MatchEvent{E::Cut, e.player, e.value, e.token};
-    case K::Finish:
-      return MatchEvent{E::Finish, e.player, e.value};
-    case K::Message:
-      return MatchEvent{E::Message, 0, 0, 0, e.text};
-    default:
-      return std::nullopt;
-  }
-}
 
 // Told just before each draw the match makes from the engine's random
 // source, so a transcript can label every value it records.
@@ -120,6 +76,9 @@ class MatchLayer : public eng::Layer {
   TurnInput& input() { return input_; }
   const TurnInput& input() const { return input_; }
   Mode mode() const { return mode_; }
+  // How fast its waits and animations run, read from the settings as the
+  // scene is built.
+  Speed speed() const { return speed_; }
   // The board's scales, cells and touch radius for this window.
   const BoardGeometry& geometry() const { return geo_; }
   int fontSize() const { return kFontSize; }
@@ -161,11 +120,24 @@ class MatchLayer : public eng::Layer {
   void onBackKey() override;
   // Space or R rolls while a roll is asked; while a token must be chosen the
   // arrows and 1-4 move a highlight over the tokens that may move and Enter
-  // moves the highlighted one.
+  // moves the highlighted one. W has the reader say where every token
+  // stands and what each move would do. The arrows never move the buttons' focus in a
+  // match, whatever is asked; Tab does.
   bool onKey(const eng::KeyEvent& key) override;
   // The token the keyboard's highlight is on (0: none), and its ring.
   int keyHighlight() const { return highlight_; }
+  // The tokens that may move, while a human is to choose one, as a reader's
+  // group of choices: each named with its colour, number and where it
+  // stands, placed over its token; pressing one moves it as a touch on it
+  // would, focusing one moves the highlight there (match_keys.cpp).
+  eng::ScreenChoices screenChoices() override;
+  void pressChoice(std::size_t index) override;
+  void focusChoice(std::size_t index) override;
   const eng::FocusRing* highlightRing() const { return highlightRing_.get(); }
+  // The rings on the tokens that may move and the cross on a refused one.
+  const TokenMarks& marks() const { return marks_; }
+  // The standings, shown once the match has ended.
+  const StandingsPanel& standings() const { return standings_; }
 
  protected:
   static constexpr int kFontSize = 22;
@@ -178,6 +150,7 @@ class MatchLayer : public eng::Layer {
   AppServices& app() const { return *app_; }
 
   const Mode mode_;
+  Speed speed_ = Speed::Normal;
   AppServices* app_ = nullptr;
   eng::Size winSize_{};
   BoardGeometry geo_{480.0f, 800.0f};
@@ -193,6 +166,12 @@ class MatchLayer : public eng::Layer {
   void buildDie();
   void buildInput();
   void startOfPlay();
+  // Adds the time since it was last noted to the tally, while the match
+  // goes on.
+  void noteTime();
+  // Once the match has ended (after its last place has been shown, or as a
+  // restore finds it): the standings, told to the reader too.
+  void showStandingsWhenOver();
 
   // The engine's random source, telling the purpose listener of each draw.
   class EngineRandom : public ChainRandom {
@@ -230,10 +209,17 @@ class MatchLayer : public eng::Layer {
   // Keeps the highlight on a token that may move, or drops it, after the
   // match moved on.
   void refreshKeyHighlight();
-  // Tells the screen reader what the effect shows: its event's words, and
-  // where a moved token stands once its move is over.
+  // Whether a screen reader may hear the match's words.
+  static bool readerListens();
+  // Tells the screen reader what the effect shows (see Narrator).
   void tellReader(const Effect& effect);
+  // Tells the screen reader where every token stands and what each move
+  // of the colour choosing would do.
+  void tellBoard();
   void labelButtons();
+  // Rings on the legal-move list of the colour whose choice is awaited;
+  // none while nobody chooses.
+  void refreshMarks();
 
   std::shared_ptr<eng::Sprite> backgroundSprite_;
   std::shared_ptr<eng::Label> statusLabel_;
@@ -249,13 +235,15 @@ class MatchLayer : public eng::Layer {
   MatchListener listener_;
   RandomPurposeListener purposeListener_;
   EngineRandom random_{*this};
+  TokenMarks marks_;
+  StandingsPanel standings_;
+  MatchTally* tally_ = nullptr;  // the application's, for this mode
+  bool counting_ = false;        // the match goes on: its time counts
+  double timeNoted_ = 0.0;       // the director's running time last added
   std::shared_ptr<eng::FocusRing> highlightRing_;
   int highlight_ = 0;
-  // The token whose move was announced last; where it stands is said once
-  // the move is over.
-  int movedPlayer_ = 0;
-  int movedToken_ = 0;
-  int movedProgress_ = 0;  // where its last step put it
+  Narrator narrator_{mode_};
+  std::vector<std::string> readerLines_;  // the lines of one effect, reused
 };
 
 }  // namespace crossrace

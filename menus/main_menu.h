@@ -23,7 +23,9 @@ class MainMenu : public eng::Layer {
 
   // Builds the screen and starts the die; false when there is no engine.
   virtual bool init();
-  // Ends the director, which ends the game; the exit button and the back key.
+  // Ends the director, which ends the game, unless the platform asks the
+  // player first (a page that cannot close itself); the exit button and the
+  // back key.
   virtual void menuCloseCallback();
   void onBackKey() override;
 

@@ -30,6 +30,7 @@ bool SettingsLayer::init() {
   AppServices* app = appServices();
   if (!app) return false;
   win_ = eng::Engine::get().director().getWinSize();
+  setScreenName(menus::kSettingsScreenName);
 
   background_ = menus::makeSprite(menus::background("backgroundSettings.jpg", win_));
   addChild(background_, kBackgroundZ);
@@ -53,7 +54,8 @@ void SettingsLayer::startInitButtons() {
   for (int row = 1; row <= kRows; ++row) {
     switches_[row - 1] = menus::makeButton(menus::settingsSwitch(row, settings_[row - 1], win_),
                                            [this, row](eng::Node*) { flip(row); });
-    switches_[row - 1]->setLabel(menus::settingsSwitchLabel(row, settings_[row - 1]));
+    switches_[row - 1]->setLabel(menus::settingsSwitchLabel(row));
+    switches_[row - 1]->setSwitchState(settings_[row - 1]);
     items.push_back(switches_[row - 1]);
   }
   menu_ = menus::makeMenu(std::move(items));

@@ -5,21 +5,9 @@
 
 #include "rules/board_geometry.h"
 #include "rules/match_state.h"
+#include "rules/strong_player.h"
 
 namespace crossrace {
-
-namespace {
-
-ComputerMove startMove(ComputerMoveKind kind, int token, const ColourState& own) {
-  ComputerMove move;
-  move.kind = kind;
-  move.token = token;
-  move.sixPart = own.pending == Pending::Six;
-  move.stepsLeft = move.sixPart ? 6 : own.steps;
-  return move;
-}
-
-}  // namespace
 
 const std::array<int, 3>& cutSearchOrder(int player) {
   static constexpr std::array<std::array<int, 3>, 4> kOrders = {{
@@ -69,7 +57,9 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
     RaisedTokens raised;
     for (int token = 1; token <= kTokens; ++token)
       if ((aim[idx(token)] & squares) != 0) raised.add(token);
-    ComputerMove move = startMove(ComputerMoveKind::Cut, raised.last(), own);
+    ComputerMove move;
+    const int token = raised.last();
+    move.move = legal.of(token);
     move.raised = raised;
     move.cutOpponent = opponent;
     return move;
@@ -78,28 +68,23 @@ ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours
   // No cut: after a six a token leaves the yard if one may (only a six
   // lets one), otherwise the lowest-numbered token that may move does (the
   // list is in token order).
-  const Move chosen = leaves ? *leaves : legal.moves[0];
   ComputerMove move;
-  switch (chosen.kind) {
-    case MoveKind::LeaveYard:
-      move.kind = ComputerMoveKind::LeaveYard;
-      move.token = chosen.token;
-      break;
-    case MoveKind::SixMove:
-      move = startMove(ComputerMoveKind::SixMove, chosen.token, own);
-      break;
-    case MoveKind::Steps:
-      move = startMove(ComputerMoveKind::Move, chosen.token, own);
-      break;
-  }
+  move.move = leaves ? *leaves : legal.moves[0];
+  return move;
+}
+
+ComputerMove computerMoveFor(const MatchState& state, int player) {
+  if (state.computer == Strength::Classic) return decideComputerMove(state.colours, player);
+  ComputerMove move;
+  move.move = strongMove(state, player);
   return move;
 }
 
 void applyComputerMove(MatchState& state, int player, const ComputerMove& move) {
-  if (move.kind == ComputerMoveKind::GuardFails)
-    state.colour(player).pending = Pending::None;
+  if (move.move)
+    apply(state, player, *move.move);
   else
-    apply(state, player, move.move());
+    state.colour(player).pending = Pending::None;
 }
 
 }  // namespace crossrace

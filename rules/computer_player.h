@@ -7,6 +7,7 @@
 // lowest-numbered token that may move. It never looks further ahead.
 
 #include <array>
+#include <optional>
 
 #include "rules/match_state.h"
 #include "rules/moves.h"
@@ -18,14 +19,6 @@ namespace crossrace {
 // The game's computer players are 2..4; the simulator plays Blue by the same
 // rule. The search compares absolute track squares (see squareBit).
 const std::array<int, 3>& cutSearchOrder(int player);
-
-enum class ComputerMoveKind {
-  GuardFails,  // nothing can be moved: nothing is pending any more, the turn passes after a delay
-  Cut,         // a token aimed at an opponent
-  LeaveYard,   // a six pending: a token leaves the yard, the second value is then pending
-  SixMove,     // a six pending: a token on the track moves the six
-  Move,        // a value pending: a token moves `steps`
-};
 
 // The tokens a cut raises, in token order: a token at most once, so four
 // places do.
@@ -40,19 +33,12 @@ struct RaisedTokens {
 };
 
 struct ComputerMove {
-  ComputerMoveKind kind = ComputerMoveKind::GuardFails;
-  int token = 0;         // the token that moves, 1..4 (0 when the guard fails)
-  bool sixPart = false;  // true: six-square step family with stepsLeft 6; false: ordinary
-  int stepsLeft = 0;     // Cut, SixMove, Move: squares to animate
-  int cutOpponent = 0;   // Cut: the colour whose token is aimed at
-  RaisedTokens raised;   // Cut: every candidate of the successful search, in token order;
-                         // their sprites are raised (z-order 1), the last one moves
-
-  // The move to start, for every kind but GuardFails.
-  Move move() const {
-    if (kind == ComputerMoveKind::LeaveYard) return {MoveKind::LeaveYard, token};
-    return {sixPart ? MoveKind::SixMove : MoveKind::Steps, token};
-  }
+  // The move to start; nothing when the guard fails (nothing can be moved:
+  // nothing is pending any more, the turn passes after a delay).
+  std::optional<Move> move;
+  int cutOpponent = 0;  // the colour whose token the move aims at; 0: no cut
+  RaisedTokens raised;  // a cut: every candidate of the successful search, in token order;
+                        // their sprites are raised (z-order 1), the last one moves
 };
 
 // Decision for colour `player` (2..4 in the game; Blue too for the simulator)
@@ -62,8 +48,13 @@ struct ComputerMove {
 // legalMoves(), so the computer never plays a move a touch would refuse.
 ComputerMove decideComputerMove(const std::array<ColourState, kColours>& colours, int player);
 
-// Record changes of a decision: GuardFails clears what is pending; every
-// other kind starts its move through apply().
+// The decision of whoever plays the computer colours of `state`
+// (state.computer): the Classic rule above, or Strong's move with nothing
+// raised but the token that moves.
+ComputerMove computerMoveFor(const MatchState& state, int player);
+
+// Record changes of a decision: a failed guard clears what is pending; a
+// move starts through apply().
 void applyComputerMove(MatchState& state, int player, const ComputerMove& move);
 
 }  // namespace crossrace

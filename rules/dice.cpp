@@ -29,6 +29,26 @@ const char* faceFile(int value, int currentPlayer) {
   return faceFile(value);
 }
 
+Chances firstRollChances(bool allTokensInYard) {
+  Chances out;
+  // The yard rule: 7 draws in 10 give a six outright, the other 3 roll a
+  // plain die.
+  const double plain = allTokensInYard ? 3.0 / 10.0 / 6.0 : 1.0 / 6.0;
+  for (int value = 1; value <= 6; ++value) {
+    const double extra = allTokensInYard && value == 6 ? 7.0 / 10.0 : 0.0;
+    out.outcomes[idx(value)] = {value, plain + extra};
+  }
+  out.count = 6;
+  return out;
+}
+
+Chances secondRollChances() {
+  Chances out;
+  for (int value = 1; value <= 3; ++value) out.outcomes[idx(value)] = {value, 1.0 / 3.0};
+  out.count = 3;
+  return out;
+}
+
 bool shakeSample(RollInput& state, double x, double y, double z) {
   const auto beyond = [](double v, double limit) { return v > limit || v < -limit; };
   const bool hard = beyond(x, state.shakeThreshold) || beyond(y, state.shakeThreshold) ||

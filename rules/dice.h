@@ -43,6 +43,28 @@ const char* faceFile(int value, int currentPlayer);
 // sample beyond the threshold after a calm one, while rollEnabled is set.
 bool shakeSample(RollInput& input, double x, double y, double z);
 
+// The die as a chance event: each value a roll can give and how likely it
+// is, so that a search can weigh the outcomes instead of drawing one. The
+// values are those drawFirstRollWith and drawSecondRollWith give, with the
+// chances of their remainders (a 32-bit draw's remainder favours the low
+// values by less than one in 2^29, left out here).
+struct Chance {
+  int value = 0;
+  double probability = 0.0;
+};
+struct Chances {
+  std::array<Chance, 6> outcomes{};
+  int count = 0;
+  const Chance* begin() const { return outcomes.data(); }
+  const Chance* end() const { return outcomes.data() + count; }
+};
+// A first roll: 1..6 alike, but while every token of the colour is in the
+// yard a six comes three times in four (7 in 10 outright, else one in six)
+// and every other value one time in twenty.
+Chances firstRollChances(bool allTokensInYard);
+// The second roll after a six: 1, 2 or 3 alike.
+Chances secondRollChances();
+
 // Each draw reduced with the unsigned remainder to 1..modulus.
 constexpr int reduceDraw(std::uint32_t value, std::uint32_t modulus) {
   return static_cast<int>(value % modulus) + 1;

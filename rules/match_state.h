@@ -35,6 +35,10 @@ inline constexpr int kLastTrackProgress = 51;  // last track square before the l
 
 enum class Mode { Computer, PassAndPlay };
 
+// How the program plays its own colours: "Classic" (the cut-first rule of
+// rules/computer_player.h) or "Strong" (rules/strong_player.h).
+enum class Strength : std::uint8_t { Classic, Strong };
+
 // Colours and tokens are numbered from 1; arrays hold them from index 0.
 constexpr std::size_t idx(int oneBased) {
   return static_cast<std::size_t>(oneBased - 1);
@@ -82,6 +86,9 @@ struct MatchState {
   int diceValue = 0;
   int stepsLeft = 0;
   int movingProgress = 0;
+  // Who plays the computer colours: the player's setting, kept in its own
+  // file; a save leaves it out.
+  Strength computer = Strength::Classic;
 
   // player is 1..4.
   ColourState& colour(int player) {
@@ -136,15 +143,6 @@ constexpr bool allHome(const Progress& progress) {
   for (int p : progress)
     if (p <= kHomeProgress - 1) return false;
   return true;
-}
-
-// Tokens that cannot use a first roll of `dice`: in the yard, or past home
-// with it. All four blocked means the first roll cannot be used.
-constexpr int blockedTokens(const Progress& progress, int dice) {
-  int blocked = 0;
-  for (int p : progress)
-    if (p == 0 || p + dice > kHomeProgress) ++blocked;
-  return blocked;
 }
 
 }  // namespace crossrace

@@ -1,18 +1,22 @@
 #pragma once
 
-// The one move interface of a match: the moves a colour may make with what
-// it has pending, and the record changes of starting one. A human's touch,
-// the computer player, the simulator and the tests all start moves through
-// apply().
+// The legal-move core of a match: what a colour may do with what it has
+// pending (legalMoves, the only answer to "may this token move"), and the
+// record changes of starting one of those moves. A human's touch and keys,
+// both computer players, the simulators and the tests all pick from the one
+// list and start moves through apply(); a roll can be used exactly when the
+// list is not empty.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "rules/match_state.h"
 
 namespace crossrace {
 
-enum class MoveKind {
+// The one kind of a move, whoever chose it.
+enum class MoveKind : std::uint8_t {
   LeaveYard,  // a six: the token leaves the yard onto the entry square
   SixMove,    // a six: the token moves six squares along the track
   Steps,      // the token moves `steps` squares
@@ -24,15 +28,6 @@ struct Move {
   friend bool operator==(const Move&, const Move&) = default;
 };
 
-// The move token 1..4 of a colour may make with what the colour has pending,
-// or nothing when it may not move:
-//   - a six pending: a token in the yard leaves it; a token on the track
-//     (progress 1..51) moves six when it could then also take the second
-//     value without leaving the track, or when another token out of the yard
-//     could take it without passing home; a lane token never takes a six;
-//   - a value pending: a token out of the yard that does not pass home.
-std::optional<Move> moveOf(const ColourState& own, int token);
-
 // Every legal move, in token order; `count` of them are set.
 struct MoveList {
   std::array<Move, kTokens> moves{};
@@ -40,42 +35,24 @@ struct MoveList {
   const Move* begin() const { return moves.data(); }
   const Move* end() const { return moves.data() + count; }
   bool empty() const { return count == 0; }
-};
-MoveList legalMoves(const ColourState& own);
-
-// Whether `move` is one of legalMoves(own): the check every runner of whole
-// matches makes of each move before it is applied.
-bool isLegal(const ColourState& own, Move move);
-
-// Inline: the computer player, every touch and the runners' check of each
-// applied move ask these at every move.
-inline std::optional<Move> moveOf(const ColourState& own, int token) {
-  if (!validToken(token)) return std::nullopt;
-  const int p = own.progress[idx(token)];
-  const int s = own.steps;
-  switch (own.pending) {
-    case Pending::None:
-      return std::nullopt;
-    case Pending::Six: {
-      if (p == 0) return Move{MoveKind::LeaveYard, token};
-      if (p > kLastTrackProgress) return std::nullopt;
-      if (p + s <= kLastTrackProgress) return Move{MoveKind::SixMove, token};
-      for (int j = 1; j <= kTokens; ++j) {
-        const int pj = own.progress[idx(j)];
-        if (j != token && pj >= 1 && pj + s <= kHomeProgress) return Move{MoveKind::SixMove, token};
-      }
-      return std::nullopt;
-    }
-    case Pending::Steps:
-      if (p == 0 || p == kHomeProgress || p + s > kHomeProgress) return std::nullopt;
-      return Move{MoveKind::Steps, token};
+  // The move of `token`, when it may move.
+  std::optional<Move> of(int token) const {
+    for (const Move& m : *this)
+      if (m.token == token) return m;
+    return std::nullopt;
   }
-  return std::nullopt;
-}
+};
 
-// moveOf() for every token at once: whether another token could take the
-// second value after a six is one mask of the tokens that could, asked
-// without the token itself.
+// The moves of a colour with what it has pending, token by token:
+//   - a six pending (`steps` then holds the second roll, played after it): a
+//     token in the yard leaves it; a token on the track (progress 1..51)
+//     moves six when it could then also take the second value without
+//     passing home, or when another token out of the yard could take it
+//     without passing home; a lane token never takes a six;
+//   - a value pending: a token out of the yard that does not pass home;
+//   - nothing pending: none.
+// Inline: every touch, every computer decision, every search node and every
+// check of an applied move asks it.
 inline MoveList legalMoves(const ColourState& own) {
   MoveList list;
   const int s = own.steps;
@@ -86,6 +63,8 @@ inline MoveList legalMoves(const ColourState& own) {
     case Pending::None:
       break;
     case Pending::Six: {
+      // Which tokens out of the yard could take the second value, as bits;
+      // a token's own bit is left out when it asks whether another could.
       unsigned takesSecond = 0;
       for (std::size_t i = 0; i < own.progress.size(); ++i) {
         const int p = own.progress[i];
@@ -95,7 +74,7 @@ inline MoveList legalMoves(const ColourState& own) {
         const int p = own.progress[idx(t)];
         if (p == 0) {
           add(MoveKind::LeaveYard, t);
-        } else if (p <= kLastTrackProgress &&
+        } else if (p >= 1 && p <= kLastTrackProgress &&
                    (p + s <= kLastTrackProgress || (takesSecond & ~(1u << idx(t))) != 0)) {
           add(MoveKind::SixMove, t);
         }
@@ -105,22 +84,44 @@ inline MoveList legalMoves(const ColourState& own) {
     case Pending::Steps:
       for (int t = 1; t <= kTokens; ++t) {
         const int p = own.progress[idx(t)];
-        if (p != 0 && p != kHomeProgress && p + s <= kHomeProgress) add(MoveKind::Steps, t);
+        if (p >= 1 && p < kHomeProgress && p + s <= kHomeProgress) add(MoveKind::Steps, t);
       }
       break;
   }
   return list;
 }
 
-inline bool isLegal(const ColourState& own, Move move) {
-  const auto legal = moveOf(own, move.token);
-  return legal && *legal == move;
+// The moves a colour at `progress` would have with `pending` and `steps`:
+// how a roll is judged before it is stored (a first roll of `value` is
+// usable when legalMovesWith(progress, Pending::Steps, value) is not empty;
+// a six and its second value when legalMovesWith(progress, Pending::Six,
+// second) is not).
+inline MoveList legalMovesWith(const Progress& progress, Pending pending, int steps) {
+  ColourState own;
+  own.progress = progress;
+  own.pending = pending;
+  own.steps = steps;
+  return legalMoves(own);
 }
 
-// Record changes of starting a move of `player` (its legality is the
-// chooser's): the token becomes the selected one. Leaving the yard puts the token on progress 1 and
-// uses up the six, so the second value is pending; the two moves set the squares still to go (six,
-// or `steps`).
+// Whether `move` is one of legalMoves(own).
+inline bool isLegal(const ColourState& own, Move move) {
+  return legalMoves(own).of(move.token) == move;
+}
+
+// The check every applied move passes, in every build: a move outside the
+// legal list throws std::logic_error naming the colour, the token and the
+// record, so a fault in a chooser stops the match where it happens.
+void requireLegal(const ColourState& own, int player, Move move);
+
+// Record changes of starting a move of `player` (requireLegal() has passed):
+// the token becomes the selected one. Leaving the yard puts the token on
+// progress 1 and uses up the six, so the second value is pending; the two
+// moves set the squares still to go (six, or `steps`).
 void apply(MatchState& state, int player, Move move);
+
+// "leaving the yard", "a six", "a move by the value": a move kind in words,
+// for the lines that report a move.
+const char* moveKindName(MoveKind kind);
 
 }  // namespace crossrace

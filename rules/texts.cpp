@@ -123,6 +123,18 @@ constexpr std::array<PlaceRow, 6> kPlace = {{
         "Green is Third. Game is Over", "Red is Third. Game is Over"}}}},
 }};
 
+constexpr PerModeColour kWinner = {{
+    {"You won", "Yellow A.I won", "Green A.I won", "Red A.I won"},
+    {"Blue won", "Yellow won", "Green won", "Red won"},
+}};
+
+constexpr PerModeColour kStandingsName = {{
+    {"Blue (you)", "Yellow A.I", "Green A.I", "Red A.I"},
+    {"Blue", "Yellow", "Green", "Red"},
+}};
+
+constexpr std::array<const char*, kColours> kPlaceWords = {"1st", "2nd", "3rd", "4th"};
+
 std::size_t modeIndex(Mode mode) {
   return mode == Mode::Computer ? 0 : 1;
 }
@@ -136,6 +148,9 @@ const char* firstRollText(Mode mode, int player) {
   return lookup(kFirstRoll, mode, player);
 }
 const char* secondRollText(Mode mode, int player) {
+  return lookup(kSecondRoll, mode, player);
+}
+const char* rollingText(Mode mode, int player) {
   return lookup(kSecondRoll, mode, player);
 }
 const char* turnText(Mode mode, int player) {
@@ -166,6 +181,16 @@ const char* placeText(Mode mode, int player, int numPlayers, int place) {
     if (row.numPlayers == numPlayers && row.place == place)
       return row.texts[modeIndex(mode)][idx(player)];
   return nullptr;
+}
+
+const char* winnerText(Mode mode, int player) {
+  return lookup(kWinner, mode, player);
+}
+const char* standingsName(Mode mode, int player) {
+  return lookup(kStandingsName, mode, player);
+}
+const char* placeWord(int place) {
+  return place >= 1 && place <= kColours ? kPlaceWords[idx(place)] : nullptr;
 }
 
 bool isKnownStatusText(std::string_view text) {

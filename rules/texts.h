@@ -14,6 +14,9 @@ namespace crossrace {
 const char* firstRollText(Mode mode, int player);
 // When the second roll after a six starts.
 const char* secondRollText(Mode mode, int player);
+// What the status line shows while a colour's die rolls, for a roll whose
+// own text is empty (a human's first roll): whose die it is.
+const char* rollingText(Mode mode, int player);
 // A human's turn begins.
 const char* turnText(Mode mode, int player);
 // A human must choose a token (also after a token arrives from the yard or a
@@ -30,6 +33,16 @@ const char* movingText(Mode mode, int player);
 const char* cutText(Mode mode, int mover, int victim);
 // `player` finished in `place` (1..3) of a match with `numPlayers`.
 const char* placeText(Mode mode, int player, int numPlayers, int place);
+
+// ---- The standings of a match that has ended ----
+
+// Who won: "You won" (the human of the computer match), "Green A.I won",
+// "Green won"; nullptr for a number that is no colour.
+const char* winnerText(Mode mode, int player);
+// A colour's name in the standings: "Blue (you)", "Red A.I", "Red".
+const char* standingsName(Mode mode, int player);
+// "1st" .. "4th"; nullptr for any other place.
+const char* placeWord(int place);
 
 // Whether the status line could ever show this text ("" included).
 bool isKnownStatusText(std::string_view text);

@@ -1,6 +1,9 @@
 #pragma once
 
-// Durations of the timed stages of a match, in seconds, per mode.
+// Durations of the timed stages of a match, in seconds, per mode and speed.
+
+#include <array>
+#include <cstdint>
 
 #include "rules/match_state.h"
 #include "rules/turns.h"
@@ -60,14 +63,60 @@ inline constexpr Timings kPassAndPlayTimings{
     .computerGuard = 2.0,
 };
 
-constexpr const Timings& timings(Mode mode) {
-  return mode == Mode::Computer ? kComputerTimings : kPassAndPlayTimings;
+// How fast a match runs. At a faster speed every wait and every animation
+// of a match (the die's frames, throw and return, each square, leaving the
+// yard, a cut, every pause, the computer's) is the normal one divided by the
+// speed's factor; the order of the match and what it draws stay the same.
+enum class Speed : std::uint8_t { Normal, Double, Quadruple };
+inline constexpr std::array<Speed, 3> kSpeeds = {Speed::Normal, Speed::Double, Speed::Quadruple};
+
+// 1, 2 or 4: a power of two, so a faster duration is the normal one halved
+// or quartered exactly.
+constexpr double speedFactor(Speed speed) {
+  return speed == Speed::Quadruple ? 4.0 : speed == Speed::Double ? 2.0 : 1.0;
+}
+
+// Every duration of `t` divided by `factor`.
+constexpr Timings fasterBy(const Timings& t, double factor) {
+  return {
+      .dieFrame = t.dieFrame / factor,
+      .dieThrow = t.dieThrow / factor,
+      .faceReturn = t.faceReturn / factor,
+      .stepDelay = t.stepDelay / factor,
+      .stepMove = t.stepMove / factor,
+      .leaveYardDelay = t.leaveYardDelay / factor,
+      .leaveYardMove = t.leaveYardMove / factor,
+      .cutDelay = t.cutDelay / factor,
+      .cutMove = t.cutMove / factor,
+      .cutDoneDelay = t.cutDoneDelay / factor,
+      .finishDelay = t.finishDelay / factor,
+      .cannotMoveHuman = t.cannotMoveHuman / factor,
+      .cannotMoveComputer = t.cannotMoveComputer / factor,
+      .cannotMoveSecond = t.cannotMoveSecond / factor,
+      .computerGuard = t.computerGuard / factor,
+  };
+}
+
+// The durations of a mode at each speed, in the order of kSpeeds.
+constexpr std::array<Timings, kSpeeds.size()> bySpeed(const Timings& normal) {
+  std::array<Timings, kSpeeds.size()> out{};
+  for (std::size_t i = 0; i < kSpeeds.size(); ++i)
+    out[i] = fasterBy(normal, speedFactor(kSpeeds[i]));
+  return out;
+}
+inline constexpr std::array<Timings, kSpeeds.size()> kComputerTimingsBySpeed =
+    bySpeed(kComputerTimings);
+inline constexpr std::array<Timings, kSpeeds.size()> kPassAndPlayTimingsBySpeed =
+    bySpeed(kPassAndPlayTimings);
+
+constexpr const Timings& timings(Mode mode, Speed speed) {
+  const auto& all = mode == Mode::Computer ? kComputerTimingsBySpeed : kPassAndPlayTimingsBySpeed;
+  return all[static_cast<std::size_t>(speed)];
 }
 
 // Delay between the cannot-move text of a first roll and the hand-over: the
 // computer players of the computer match pass quicker than a human.
-constexpr double cannotMoveFirstRollDelay(Mode mode, int player) {
-  const Timings& t = timings(mode);
+constexpr double cannotMoveFirstRollDelay(const Timings& t, Mode mode, int player) {
   return isComputerColour(mode, player) ? t.cannotMoveComputer : t.cannotMoveHuman;
 }
 

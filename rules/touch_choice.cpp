@@ -14,33 +14,7 @@ int lowestUnder(const ColourState& own, const std::array<bool, kTokens>& under, 
   return 0;
 }
 
-TouchChoiceKind choiceKind(MoveKind kind) {
-  switch (kind) {
-    case MoveKind::LeaveYard:
-      return TouchChoiceKind::LeaveYard;
-    case MoveKind::SixMove:
-      return TouchChoiceKind::SixMove;
-    case MoveKind::Steps:
-      break;
-  }
-  return TouchChoiceKind::Move;
-}
-
 }  // namespace
-
-Move TouchChoice::move() const {
-  switch (kind) {
-    case TouchChoiceKind::LeaveYard:
-      return {MoveKind::LeaveYard, token};
-    case TouchChoiceKind::SixMove:
-      return {MoveKind::SixMove, token};
-    case TouchChoiceKind::Nothing:
-    case TouchChoiceKind::Refused:
-    case TouchChoiceKind::Move:
-      break;
-  }
-  return {MoveKind::Steps, token};
-}
 
 std::array<bool, kTokens> tokensUnderTouch(const std::array<BoardPoint, kTokens>& tokenPoints,
                                            BoardPoint touch, double radius) {
@@ -56,9 +30,7 @@ TouchChoice chooseByTouch(const ColourState& own, const std::array<bool, kTokens
   if (own.pending == Pending::Six) t = lowestUnder(own, underTouch, [](int p) { return p == 0; });
   if (t == 0) t = lowestUnder(own, underTouch, [](int p) { return p > 0; });
   if (t == 0) return {};
-  const auto move = moveOf(own, t);
-  if (!move) return {TouchChoiceKind::Refused, t};
-  return {choiceKind(move->kind), t};
+  return {t, legalMoves(own).of(t)};
 }
 
 TouchChoice chooseByTouch(const ColourState& own,
@@ -68,10 +40,10 @@ TouchChoice chooseByTouch(const ColourState& own,
 }
 
 void applyTouchChoice(MatchState& state, TurnInput& input, int player, const TouchChoice& choice) {
-  if (choice.kind == TouchChoiceKind::Refused) input.awaitingTouch[idx(player)] = true;
+  if (choice.refused()) input.awaitingTouch[idx(player)] = true;
   if (!choice.moves()) return;
   input.awaitingTouch[idx(player)] = false;
-  apply(state, player, choice.move());
+  apply(state, player, *choice.move);
 }
 
 }  // namespace crossrace

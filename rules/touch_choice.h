@@ -4,6 +4,7 @@
 // lowest token number decides, never the distance.
 
 #include <array>
+#include <optional>
 
 #include "rules/match_state.h"
 #include "rules/moves.h"
@@ -17,30 +18,22 @@ namespace crossrace {
 std::array<bool, kTokens> tokensUnderTouch(const std::array<BoardPoint, kTokens>& tokenPoints,
                                            BoardPoint touch, double radius);
 
-enum class TouchChoiceKind {
-  Nothing,    // no token qualifies or no choice is pending: awaitingTouch stays as it was
-  Refused,    // the touched token may not move: awaitingTouch is set, nothing is shown
-  LeaveYard,  // a six pending: the token leaves its yard
-  SixMove,    // a six pending: the token moves six squares
-  Move,       // a value pending: the token moves `steps`
-};
-
+// What a touch chose: nothing (no token qualifies or no choice is pending:
+// awaitingTouch stays as it was), a token that may not move (refused:
+// awaitingTouch is set, nothing is shown), or a token and the legal move it
+// starts.
 struct TouchChoice {
-  TouchChoiceKind kind = TouchChoiceKind::Nothing;
-  int token = 0;  // the token chosen or refused, 1..4; 0 for Nothing
+  int token = 0;             // the token chosen or refused, 1..4; 0 for nothing
+  std::optional<Move> move;  // the move a moving choice starts
   friend bool operator==(const TouchChoice&, const TouchChoice&) = default;
-  bool moves() const {
-    return kind == TouchChoiceKind::LeaveYard || kind == TouchChoiceKind::SixMove ||
-           kind == TouchChoiceKind::Move;
-  }
-  // The move a moving choice starts.
-  Move move() const;
+  bool moves() const { return move.has_value(); }
+  bool refused() const { return token != 0 && !move; }
 };
 
 // The choice for the colour record `own` given which tokens are under the
 // touch. With a six pending a token in the yard under the touch is taken
 // first; otherwise only the lowest-numbered token out of the yard under the
-// touch is tried, and it moves when moveOf() allows it.
+// touch is tried, and it moves when legalMoves() has a move for it.
 TouchChoice chooseByTouch(const ColourState& own, const std::array<bool, kTokens>& underTouch);
 
 // Convenience: both steps in one.

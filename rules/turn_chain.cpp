@@ -18,21 +18,21 @@ Effect& Reaction::add() {
 namespace {
 
 chain::Chain<chain::Kept> chainInto(chain::Kept& sink, MatchState& state, TurnInput& input,
-                                    Mode mode) {
+                                    Mode mode, Speed speed) {
   sink.reaction.clear();
-  return {state, input, mode, sink};
+  return {state, input, mode, speed, sink};
 }
 
 }  // namespace
 
-void startPlay(Reaction& out, MatchState& state, TurnInput& input, Mode mode) {
+void startPlay(Reaction& out, MatchState& state, TurnInput& input, Mode mode, Speed speed) {
   chain::Kept sink{out};
-  chainInto(sink, state, input, mode).start();
+  chainInto(sink, state, input, mode, speed).start();
 }
 
-void rollPressed(Reaction& out, MatchState& state, TurnInput& input, Mode mode) {
+void rollPressed(Reaction& out, MatchState& state, TurnInput& input, Mode mode, Speed speed) {
   chain::Kept sink{out};
-  chainInto(sink, state, input, mode).rollPressed();
+  chainInto(sink, state, input, mode, speed).rollPressed();
 }
 
 int touchTaker(const MatchState& state, const TurnInput& input, Mode mode) {
@@ -43,41 +43,41 @@ int touchTaker(const MatchState& state, const TurnInput& input, Mode mode) {
   return anyAwaiting && validPlayer(state.currentPlayer) ? state.currentPlayer : 0;
 }
 
-void touched(Reaction& out, MatchState& state, TurnInput& input, Mode mode, int player,
+void touched(Reaction& out, MatchState& state, TurnInput& input, Mode mode, Speed speed, int player,
              const TouchChoice& choice) {
   chain::Kept sink{out};
-  chainInto(sink, state, input, mode).touched(player, choice);
+  chainInto(sink, state, input, mode, speed).touched(player, choice);
 }
 
-void runStage(Reaction& out, MatchState& state, TurnInput& input, Mode mode, Stage stage,
-              int player, ChainRandom& random) {
+void runStage(Reaction& out, MatchState& state, TurnInput& input, Mode mode, Speed speed,
+              Stage stage, int player, ChainRandom& random) {
   chain::Kept sink{out};
-  chainInto(sink, state, input, mode).run(stage, player, random);
+  chainInto(sink, state, input, mode, speed).run(stage, player, random);
 }
 
-Reaction startPlay(MatchState& state, TurnInput& input, Mode mode) {
+Reaction startPlay(MatchState& state, TurnInput& input, Mode mode, Speed speed) {
   Reaction out;
-  startPlay(out, state, input, mode);
+  startPlay(out, state, input, mode, speed);
   return out;
 }
 
-Reaction rollPressed(MatchState& state, TurnInput& input, Mode mode) {
+Reaction rollPressed(MatchState& state, TurnInput& input, Mode mode, Speed speed) {
   Reaction out;
-  rollPressed(out, state, input, mode);
+  rollPressed(out, state, input, mode, speed);
   return out;
 }
 
-Reaction touched(MatchState& state, TurnInput& input, Mode mode, int player,
+Reaction touched(MatchState& state, TurnInput& input, Mode mode, Speed speed, int player,
                  const TouchChoice& choice) {
   Reaction out;
-  touched(out, state, input, mode, player, choice);
+  touched(out, state, input, mode, speed, player, choice);
   return out;
 }
 
-Reaction runStage(MatchState& state, TurnInput& input, Mode mode, Stage stage, int player,
-                  ChainRandom& random) {
+Reaction runStage(MatchState& state, TurnInput& input, Mode mode, Speed speed, Stage stage,
+                  int player, ChainRandom& random) {
   Reaction out;
-  runStage(out, state, input, mode, stage, player, random);
+  runStage(out, state, input, mode, speed, stage, player, random);
   return out;
 }
 

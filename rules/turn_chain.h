@@ -10,13 +10,15 @@
 // both see the same match to the tick.
 //
 // Only one timed continuation is ever outstanding: every reaction that goes
-// on later names exactly one stage, carried by its last timed effect.
+// on later names exactly one stage, carried by its last timed effect. The
+// times are those of the match's mode at its speed (rules/timings.h).
 
 #include <array>
 #include <cstdint>
 
 #include "rules/match_state.h"
 #include "rules/moves.h"
+#include "rules/timings.h"
 #include "rules/touch_choice.h"
 #include "rules/turn_input.h"
 
@@ -134,10 +136,10 @@ class Reaction {
 // human's prompt or a computer colour's roll), or nothing when the match is
 // over. A current player that does not take part (a damaged file) gives the
 // turn to the colour whose prompt the restore shows for it.
-Reaction startPlay(MatchState& state, TurnInput& input, Mode mode);
+Reaction startPlay(MatchState& state, TurnInput& input, Mode mode, Speed speed);
 
 // A roll asked for: the roll button, a shake, or a computer colour's turn.
-Reaction rollPressed(MatchState& state, TurnInput& input, Mode mode);
+Reaction rollPressed(MatchState& state, TurnInput& input, Mode mode, Speed speed);
 
 // Whose touch on the board is looked at now (0: nobody's): the human of the
 // computer match while it is its turn and it is asked; in pass-and-play the
@@ -145,20 +147,20 @@ Reaction rollPressed(MatchState& state, TurnInput& input, Mode mode);
 int touchTaker(const MatchState& state, const TurnInput& input, Mode mode);
 
 // The touch of `player` on the tokens the touch found (see chooseByTouch).
-Reaction touched(MatchState& state, TurnInput& input, Mode mode, int player,
+Reaction touched(MatchState& state, TurnInput& input, Mode mode, Speed speed, int player,
                  const TouchChoice& choice);
 
 // A timed stage has come due for `player`. The roll stages draw from `random`.
-Reaction runStage(MatchState& state, TurnInput& input, Mode mode, Stage stage, int player,
-                  ChainRandom& random);
+Reaction runStage(MatchState& state, TurnInput& input, Mode mode, Speed speed, Stage stage,
+                  int player, ChainRandom& random);
 
 // The same four, filling `out` (emptied first) instead of returning a new
 // reaction, for a caller that keeps one reaction for the whole match.
-void startPlay(Reaction& out, MatchState& state, TurnInput& input, Mode mode);
-void rollPressed(Reaction& out, MatchState& state, TurnInput& input, Mode mode);
-void touched(Reaction& out, MatchState& state, TurnInput& input, Mode mode, int player,
+void startPlay(Reaction& out, MatchState& state, TurnInput& input, Mode mode, Speed speed);
+void rollPressed(Reaction& out, MatchState& state, TurnInput& input, Mode mode, Speed speed);
+void touched(Reaction& out, MatchState& state, TurnInput& input, Mode mode, Speed speed, int player,
              const TouchChoice& choice);
-void runStage(Reaction& out, MatchState& state, TurnInput& input, Mode mode, Stage stage,
-              int player, ChainRandom& random);
+void runStage(Reaction& out, MatchState& state, TurnInput& input, Mode mode, Speed speed,
+              Stage stage, int player, ChainRandom& random);
 
 }  // namespace crossrace

@@ -8,7 +8,6 @@
 // these with a Reaction behind them.
 
 #include <algorithm>
-#include <cassert>
 #include <concepts>
 #include <optional>
 #include <type_traits>
@@ -92,7 +91,7 @@ concept PlaysHumans = requires(Out& out, const MatchState& s, int player) {
 };
 
 // One reaction under way: the match, what its humans are asked for, its
-// mode and where its effects go.
+// mode and speed, and where its effects go.
 // `Out` gives a slot with add() and takes it back, filled, with done(): a
 // reaction keeps the effects for the screen to play, the simulator's
 // engine-free runner acts on each at once. Every field an effect's kind
@@ -102,9 +101,10 @@ struct Chain {
   MatchState& s;
   TurnInput& in;
   Mode mode;
+  Speed speed;
   Out& out;
 
-  const Timings& t() const { return timings(mode); }
+  const Timings& t() const { return timings(mode, speed); }
 
   void note(K kind, int player, int value = 0, int token = 0) {
     if constexpr (DropsCues<Out>)
@@ -166,12 +166,12 @@ struct Chain {
   }
 
   // Every move the chain applies, the computer's and a touch's alike, is one
-  // of the colour's legal moves: checked in every build with assertions on
-  // (the sanitizer build runs the whole suite so), so a match on the screens
-  // is held to the list as well as the runners that watch each move.
+  // of the colour's legal moves: requireLegal() holds each to the list in
+  // every build, the screens' matches as well as the runners' that watch
+  // each move.
   void applying(int player, Move move) {
-    assert(isLegal(s.colour(player), move) && "a move outside the legal list");
     if constexpr (WatchesMoves<Out>) out.applying(s.colour(player), player, move);
+    requireLegal(s.colour(player), player, move);
   }
 
   void promptTurn(int player);
@@ -263,7 +263,7 @@ void Chain<Out>::evaluateFirstRoll(int player) {
     case FirstRollVerdict::AllInYard:
     case FirstRollVerdict::AllBlocked:
       message(cannotMoveText, mode, player);
-      wait(cannotMoveFirstRollDelay(mode, player), Stage::NextTurn, player);
+      wait(cannotMoveFirstRollDelay(t(), mode, player), Stage::NextTurn, player);
       return;
     case FirstRollVerdict::Choose:
       chooseOrPlay(player);
@@ -300,17 +300,17 @@ void Chain<Out>::chooseOrPlay(int player) {
 template <class Out>
 void Chain<Out>::computerMove(int player) {
   message(movingText, mode, player);
-  const ComputerMove decision = decideComputerMove(s.colours, player);
-  if (decision.kind != ComputerMoveKind::GuardFails) applying(player, decision.move());
+  const ComputerMove decision = computerMoveFor(s, player);
+  if (decision.move) applying(player, *decision.move);
   applyComputerMove(s, player, decision);
-  if (decision.kind == ComputerMoveKind::GuardFails) {
+  if (!decision.move) {
     message(computerGuardText, player);
     wait(t().computerGuard, Stage::NextTurn, player);
     return;
   }
   // Every candidate of a cut is raised; the last one moves.
   for (int token : decision.raised) note(K::RaiseToken, player, 0, token);
-  startMove(player, decision.move());
+  startMove(player, *decision.move);
 }
 
 // The move has been applied to the match already.
@@ -454,12 +454,12 @@ void Chain<Out>::start() {
 
 template <class Out>
 void Chain<Out>::touched(int player, const TouchChoice& choice) {
-  if (choice.moves()) applying(player, choice.move());
+  if (choice.moves()) applying(player, *choice.move);
   applyTouchChoice(s, in, player, choice);
-  if (choice.kind == TouchChoiceKind::Refused)
+  if (choice.refused())
     note(K::Refused, player, 0, choice.token);
   else if (choice.moves())
-    startMove(player, choice.move());
+    startMove(player, *choice.move);
 }
 
 template <class Out>

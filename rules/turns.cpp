@@ -1,12 +1,14 @@
 #include "rules/turns.h"
 
+#include "rules/moves.h"
+
 namespace crossrace {
 
 FirstRollVerdict evaluateFirstRoll(const std::array<int, kTokens>& progress, int dice) {
   if (dice == 6) return FirstRollVerdict::SecondRoll;
   if (allInYard(progress)) return FirstRollVerdict::AllInYard;
-  return blockedTokens(progress, dice) == kTokens ? FirstRollVerdict::AllBlocked
-                                                  : FirstRollVerdict::Choose;
+  return legalMovesWith(progress, Pending::Steps, dice).empty() ? FirstRollVerdict::AllBlocked
+                                                                : FirstRollVerdict::Choose;
 }
 
 FirstRollVerdict settleFirstRoll(MatchState& state, TurnInput& input, int player) {
@@ -30,20 +32,10 @@ FirstRollVerdict settleFirstRoll(MatchState& state, TurnInput& input, int player
   return verdict;
 }
 
-bool sixAndSecondUsable(const std::array<int, kTokens>& progress, int second) {
-  for (std::size_t k = 0; k < progress.size(); ++k) {
-    if (progress[k] > kLastTrackProgress) continue;
-    if (progress[k] + second <= kLastTrackProgress) return true;
-    for (std::size_t j = 0; j < progress.size(); ++j)
-      if (j != k && progress[j] + second <= kHomeProgress) return true;
-  }
-  return false;
-}
-
 bool settleSecondRoll(MatchState& state, TurnInput& input, int player) {
   ColourState& c = state.colour(player);
   c.steps = state.diceValue;
-  const bool usable = sixAndSecondUsable(c.progress, c.steps);
+  const bool usable = !legalMovesWith(c.progress, Pending::Six, c.steps).empty();
   c.pending = usable ? Pending::Six : Pending::None;
   input.awaitingTouch[idx(player)] = usable;
   return usable;

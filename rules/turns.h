@@ -28,7 +28,8 @@ enum class FirstRollVerdict {
   Choose,      // the colour chooses a token to move by the value
 };
 
-// Pure evaluation of a first roll of `dice` for a colour at `progress`.
+// Pure evaluation of a first roll of `dice` for a colour at `progress`: a
+// value is usable when legalMoves() with it pending is not empty.
 FirstRollVerdict evaluateFirstRoll(const std::array<int, kTokens>& progress, int dice);
 
 // Evaluates `state.diceValue` for `player` and applies the record changes:
@@ -40,13 +41,10 @@ FirstRollVerdict settleFirstRoll(MatchState& state, TurnInput& input, int player
 
 // ---- Evaluation of a second roll (stage D) ----
 
-// Whether a six followed by `second` can be used: some token at most 51 (yard
-// or track) takes the six and then either moves `second` itself without
-// leaving the track, or another token can move `second` without passing 57.
-bool sixAndSecondUsable(const std::array<int, kTokens>& progress, int second);
-
-// Stores steps = state.diceValue; when usable keeps the six pending and sets
-// awaitingTouch, otherwise clears both. Returns whether usable.
+// Stores steps = state.diceValue; when the six and the second value are
+// usable (legalMoves() with the six pending is not empty) keeps the six
+// pending and sets awaitingTouch, otherwise clears both. Returns whether
+// usable.
 bool settleSecondRoll(MatchState& state, TurnInput& input, int player);
 
 // ---- Turn order ----

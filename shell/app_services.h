@@ -11,7 +11,9 @@
 
 #include "engine/engine.h"
 #include "rules/match_state.h"
+#include "rules/match_tally.h"
 #include "rules/turn_chain.h"
+#include "shell/choice_settings.h"
 
 namespace crossrace {
 
@@ -29,6 +31,7 @@ struct Navigation {
     PlayersBack,    // the number-of-players screen's back key
     BoardChosen,    // the board choice: board `value` chosen
     BoardBack,      // the board choice's back key
+    PlayAgain,      // a match's standings: a new match of `mode`, the same players
   };
   To to = To::Title;
   Mode mode = Mode::Computer;
@@ -52,6 +55,12 @@ class AppServices {
   // written until saveSettings.
   virtual void setSetting(Setting which, bool on) = 0;
   virtual bool saveSettings() = 0;
+  // The choice of a choice setting (shell/choice_settings.h): an index into
+  // its words. setChoice stores it and saveChoice writes its file, as for
+  // the switches.
+  virtual int choice(Choice which) const = 0;
+  virtual void setChoice(Choice which, int value) = 0;
+  virtual bool saveChoice(Choice which) = 0;
   // The board picture chosen, 1..6 (another number from a damaged file).
   virtual int board() const = 0;
 
@@ -62,10 +71,18 @@ class AppServices {
   // The match the number-of-players screen is choosing for; nothing when it
   // was opened for neither.
   virtual std::optional<Mode> choosingPlayersFor() const = 0;
+  // What the match of a mode has counted for its standings; a new match
+  // starts it again.
+  virtual MatchTally& tally(Mode mode) = 0;
 
  protected:
   ~AppServices() = default;
 };
+
+// How fast the matches run, as the settings say.
+inline Speed matchSpeed(const AppServices& app) {
+  return speedOfChoice(app.choice(Choice::Speed));
+}
 
 // The running application's services; nullptr before the host has made it.
 inline AppServices* appServices() {

@@ -32,6 +32,9 @@ TEST(ViewFit, ScalesByTheSmallerRatioCentredInWholePixels) {
       {480, 800, 1000, 1000, 200, 0, 600, 1000},  // square
       {480, 800, 481, 800, 0, 0, 480, 800},       // one spare column: the right bar takes it
       {480, 800, 483, 800, 1, 0, 480, 800},       // an odd spare: the right bar gets one more
+      {480, 800, 480, 801, 0, 0, 480, 800},       // one spare row: the bottom bar takes it
+      {480, 800, 1080, 1921, 0, 60, 1080, 1800},  // 121 spare rows: 60 above, 61 below
+      {480, 800, 1081, 1920, 0, 59, 1081, 1802},  // 2.2521: 1801.67 rows round to 1802
       {480, 800, 300, 1000, 0, 250, 300, 500},    // narrower than the layout: 0.625
       {480, 800, 2560, 1600, 800, 0, 960, 1600},  // wide desktop screen
       {720, 1280, 1280, 720, 437, 0, 405, 720},   // 405.0 exactly, 875 left for bars
@@ -83,6 +86,27 @@ TEST(ViewFit, PointsGoThroughTheFitBothWays) {
       {fitLayout(480, 800, 1080, 1920), {540, 30}, {240, -30 / 2.25f}, false},
       {fitLayout(480, 800, 1080, 1920), {540, 1861}, {240, 1801 / 2.25f}, false},
       {fitLayout(480, 800, 1080, 1920), {1080, 1860}, {480, 800}, true},
+      // Bars that split unevenly: the odd pixel is the right or bottom bar's,
+      // so the picture starts at the smaller half and a touch is not a pixel
+      // off anywhere on it.
+      {fitLayout(480, 800, 481, 800), {0, 0}, {0, 0}, true},
+      {fitLayout(480, 800, 481, 800), {240, 400}, {240, 400}, true},
+      {fitLayout(480, 800, 481, 800), {480, 800}, {480, 800}, true},
+      {fitLayout(480, 800, 481, 800), {480.5f, 400}, {480.5f, 400}, false},
+      {fitLayout(480, 800, 483, 800), {1, 0}, {0, 0}, true},
+      {fitLayout(480, 800, 483, 800), {241, 400}, {240, 400}, true},
+      {fitLayout(480, 800, 483, 800), {0.5f, 400}, {-0.5f, 400}, false},
+      {fitLayout(480, 800, 483, 800), {481.5f, 400}, {480.5f, 400}, false},
+      {fitLayout(480, 800, 480, 801), {240, 800}, {240, 800}, true},
+      {fitLayout(480, 800, 480, 801), {240, 800.5f}, {240, 800.5f}, false},
+      {fitLayout(480, 800, 1081, 1920), {0, 59}, {0, 0}, true},
+      {fitLayout(480, 800, 1081, 1920), {540.5f, 960}, {240, 400}, true},
+      {fitLayout(480, 800, 1081, 1920), {1081, 1861}, {480, 800}, true},
+      {fitLayout(480, 800, 1081, 1920), {540.5f, 58}, {240, -800 / 1802.0f}, false},
+      {fitLayout(480, 800, 1080, 1921), {540, 60}, {240, 0}, true},
+      {fitLayout(480, 800, 1080, 1921), {540, 960}, {240, 400}, true},
+      {fitLayout(480, 800, 1080, 1921), {540, 1860}, {240, 800}, true},
+      {fitLayout(480, 800, 1080, 1921), {540, 1861}, {240, 1801 / 2.25f}, false},
   };
   for (const auto& c : cases) {
     const std::string what = std::to_string(c.surface.x) + "," + std::to_string(c.surface.y) +

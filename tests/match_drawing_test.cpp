@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "match/computer_match_scene.h"
 #include "match/pass_and_play_scene.h"
+#include "rules/board_geometry.h"
+#include "rules/turn_chain.h"
 #include "tests/support/game_driver.h"
 
 namespace crossrace {
@@ -79,37 +82,161 @@ TEST(MatchDrawingTest, TheRolledSixShowsEachColoursOwnFace) {
   }
 }
 
-// A token on its way is drawn above every other token, wherever it passes.
+// A token on its way is drawn above every other token, wherever it passes:
+// a step along the track, a token leaving its yard, a computer colour's
+// move, and a cut token on its way back to its yard.
+struct MovingCase {
+  const char* name;
+  Mode mode;
+  int players;
+  int current;
+  std::array<std::array<int, 4>, 4> progress;
+  std::vector<std::uint32_t> script;  // the rolls' random values
+  int tapToken;                       // the current colour's token to touch; 0: none
+  int moverPlayer, moverToken;        // the token watched on its way
+};
+
+// Yellow's progress whose square is Blue's at `blue`: where a Blue token
+// ending its move there cuts a Yellow one.
+int yellowUnder(int blue) {
+  for (int q = 1; q <= kLastTrackProgress; ++q)
+    if (trackSquare(Yellow, q) == trackSquare(Blue, blue)) return q;
+  return 0;
+}
+
 TEST(MatchDrawingTest, TheMovingTokenIsDrawnAboveTheOthers) {
+  // Tumble order, then the value: 2 mod 6 + 1 is a three; 0 mod 10 with
+  // every token in the yard is a six. The start of a roll raises the
+  // colour's tokens in number order, so without the raise of the moving
+  // one, its colour's token 4 would be on top.
+  const MovingCase cases[] = {
+      {"a step along the track",
+       Mode::PassAndPlay,
+       4,
+       Blue,
+       {{{5, 12, 0, 0}, {3, 0, 0, 0}, {}, {}}},
+       {0, 2},
+       1,
+       Blue,
+       1},
+      {"a token leaving its yard", Mode::PassAndPlay, 4, Blue, {}, {0, 0}, 2, Blue, 2},
+      {"a computer colour's move",
+       Mode::Computer,
+       2,
+       Green,
+       {{{3, 0, 0, 0}, {}, {5, 0, 0, 0}, {}}},
+       {0, 2},
+       0,
+       Green,
+       1},
+      {"a cut token going back to its yard",
+       Mode::PassAndPlay,
+       4,
+       Blue,
+       {{{5, 0, 0, 0}, {0, yellowUnder(8), 0, 0}, {}, {}}},
+       {0, 2},
+       1,
+       Yellow,
+       2},
+  };
+  for (const MovingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameDriver game;
+    for (const std::uint32_t value : c.script) game.script().push(value);
+    MatchState& record = game.app().match(c.mode);
+    record.numPlayers = c.players;
+    record.currentPlayer = c.current;
+    for (int p = Blue; p <= Red; ++p) record.colours[idx(p)].progress = c.progress[idx(p)];
+    game.app().startMatch(c.mode);
+    MatchLayer* layer = c.mode == Mode::Computer
+                            ? static_cast<MatchLayer*>(game.layer<ComputerMatchLayer>())
+                            : static_cast<MatchLayer*>(game.layer<PassAndPlayLayer>());
+    ASSERT_NE(layer, nullptr);
+    if (c.tapToken != 0) {
+      pressRoll(game, *layer, c.current);
+      for (int i = 0; i < 100 && touchTaker(layer->state(), layer->input(), c.mode) == 0; ++i)
+        game.advance(game.nextEvent());
+      ASSERT_EQ(touchTaker(layer->state(), layer->input(), c.mode), c.current);
+      game.tap(layer->tokenSprite(c.current, c.tapToken)->getPosition());
+    }
+    // On until the watched token has left its square, then a little more.
+    eng::Sprite* mover = layer->tokenSprite(c.moverPlayer, c.moverToken);
+    const eng::Point from = mover->getPosition();
+    const auto away = [&] {
+      const eng::Point p = mover->getPosition();
+      return std::abs(p.x - from.x) + std::abs(p.y - from.y) > 2.0f;
+    };
+    for (int i = 0; i < 400 && !away(); ++i) game.advance(0.05);
+    ASSERT_TRUE(away()) << "the token never moved";
+    game.advance(0.05);
+    const eng::WorldTransform at = mover->worldTransform();
+    std::vector<Drawn> tokens;
+    for (const Drawn& d : drawNow(game))
+      if (isToken(d.picture)) tokens.push_back(d);
+    ASSERT_EQ(tokens.size(), 4u * c.players) << "every token of the match is drawn";
+    const Drawn& top = tokens.back();
+    EXPECT_EQ(top.picture, kTokenPictures[idx(c.moverPlayer)]);
+    EXPECT_NEAR(top.cx, at.x, 0.5);
+    EXPECT_NEAR(top.cy, at.y, 0.5);
+    // Nothing else stands where the moving token is, so the last draw there is it.
+    const auto there = std::count_if(tokens.begin(), tokens.end(), [&](const Drawn& d) {
+      return std::abs(d.cx - at.x) < 0.5f && std::abs(d.cy - at.y) < 0.5f;
+    });
+    EXPECT_EQ(there, 1);
+  }
+}
+
+// The keyboard's highlight ring is drawn above every token, also above the
+// tokens a roll raised after the ring was first made: under them, a raised
+// token would cover the ring of the token it is.
+TEST(MatchDrawingTest, TheKeyHighlightRingIsDrawnAboveEveryToken) {
   GameDriver game;
-  // Blue has two tokens out; token 1 moves three squares. The start of the
-  // turn raises Blue's tokens in number order, so without the raise of the
-  // moving one, token 4 would be on top.
-  game.script().push(0);
-  game.script().push(2);  // 2 mod 6 + 1: a three
-  MatchLayer* layer = startPassAndPlay(game, Blue, {{{5, 12, 0, 0}, {3, 0, 0, 0}, {}, {}}});
+  for (int roll = 0; roll < 2; ++roll) {  // Blue and then Green roll a three
+    game.script().push(0);
+    game.script().push(2);
+  }
+  MatchState& record = game.app().match(Mode::PassAndPlay);
+  record.numPlayers = 2;  // Blue and Green
+  record.currentPlayer = Blue;
+  record.colours[idx(Blue)].progress = {5, 0, 0, 0};
+  record.colours[idx(Green)].progress = {7, 0, 0, 0};
+  game.app().startMatch(Mode::PassAndPlay);
+  MatchLayer* layer = game.layer<PassAndPlayLayer>();
   ASSERT_NE(layer, nullptr);
-  pressRoll(game, *layer, Blue);
-  game.advance(1.5 + 1.0 + 0.01);
-  ASSERT_EQ(layer->state().diceValue, 3);
-  ASSERT_TRUE(layer->input().awaitingTouch[idx(Blue)]);
-  game.tap(layer->tokenSprite(Blue, 1)->getPosition());
-  game.advance(0.1 + 0.25);  // half way into the first step
-  const eng::WorldTransform at = layer->tokenSprite(Blue, 1)->worldTransform();
-  const eng::Point moving{at.x, at.y};
-  std::vector<Drawn> tokens;
-  for (const Drawn& d : drawNow(game))
-    if (isToken(d.picture)) tokens.push_back(d);
-  ASSERT_EQ(tokens.size(), 16u) << "every token of a four-player match is drawn";
-  const Drawn& top = tokens.back();
-  EXPECT_EQ(top.picture, "blueToken.png");
-  EXPECT_NEAR(top.cx, moving.x, 0.5);
-  EXPECT_NEAR(top.cy, moving.y, 0.5);
-  // Nothing else stands where the moving token is, so the last draw there is it.
-  const auto there = std::count_if(tokens.begin(), tokens.end(), [&](const Drawn& d) {
-    return std::abs(d.cx - moving.x) < 0.5f && std::abs(d.cy - moving.y) < 0.5f;
-  });
-  EXPECT_EQ(there, 1);
+  const auto untilAsked = [&](int player) {
+    for (int i = 0; i < 200 && touchTaker(layer->state(), layer->input(), Mode::PassAndPlay) == 0;
+         ++i)
+      game.advance(game.nextEvent());
+    ASSERT_EQ(touchTaker(layer->state(), layer->input(), Mode::PassAndPlay), player);
+  };
+  // Blue's turn by keys makes the ring.
+  game.key(eng::Key::Space);
+  untilAsked(Blue);
+  ASSERT_NE(layer->highlightRing(), nullptr);
+  game.key(eng::Key::Enter);
+  // Green's roll raises Green's tokens; its choice shows the ring again.
+  for (int i = 0;
+       i < 200 && !(layer->state().currentPlayer == Green && layer->input().roll.rollEnabled); ++i)
+    game.advance(game.nextEvent());
+  game.key(eng::Key::Space);
+  untilAsked(Green);
+  ASSERT_EQ(layer->keyHighlight(), 1);
+  ASSERT_TRUE(layer->highlightRing()->isVisible());
+
+  const eng::Sprite* token = layer->tokenSprite(Green, 1);
+  const eng::WorldTransform at = token->worldTransform();
+  const float reach = static_cast<float>(token->getContentSize().width * at.scaleX) / 2 + 8;
+  const std::vector<Drawn> frame = drawNow(game);
+  std::ptrdiff_t lastToken = -1, firstRing = -1;
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    const Drawn& d = frame[i];
+    if (isToken(d.picture)) lastToken = static_cast<std::ptrdiff_t>(i);
+    const bool nearToken = std::abs(d.cx - at.x) <= reach && std::abs(d.cy - at.y) <= reach;
+    if (d.picture == "fill" && nearToken && firstRing < 0)
+      firstRing = static_cast<std::ptrdiff_t>(i);
+  }
+  ASSERT_GE(firstRing, 0) << "no ring drawn round Green's token 1";
+  EXPECT_GT(firstRing, lastToken) << "a token is drawn over the ring";
 }
 
 }  // namespace

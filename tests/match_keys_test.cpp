@@ -94,10 +94,11 @@ TEST(KeysOnScreens, ASwitchRebuiltWhenPressedKeepsTheFocus) {
   pressByKeys(game, "Settings");
   ASSERT_NE(game.layer<SettingsLayer>(), nullptr);
   const bool music = game.app().setting(Setting::Music);
-  pressByKeys(game, music ? "Music: on" : "Music: off");
+  pressByKeys(game, "Music");
   EXPECT_NE(game.app().setting(Setting::Music), music);
   ASSERT_NE(game.director().focusedItem(), nullptr);
-  EXPECT_EQ(game.director().focusedItem()->label(), music ? "Music: off" : "Music: on");
+  EXPECT_EQ(game.director().focusedItem()->label(), "Music");
+  EXPECT_EQ(game.director().focusedItem()->isOn(), !music);
   game.key(Key::Space);
   EXPECT_EQ(game.app().setting(Setting::Music), music) << "Space presses as Enter does";
 }
@@ -117,7 +118,7 @@ TEST(ScreenButtons, EveryScreenTellsItsButtonsByName) {
   pressByKeys(game, "Settings");
   for (const auto& b : told(game)) EXPECT_FALSE(b.label.empty());
   EXPECT_EQ(told(game).size(), 6u);
-  pressByKeys(game, "Back");
+  pressByKeys(game, "Menu");
   pressByKeys(game, "Play vs Computer");
   EXPECT_EQ(labelsOf(told(game)),
             (std::vector<std::string>{"One computer opponent", "Two computer opponents",
@@ -148,6 +149,124 @@ TEST(ScreenButtons, TheFocusIsToldAndAPageButtonPressesItsButton) {
   EXPECT_NE(game.layer<SettingsLayer>(), nullptr);
   game.director().pressScreenButton(99);  // none: nothing happens
   EXPECT_NE(game.layer<SettingsLayer>(), nullptr);
+}
+
+// Every screen has a name a reader hears (its heading), the settings'
+// switches are switches with their state, and the settings screen's Menu
+// button is called what its picture says.
+TEST(ScreenNames, EveryScreenIsNamedAndTheSwitchesAreSwitches) {
+  GameDriver game;
+  game.platform().recordAnnouncements = true;
+  const auto name = [&game] {
+    game.director().drawFrame();
+    return game.platform().screenName;
+  };
+  EXPECT_EQ(name(), "Crossrace");
+  pressByKeys(game, "Play vs Computer");
+  EXPECT_EQ(name(), "Number of A.I Player(s) ?");
+  game.backKey();
+  pressByKeys(game, "Pass and Play");
+  EXPECT_EQ(name(), "Number of Players ?");
+  game.backKey();
+  pressByKeys(game, "Settings");
+  EXPECT_EQ(name(), "Settings");
+  const std::vector<eng::ScreenButton> settings = told(game);
+  int switches = 0;
+  for (const auto& b : settings) {
+    if (!b.isSwitch) continue;
+    ++switches;
+    if (b.label == "Music") {
+      EXPECT_EQ(b.on, game.app().setting(Setting::Music));
+    }
+  }
+  EXPECT_EQ(switches, 5);
+  const std::vector<std::string> names = labelsOf(settings);
+  for (const char* n : {"Menu", "Vibration", "Music", "Dice sound", "Step sound", "Cut sound"})
+    EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
+  const bool music = game.app().setting(Setting::Music);
+  pressByKeys(game, "Music");
+  const auto now = told(game);
+  const auto it =
+      std::find_if(now.begin(), now.end(), [](const auto& b) { return b.label == "Music"; });
+  ASSERT_NE(it, now.end());
+  EXPECT_EQ(it->on, !music) << "the switch tells its new state";
+  pressByKeys(game, "Menu");
+  pressByKeys(game, "Play vs Computer");
+  pressByKeys(game, "One computer opponent");
+  EXPECT_EQ(name(), "Match against the computer");
+  pressByKeys(game, "Change board");
+  EXPECT_EQ(name(), "Choose A Board");
+}
+
+// The page's focus and the game's are one: the button a reader (or the
+// page's Tab) puts the page's focus on is the one Enter then presses.
+TEST(ScreenButtons, APageFocusedButtonIsTheOneEnterPresses) {
+  {
+    // Before any key: the reader's focus alone is enough.
+    GameDriver fresh;
+    told(fresh);
+    fresh.director().focusScreenButton(3);
+    fresh.key(Key::Enter);
+    EXPECT_NE(fresh.layer<SettingsLayer>(), nullptr);
+    fresh.director().focusScreenButton(99);  // none: nothing happens
+  }
+  GameDriver game;
+  game.key(Key::Tab);  // the game's focus on the first button
+  const std::vector<eng::ScreenButton> buttons = told(game);
+  ASSERT_EQ(buttons.size(), 5u);
+  ASSERT_TRUE(buttons[0].focused);
+  game.director().focusScreenButton(1);  // a reader's place: Pass and Play
+  ASSERT_NE(game.director().focusedItem(), nullptr);
+  EXPECT_EQ(game.director().focusedItem()->normalFile(), "multiAuto.jpg");
+  EXPECT_TRUE(told(game)[1].focused);
+  game.key(Key::Enter);
+  ASSERT_NE(game.layer<NumPlayersLayer>(), nullptr);
+  EXPECT_EQ(game.layer<NumPlayersLayer>()->mode(), 2) << "the focused button was pressed";
+}
+
+// The tokens that may move are a reader's group of choices, from the one
+// legal-move list: named by colour, number and where each stands, placed
+// over their tokens; pressing one moves it, focusing one moves the
+// highlight.
+TEST(ScreenChoices, TheTokensThatMayMoveAreChoicesToStepThroughAndPress) {
+  GameDriver game({.script = {0, 5}});  // a six: every token may leave the yard
+  game.platform().recordAnnouncements = true;
+  game.press("playAI.jpg");
+  game.press("oneAI.png");
+  auto* m = game.layer<ComputerMatchLayer>();
+  ASSERT_NE(m, nullptr);
+  game.director().drawFrame();
+  EXPECT_TRUE(game.platform().choices.label.empty()) << "nothing to choose before the roll";
+  game.tap(eng::Point(m->diceItem(Blue)->getPosition()));
+  for (int i = 0; i < 100 && touchTaker(m->state(), m->input(), m->mode()) == 0; ++i)
+    game.advance(game.nextEvent());
+  ASSERT_EQ(touchTaker(m->state(), m->input(), m->mode()), Blue);
+  game.director().drawFrame();
+  const eng::ScreenChoices& shown = game.platform().choices;
+  EXPECT_EQ(shown.label, "Blue tokens that may move");
+  const MoveList legal = legalMoves(m->state().colour(Blue));
+  ASSERT_EQ(shown.choices.size(), static_cast<std::size_t>(legal.count));
+  for (std::size_t i = 0; i < shown.choices.size(); ++i) {
+    const int token = legal.moves[i].token;
+    EXPECT_EQ(shown.choices[i].label, "Blue token " + std::to_string(token) + " is in the yard");
+    const eng::Sprite* sprite = m->tokenSprite(Blue, token);
+    EXPECT_NEAR(shown.choices[i].x + shown.choices[i].w / 2, sprite->getPosition().x, 0.5);
+    EXPECT_NEAR(shown.choices[i].y + shown.choices[i].h / 2, 800 - sprite->getPosition().y, 0.5);
+    EXPECT_FALSE(shown.choices[i].focused) << "no highlight before a key or a reader";
+  }
+  game.director().focusScreenChoice(2);
+  EXPECT_EQ(m->keyHighlight(), legal.moves[2].token);
+  game.director().drawFrame();
+  EXPECT_TRUE(game.platform().choices.choices[2].focused);
+  game.key(Key::Right);
+  game.director().drawFrame();
+  EXPECT_TRUE(game.platform().choices.choices[3].focused) << "the highlight's move is told";
+  game.director().pressScreenChoice(1);
+  EXPECT_EQ(m->state().colour(Blue).selectedToken, legal.moves[1].token);
+  EXPECT_EQ(touchTaker(m->state(), m->input(), m->mode()), 0);
+  game.director().drawFrame();
+  EXPECT_TRUE(game.platform().choices.label.empty()) << "the choice is over";
+  game.director().pressScreenChoice(0);  // none asked: nothing happens
 }
 
 // Plays a match from the title to its end by key events alone. Returns the
@@ -186,9 +305,7 @@ struct KeyMatch {
         if (keyMoves % 3 == 2)
           game.key(static_cast<Key>(static_cast<int>(Key::Digit1) + keyMoves % 4));
         const int token = m->keyHighlight();
-        if (!isLegal(own,
-                     Move{moveOf(own, token) ? moveOf(own, token)->kind : MoveKind::Steps, token}))
-          ++illegal;
+        if (!legal.of(token)) ++illegal;
         EXPECT_NE(std::find_if(legal.begin(), legal.end(),
                                [token](const Move& mv) { return mv.token == token; }),
                   legal.end());
@@ -305,8 +422,8 @@ TEST(KeyMatch, AChoiceThatBeginsTakesEnterFromAFocusedButton) {
   game.press("oneAI.png");
   auto* m = game.layer<ComputerMatchLayer>();
   ASSERT_NE(m, nullptr);
-  game.key(Key::Space);  // the roll; while it rolls an arrow goes to the buttons
-  game.key(Key::Right);
+  pressByKeys(game, "Save game");  // the focus on a button, then the roll
+  game.key(Key::Space);
   ASSERT_NE(game.director().focusedItem(), nullptr);
   for (int i = 0; i < 100 && touchTaker(m->state(), m->input(), m->mode()) == 0; ++i)
     game.advance(game.nextEvent());
@@ -315,6 +432,33 @@ TEST(KeyMatch, AChoiceThatBeginsTakesEnterFromAFocusedButton) {
   game.key(Key::Enter);
   ASSERT_EQ(game.layer<ComputerMatchLayer>(), m) << "Enter moved a token, it did not leave";
   EXPECT_EQ(touchTaker(m->state(), m->input(), m->mode()), 0);
+}
+
+// In a match the arrows belong to the tokens' highlight alone: one pressed
+// while the die still rolls must not put the focus on a button (Menu) that
+// the next Enter would press, leaving the match. Tab reaches the buttons.
+TEST(KeyMatch, TheArrowsNeverMoveTheButtonFocus) {
+  for (const Key arrow : {Key::Right, Key::Left, Key::Up, Key::Down}) {
+    GameDriver game({.script = {0, 5}});
+    game.press("playAI.jpg");
+    game.press("oneAI.png");
+    auto* m = game.layer<ComputerMatchLayer>();
+    ASSERT_NE(m, nullptr);
+    game.key(Key::Space);
+    game.advance(0.3);
+    game.key(arrow);
+    EXPECT_EQ(game.director().focusedItem(), nullptr) << static_cast<int>(arrow);
+    for (int i = 0; i < 100 && touchTaker(m->state(), m->input(), m->mode()) == 0; ++i)
+      game.advance(game.nextEvent());
+    ASSERT_EQ(touchTaker(m->state(), m->input(), m->mode()), Blue);
+    game.key(arrow);
+    EXPECT_EQ(game.director().focusedItem(), nullptr) << "the arrow moved the highlight";
+    game.key(Key::Enter);
+    ASSERT_EQ(game.layer<ComputerMatchLayer>(), m) << "Enter moved a token, it did not leave";
+    EXPECT_EQ(touchTaker(m->state(), m->input(), m->mode()), 0);
+    game.key(Key::Tab);
+    ASSERT_NE(game.director().focusedItem(), nullptr) << "Tab reaches the buttons";
+  }
 }
 
 TEST(KeyMatch, SpaceWithNoRollAskedPressesTheFocusedButton) {
@@ -365,16 +509,18 @@ TEST(Announcements, RollsMovesAndWhereTheTokenStandsInOrder) {
   const std::vector<std::string>& said = game.platform().announced;
   std::vector<std::string> expected = {"Blue rolled 6",
                                        "Blue rolled 2",
-                                       "Touch one of your Token to Move",
+                                       "Choose a token: the arrows or 1 to 4, then Enter; "
+                                       "W says what each move does",
                                        "Blue token 2 leaves the yard",
-                                       "Blue token 2 is on square 1",
+                                       "Blue token 2 is on track square 9, Blue's entry",
                                        "Blue token 2 moves 2",
-                                       "Blue token 2 is on square 3"};
+                                       "Blue token 2 is on track square 11"};
   // In this order, with the status lines between them.
   auto from = said.begin();
   for (const std::string& words : expected) {
     from = std::find(from, said.end(), words);
-    ASSERT_NE(from, said.end()) << "not said, or out of order: " << words;
+    ASSERT_NE(from, said.end()) << "not said, or out of order: " << words << "\n"
+                                << ::testing::PrintToString(said);
   }
 }
 

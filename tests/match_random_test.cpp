@@ -130,7 +130,7 @@ class MatchRunner {
     const sim::TouchOption& picked =
         sim::drawnTouch(options, [this](std::size_t n) { return rng_.below(n); });
     // The move the touch starts must be one of the colour's legal moves.
-    if (const auto broken = sim::checkMove(own, p, picked.choice.move())) {
+    if (const auto broken = sim::checkMove(own, p, *picked.choice.move)) {
       ADD_FAILURE() << broken->check << ": " << broken->detail << " at " << now_;
       failed_ = true;
       return;

@@ -76,7 +76,8 @@ TEST(MatchRestoreTest, TokensNamePicturesAndRollButtonsPerMode) {
         for (int player = Yellow; player <= Red; ++player) {
           ASSERT_NE(ai->namePicture(player), nullptr);
           EXPECT_EQ(ai->namePicture(player)->file(), names[player - 2]);
-          EXPECT_TRUE(ai->namePicture(player)->isShown());
+          // Only the computer colours that take part wear their badge.
+          EXPECT_EQ(ai->namePicture(player)->isShown(), plays(players, player));
         }
         EXPECT_NE(layer->diceItem(Blue), nullptr);
         for (int player = Yellow; player <= Red; ++player)

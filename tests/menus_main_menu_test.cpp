@@ -255,5 +255,30 @@ TEST(MainMenuButtons, ExitButtonAndBackKeyEndTheGameWithoutSaving) {
   }
 }
 
+// A backend that cannot close itself (the page in a browser tab) asks the
+// player instead: the title goes on, its die rolling and its buttons
+// answering, and nothing has ended.
+TEST(MainMenuButtons, ExitButtonAndBackKeyAskWhereTheHostCannotClose) {
+  for (bool backKey : {false, true}) {
+    SCOPED_TRACE(backKey ? "back key" : "exit button");
+    GameDriver game;
+    game.platform().asksToLeave = true;
+    auto* menu = game.layer<MainMenu>();
+    ASSERT_NE(menu, nullptr);
+    if (backKey) {
+      game.backKey();
+    } else {
+      game.press("exitApp.jpg");
+    }
+    EXPECT_EQ(game.platform().leaveAsked, 1);
+    EXPECT_FALSE(game.director().hasEnded());
+    EXPECT_EQ(game.layer<MainMenu>(), menu);
+    game.advance(3.0);
+    EXPECT_NE(menu->rollingDie(), nullptr) << "the die rolls on";
+    game.press("settings.jpg");
+    EXPECT_NE(game.layer<SettingsLayer>(), nullptr) << "the buttons still answer";
+  }
+}
+
 }  // namespace
 }  // namespace crossrace

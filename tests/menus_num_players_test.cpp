@@ -101,16 +101,21 @@ class RecordingApp : public eng::Application, public AppServices {
   bool setting(Setting) const override { return false; }
   void setSetting(Setting, bool) override {}
   bool saveSettings() override { return true; }
+  int choice(Choice) const override { return 0; }
+  void setChoice(Choice, int) override {}
+  bool saveChoice(Choice) override { return true; }
   int board() const override { return 6; }
   MatchState& match(Mode) override { return match_; }
   bool saveMatch(Mode) override { return true; }
   std::optional<Mode> choosingPlayersFor() const override { return choosing_; }
+  MatchTally& tally(Mode) override { return tally_; }
 
   std::vector<Navigation> requests;
 
  private:
   std::optional<Mode> choosing_;
   MatchState match_;
+  MatchTally tally_;
 };
 
 // The players screen alone, with an application that records its requests.

@@ -8,8 +8,32 @@
 namespace crossrace {
 namespace {
 
-using K = ComputerMoveKind;
 using Progress = std::array<int, 4>;
+
+// A decision in the words of the computer's rule: what it does, with the
+// move's token and squares read off the move it starts.
+enum class K { GuardFails, Cut, LeaveYard, SixMove, Move };
+struct Seen : ComputerMove {
+  K kind = K::GuardFails;
+  int token = 0;
+  bool sixPart = false;  // the six-square part of a six
+  int stepsLeft = 0;     // squares the move goes (0 leaving the yard)
+};
+Seen seen(const ComputerMove& m, const ColourState& own) {
+  Seen out;
+  static_cast<ComputerMove&>(out) = m;
+  if (!m.move) return out;
+  out.token = m.move->token;
+  out.sixPart = m.move->kind == MoveKind::SixMove;
+  out.stepsLeft = out.sixPart ? 6 : m.move->kind == MoveKind::Steps ? own.steps : 0;
+  if (m.cutOpponent != 0)
+    out.kind = K::Cut;
+  else if (m.move->kind == MoveKind::LeaveYard)
+    out.kind = K::LeaveYard;
+  else
+    out.kind = out.sixPart ? K::SixMove : K::Move;
+  return out;
+}
 
 TEST(ComputerPlayerTest, SearchOrders) {
   const struct {
@@ -30,13 +54,13 @@ class ComputerMoveTest : public ::testing::Test {
     rec(player).steps = steps;
     rec(player).progress = progress;
   }
-  ComputerMove decide(int player) { return decideComputerMove(state_.colours, player); }
+  Seen decide(int player) { return seen(decideComputerMove(state_.colours, player), rec(player)); }
   MatchState state_;
 };
 
 TEST_F(ComputerMoveTest, SixThenTwoFromTheYard) {
   set(Red, 2, 2, {0, 0, 0, 0});
-  ComputerMove m = decide(Red);
+  Seen m = decide(Red);
   EXPECT_EQ(m.kind, K::LeaveYard);
   EXPECT_EQ(m.token, 1);
   applyComputerMove(state_, Red, m);
@@ -57,7 +81,7 @@ TEST_F(ComputerMoveTest, HighestNumberedCandidateWinsAndAllAreRaised) {
   // Red lands on 13 with token 2 and on 23 with token 4; Blue stands on both.
   set(Red, 1, 3, {0, 10, 0, 20});
   rec(Blue).progress = {26, 36, 0, 0};
-  const ComputerMove m = decide(Red);
+  const Seen m = decide(Red);
   EXPECT_EQ(m.kind, K::Cut);
   EXPECT_EQ(m.token, 4);
   EXPECT_EQ(m.cutOpponent, Blue);
@@ -71,7 +95,7 @@ TEST_F(ComputerMoveTest, TheHumanIsSearchedFirst) {
   set(Red, 1, 2, {5, 0, 30, 0});
   rec(Yellow).progress = {33, 0, 0, 0};  // Red's 7
   rec(Blue).progress = {45, 0, 0, 0};    // Red's 32
-  ComputerMove m = decide(Red);
+  Seen m = decide(Red);
   EXPECT_EQ(m.kind, K::Cut);
   EXPECT_EQ(m.token, 3);
   EXPECT_EQ(m.cutOpponent, Blue);
@@ -90,7 +114,7 @@ TEST_F(ComputerMoveTest, ForeignEntrySquaresAreNeverAimedAt) {
     set(Green, 1, 4, {landing - 4, 0, 0, 0});
     rec(Blue).progress = {landing + 26 > 51 ? landing - 26 : landing + 26, 0, 0, 0};
     ASSERT_EQ(trackSquare(Blue, rec(Blue).progress[0]), trackSquare(Green, landing));
-    const ComputerMove m = decide(Green);
+    const Seen m = decide(Green);
     EXPECT_EQ(m.kind, K::Move);
     EXPECT_TRUE(m.raised.empty());
   }
@@ -100,14 +124,14 @@ TEST_F(ComputerMoveTest, YardAndLaneOpponentsAreNeverTargets) {
   // A Blue token in the yard would map to Red's 39, one at 55 to Red's 42.
   set(Red, 1, 4, {35, 38, 0, 0});
   rec(Blue).progress = {0, 55, 0, 0};
-  const ComputerMove m = decide(Red);
+  const Seen m = decide(Red);
   EXPECT_EQ(m.kind, K::Move);
   EXPECT_EQ(m.token, 1);
 }
 
 TEST_F(ComputerMoveTest, AbsentColoursInTheirYardsAreNeverFound) {
   set(Green, 1, 3, {10, 20, 30, 40});
-  const ComputerMove m = decide(Green);
+  const Seen m = decide(Green);
   EXPECT_EQ(m.kind, K::Move);
   EXPECT_EQ(m.token, 1);
 }
@@ -116,7 +140,7 @@ TEST_F(ComputerMoveTest, CutAimedWithSixAndSecondComesBeforeLeavingTheYard) {
   // Token 2 at 10 lands on 10 + 6 + 2 = 18 for Red, where Blue's 31 stands.
   set(Red, 2, 2, {0, 10, 0, 0});
   rec(Blue).progress = {31, 0, 0, 0};
-  ComputerMove m = decide(Red);
+  Seen m = decide(Red);
   EXPECT_EQ(m.kind, K::Cut);
   EXPECT_EQ(m.token, 2);
   EXPECT_TRUE(m.sixPart);
@@ -148,7 +172,7 @@ TEST_F(ComputerMoveTest, NoCutSixChoices) {
   };
   for (const auto& c : cases) {
     set(Yellow, 2, 2, c.progress);
-    const ComputerMove m = decide(Yellow);
+    const Seen m = decide(Yellow);
     EXPECT_EQ(m.kind, c.kind) << c.progress[0];
     EXPECT_EQ(m.token, c.token) << c.progress[0];
   }
@@ -156,7 +180,7 @@ TEST_F(ComputerMoveTest, NoCutSixChoices) {
 
 TEST_F(ComputerMoveTest, SixMoveThenSecondValueMovesAnotherToken) {
   set(Yellow, 2, 2, {54, 48, 57, 57});
-  ComputerMove m = decide(Yellow);
+  Seen m = decide(Yellow);
   ASSERT_EQ(m.kind, K::SixMove);
   EXPECT_EQ(m.stepsLeft, 6);
   EXPECT_TRUE(m.sixPart);
@@ -169,7 +193,7 @@ TEST_F(ComputerMoveTest, SixMoveThenSecondValueMovesAnotherToken) {
 
 TEST_F(ComputerMoveTest, SingleValueTakesTheLowestTokenThatMayMove) {
   set(Red, 1, 4, {0, 55, 20, 57});
-  const ComputerMove m = decide(Red);
+  const Seen m = decide(Red);
   EXPECT_EQ(m.kind, K::Move);
   EXPECT_EQ(m.token, 3);
 }
@@ -180,7 +204,7 @@ TEST_F(ComputerMoveTest, RedSeesBlueTokensOnItsTrack) {
   EXPECT_EQ(trackSquare(Blue, 12), trackSquare(Red, 51));
   EXPECT_EQ(trackSquare(Blue, 38), trackSquare(Red, 25));
   EXPECT_EQ(trackSquare(Blue, 13) % 52 + 1, entrySquare(Red)) << "just behind Red's entry";
-  ComputerMove m = decide(Red);
+  Seen m = decide(Red);
   EXPECT_EQ(m.kind, K::Cut);
   EXPECT_EQ(m.token, 1);
 
@@ -197,7 +221,7 @@ TEST_F(ComputerMoveTest, RedSeesBlueTokensOnItsTrack) {
 
 TEST_F(ComputerMoveTest, GuardFails) {
   set(Green, 1, 5, {53, 0, 57, 0});
-  ComputerMove m = decide(Green);
+  Seen m = decide(Green);
   EXPECT_EQ(m.kind, K::GuardFails);
   applyComputerMove(state_, Green, m);
   EXPECT_EQ(rec(Green).pending, Pending::None);
@@ -218,7 +242,7 @@ TEST_F(ComputerMoveTest, GuardFails) {
 TEST_F(ComputerMoveTest, GuardLetsAYardTokenUseTheSecondValue) {
   // 50 takes the six; 53 is off the track but the yard token can move 3.
   set(Green, 2, 3, {50, 0, 57, 57});
-  const ComputerMove m = decide(Green);
+  const Seen m = decide(Green);
   EXPECT_EQ(m.kind, K::LeaveYard);
   EXPECT_EQ(m.token, 2);
 }

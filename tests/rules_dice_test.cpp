@@ -69,6 +69,43 @@ TEST(DiceTest, SecondRollIsOneToThree) {
   }
 }
 
+// The chances a search weighs are those of the draws: every pair of
+// remainders a first roll can read (mod 10 for the yard rule, then mod 6)
+// taken once, and every remainder of a second roll, give each value exactly
+// as often as its chance says.
+TEST(DiceTest, ChancesAreThoseOfTheDraws) {
+  for (const bool inYard : {true, false}) {
+    std::array<int, 7> hits{};
+    int drawn = 0;
+    for (std::uint32_t rule = 0; rule < 10; ++rule)
+      for (std::uint32_t face = 0; face < 6; ++face) {
+        Script script({rule, face});
+        if (!inYard) script = Script({face});
+        ++hits[static_cast<std::size_t>(drawFirstRollWith(inYard, script.draw()))];
+        ++drawn;
+      }
+    double total = 0.0;
+    const Chances chances = firstRollChances(inYard);
+    ASSERT_EQ(chances.count, 6);
+    for (const Chance& c : chances) {
+      EXPECT_NEAR(c.probability,
+                  static_cast<double>(hits[static_cast<std::size_t>(c.value)]) / drawn, 1e-12)
+          << inYard << " " << c.value;
+      total += c.probability;
+    }
+    EXPECT_NEAR(total, 1.0, 1e-12);
+  }
+  EXPECT_DOUBLE_EQ(firstRollChances(true).outcomes[5].probability, 0.75);
+  const Chances second = secondRollChances();
+  ASSERT_EQ(second.count, 3);
+  for (std::uint32_t r = 0; r < 3; ++r) {
+    Script script({r});
+    const int value = drawSecondRollWith(script.draw());
+    EXPECT_EQ(second.outcomes[static_cast<std::size_t>(value - 1)].value, value);
+    EXPECT_DOUBLE_EQ(second.outcomes[static_cast<std::size_t>(value - 1)].probability, 1.0 / 3.0);
+  }
+}
+
 TEST(DiceTest, TumbleOrders) {
   Script s({0, 1, 2, 3});
   EXPECT_EQ(drawTumbleOrderWith(s.draw()), 1);

@@ -107,7 +107,7 @@ TEST(KeyHighlight, NeverLeavesTheLegalListAndChoosesAsATouch) {
                 EXPECT_EQ(choice, chooseByTouch(own, under));
                 EXPECT_EQ(choice.moves(), isLegalToken(t) && !legal.empty());
                 if (choice.moves()) {
-                  EXPECT_TRUE(isLegal(own, choice.move()));
+                  EXPECT_TRUE(isLegal(own, *choice.move));
                 }
               }
               ++positions;

@@ -1,8 +1,9 @@
-// The one list of legal moves: legalMoves() against moveOf() token by token,
+// The one list of legal moves: legalMoves() against the plain rule token by token,
 // isLegal() on the moves a touch would refuse, and who plays a colour.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "rules/board_geometry.h"
@@ -20,9 +21,35 @@ ColourState record(Pending pending, int steps, std::array<int, kTokens> progress
   return c;
 }
 
-// legalMoves() works the whole colour out at once; it must give exactly the
-// moves moveOf() gives one token at a time, in token order.
-TEST(MovesTest, LegalMovesAreMoveOfEveryToken) {
+// The move rule said token by token, square by square: the oracle of
+// legalMoves(), which works the whole colour out at once.
+std::optional<Move> plainMoveOf(const ColourState& own, int token) {
+  const int p = own.progress[idx(token)];
+  const int s = own.steps;
+  if (p < 0 || p > kHomeProgress) return std::nullopt;
+  switch (own.pending) {
+    case Pending::None:
+      return std::nullopt;
+    case Pending::Six: {
+      if (p == 0) return Move{MoveKind::LeaveYard, token};
+      if (p > kLastTrackProgress) return std::nullopt;
+      if (p + 6 + s <= kHomeProgress) return Move{MoveKind::SixMove, token};
+      for (int j = 1; j <= kTokens; ++j) {
+        const int pj = own.progress[idx(j)];
+        if (j != token && pj >= 1 && pj + s <= kHomeProgress) return Move{MoveKind::SixMove, token};
+      }
+      return std::nullopt;
+    }
+    case Pending::Steps:
+      if (p == 0 || p == kHomeProgress || p + s > kHomeProgress) return std::nullopt;
+      return Move{MoveKind::Steps, token};
+  }
+  return std::nullopt;
+}
+
+// legalMoves() must give exactly the moves the plain rule gives one token
+// at a time, in token order.
+TEST(MovesTest, LegalMovesAreThePlainRuleForEveryToken) {
   std::mt19937 rng(57);
   std::uniform_int_distribution<int> progress(-1, kHomeProgress + 1);
   std::uniform_int_distribution<int> late(kLastTrackProgress - 8, kHomeProgress);
@@ -36,7 +63,7 @@ TEST(MovesTest, LegalMovesAreMoveOfEveryToken) {
     c.steps = steps(rng);
     std::vector<Move> want;
     for (int t = 1; t <= kTokens; ++t)
-      if (const auto move = moveOf(c, t)) want.push_back(*move);
+      if (const auto move = plainMoveOf(c, t)) want.push_back(*move);
     const MoveList got = legalMoves(c);
     ASSERT_EQ(std::vector<Move>(got.begin(), got.end()), want) << n;
     for (const Move& m : got) ASSERT_TRUE(isLegal(c, m)) << n;

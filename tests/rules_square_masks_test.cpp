@@ -31,13 +31,34 @@ bool standsOn(const ColourState& colour, int player, int square) {
   return false;
 }
 
+// Whether a colour at `progress` can use a six and then `second`, said
+// square by square: some token in the yard or on the track takes the six and
+// then either moves `second` itself without leaving the track, or another
+// token moves `second` without passing home.
+bool plainSixUsable(const Progress& progress, int second) {
+  for (std::size_t k = 0; k < progress.size(); ++k) {
+    if (progress[k] > kLastTrackProgress) continue;
+    if (progress[k] + second <= kLastTrackProgress) return true;
+    for (std::size_t j = 0; j < progress.size(); ++j)
+      if (j != k && progress[j] + second <= kHomeProgress) return true;
+  }
+  return false;
+}
+
+// Whether no token can use a value: each is in the yard or would pass home.
+bool plainAllBlocked(const Progress& progress, int dice) {
+  for (int p : progress)
+    if (p != 0 && p + dice <= kHomeProgress) return false;
+  return true;
+}
+
 ComputerMove referenceDecision(const std::array<ColourState, kColours>& colours, int player) {
   ComputerMove out;
   const ColourState& own = colours[idx(player)];
   if (own.pending == Pending::Six) {
-    if (!sixAndSecondUsable(own.progress, own.steps)) return out;
+    if (!plainSixUsable(own.progress, own.steps)) return out;
   } else if (own.pending == Pending::Steps) {
-    if (blockedTokens(own.progress, own.steps) == kTokens) return out;
+    if (plainAllBlocked(own.progress, own.steps)) return out;
   } else {
     return out;
   }
@@ -54,10 +75,7 @@ ComputerMove referenceDecision(const std::array<ColourState, kColours>& colours,
       if (standsOn(colours[idx(opponent)], opponent, square)) candidates.push_back(t);
     }
     if (candidates.empty()) continue;
-    out.kind = ComputerMoveKind::Cut;
-    out.token = candidates.back();
-    out.sixPart = six;
-    out.stepsLeft = six ? 6 : own.steps;
+    out.move = Move{six ? MoveKind::SixMove : MoveKind::Steps, candidates.back()};
     out.cutOpponent = opponent;
     for (int t : candidates) out.raised.add(t);
     return out;
@@ -68,15 +86,12 @@ ComputerMove referenceDecision(const std::array<ColourState, kColours>& colours,
     return 0;
   };
   if (six && lowest([](int p) { return p == 0; }) != 0) {
-    out.kind = ComputerMoveKind::LeaveYard;
-    out.token = lowest([](int p) { return p == 0; });
+    out.move = Move{MoveKind::LeaveYard, lowest([](int p) { return p == 0; })};
     return out;
   }
-  out.kind = six ? ComputerMoveKind::SixMove : ComputerMoveKind::Move;
-  out.token = six ? lowest([](int p) { return p >= 1 && p <= kLastTrackProgress; })
-                  : lowest([&](int p) { return p >= 1 && p + own.steps <= kHomeProgress; });
-  out.sixPart = six;
-  out.stepsLeft = six ? 6 : own.steps;
+  out.move = Move{six ? MoveKind::SixMove : MoveKind::Steps,
+                  six ? lowest([](int p) { return p >= 1 && p <= kLastTrackProgress; })
+                      : lowest([&](int p) { return p >= 1 && p + own.steps <= kHomeProgress; })};
   return out;
 }
 
@@ -121,11 +136,8 @@ TEST(SquareMasksTest, DecisionMatchesTheSquareBySquareRule) {
     const int player = n % kColours + 1;
     const ComputerMove got = decideComputerMove(colours, player);
     const ComputerMove want = referenceDecision(colours, player);
-    if (want.kind == ComputerMoveKind::Cut) ++cuts;
-    ASSERT_EQ(got.kind, want.kind) << n;
-    ASSERT_EQ(got.token, want.token) << n;
-    ASSERT_EQ(got.sixPart, want.sixPart) << n;
-    ASSERT_EQ(got.stepsLeft, want.stepsLeft) << n;
+    if (want.cutOpponent != 0) ++cuts;
+    ASSERT_EQ(got.move, want.move) << n;
     ASSERT_EQ(got.cutOpponent, want.cutOpponent) << n;
     ASSERT_EQ(std::vector<int>(got.raised.begin(), got.raised.end()),
               std::vector<int>(want.raised.begin(), want.raised.end()))
@@ -165,17 +177,15 @@ TEST(SquareMasksTest, DecisionIsOneOfTheLegalMovesAndAsBefore) {
       for (int p : own.progress)
         if (p >= 1 && p <= kLastTrackProgress && p + own.steps > kLastTrackProgress)
           ++refusedTokens;
-    if (got.kind == ComputerMoveKind::GuardFails) {
+    if (!got.move) {
       ++guards;
       ASSERT_TRUE(legal.empty()) << n << ": the guard failed with a legal move";
     } else {
-      ASSERT_TRUE(isLegal(own, got.move())) << n << ": token " << got.token;
+      ASSERT_TRUE(isLegal(own, *got.move)) << n << ": token " << got.move->token;
     }
     const ComputerMove want = referenceDecision(colours, player);
-    ASSERT_EQ(got.kind, want.kind) << n;
-    ASSERT_EQ(got.token, want.token) << n;
-    ASSERT_EQ(got.sixPart, want.sixPart) << n;
-    ASSERT_EQ(got.stepsLeft, want.stepsLeft) << n;
+    ASSERT_EQ(got.move, want.move) << n;
+    ASSERT_EQ(got.cutOpponent, want.cutOpponent) << n;
   }
   EXPECT_GT(guards, 10000) << "the positions must exercise the guard";
   EXPECT_GT(refusedTokens, 10000) << "the positions must exercise the six's refusals";

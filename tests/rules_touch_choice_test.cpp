@@ -4,11 +4,11 @@
 
 #include "rules/board_geometry.h"
 #include "rules/touch_choice.h"
+#include "tests/support/choices.h"
 
 namespace crossrace {
 namespace {
 
-using K = TouchChoiceKind;
 using Under = std::array<bool, 4>;
 
 ColourState record(int pending, int steps, std::array<int, 4> progress) {
@@ -37,7 +37,7 @@ TEST(TouchChoiceTest, LowestNumberBeatsNearness) {
   // Token 3 is nearer to the touch, token 2 is still under it: token 2 moves.
   const std::array<BoardPoint, 4> tokens = {{{0, 0}, {100, 100}, {110, 100}, {500, 500}}};
   const ColourState own = record(1, 3, {0, 10, 20, 0});
-  EXPECT_EQ(chooseByTouch(own, tokens, {109, 100}, 24.0), (TouchChoice{K::Move, 2}));
+  EXPECT_EQ(chooseByTouch(own, tokens, {109, 100}, 24.0), (test::movesValue(2)));
 }
 
 TEST(TouchChoiceTest, Decisions) {
@@ -53,7 +53,7 @@ TEST(TouchChoiceTest, Decisions) {
        4,
        {55, 10, 0, 0},
        {true, true, false, false},
-       {K::Refused, 1}},
+       test::refusedTouch(1)},
       {"single value, only a yard token under touch",
        1,
        4,
@@ -65,70 +65,75 @@ TEST(TouchChoiceTest, Decisions) {
        4,
        {0, 10, 0, 0},
        {true, true, false, false},
-       {K::Move, 2}},
+       test::movesValue(2)},
       {"single value, exactly home",
        1,
        4,
        {53, 0, 0, 0},
        {true, false, false, false},
-       {K::Move, 1}},
+       test::movesValue(1)},
       {"single value, home token",
        1,
        1,
        {57, 10, 0, 0},
        {true, false, false, false},
-       {K::Refused, 1}},
+       test::refusedTouch(1)},
       {"six, yard token beats track token",
        2,
        2,
        {20, 0, 0, 0},
        {true, false, true, false},
-       {K::LeaveYard, 3}},
-      {"six, lowest yard token", 2, 2, {0, 0, 0, 0}, {false, true, true, true}, {K::LeaveYard, 2}},
+       test::leavesYard(3)},
+      {"six, lowest yard token",
+       2,
+       2,
+       {0, 0, 0, 0},
+       {false, true, true, true},
+       test::leavesYard(2)},
       {"six, 50 then 3 with nobody else out",
        2,
        3,
        {50, 0, 0, 0},
        {true, false, false, false},
-       {K::Refused, 1}},
+       test::refusedTouch(1)},
       {"six, yard token touched instead",
        2,
        3,
        {50, 0, 0, 0},
        {false, true, false, false},
-       {K::LeaveYard, 2}},
+       test::leavesYard(2)},
       {"six, 50 then 3 with another token out",
        2,
        3,
        {50, 10, 0, 0},
        {true, false, false, false},
-       {K::SixMove, 1}},
+       test::movesSix(1)},
       {"six, other token out but cannot move 3",
        2,
        3,
        {50, 55, 0, 0},
        {true, false, false, false},
-       {K::Refused, 1}},
+       test::refusedTouch(1)},
       {"six, 45 then 3 stays on the track",
        2,
        3,
        {45, 0, 0, 0},
        {true, false, false, false},
-       {K::SixMove, 1}},
+       test::movesSix(1)},
       {"six, 51 may take the six",
        2,
        1,
        {51, 20, 0, 0},
        {true, false, false, false},
-       {K::SixMove, 1}},
-      {"six, lane token", 2, 1, {53, 20, 0, 0}, {true, false, false, false}, {K::Refused, 1}},
-      {"six, home token", 2, 1, {57, 20, 0, 0}, {true, false, false, false}, {K::Refused, 1}},
+       test::movesSix(1)},
+      {"six, lane token", 2, 1, {53, 20, 0, 0}, {true, false, false, false}, test::refusedTouch(1)},
+      {"six, home token", 2, 1, {57, 20, 0, 0}, {true, false, false, false}, test::refusedTouch(1)},
       {"six, only the lowest token on the board is tried",
        2,
        1,
        {53, 20, 0, 0},
        {true, true, false, false},
-       {K::Refused, 1}},
+       test::refusedTouch(1)},
       {"nothing under the touch", 2, 1, {10, 20, 0, 0}, {}, {}},
       {"no choice pending", 0, 1, {10, 20, 0, 0}, {true, true, true, true}, {}},
   };
@@ -151,12 +156,12 @@ TEST(TouchChoiceTest, PicksByTheLayoutOfTheWindowItIsGiven) {
       return chooseByTouch(own, layout, at, geo.touchRadius);
     };
     for (int t : {1, 2, 4})
-      EXPECT_EQ(touch(layout[idx(t)]), (TouchChoice{K::Move, t})) << w.width << " token " << t;
+      EXPECT_EQ(touch(layout[idx(t)]), (test::movesValue(t))) << w.width << " token " << t;
     EXPECT_EQ(touch(layout[2]), TouchChoice{}) << w.width << ": the yard token cannot move 3";
     // Where the design window draws token 2 is nothing in a larger one.
     const BoardPoint designPoint = design.progressPoint(Yellow, 2, 20);
     const bool isDesign = w.width == 480 && w.height == 800;
-    const TouchChoice expected = isDesign ? TouchChoice{K::Move, 2} : TouchChoice{};
+    const TouchChoice expected = isDesign ? test::movesValue(2) : TouchChoice{};
     EXPECT_EQ(touch(designPoint), expected) << w.width << " x " << w.height;
   }
 }
@@ -167,7 +172,7 @@ TEST(TouchChoiceTest, SixThenSecondChoiceMustBeTheOtherToken) {
   in.awaitingTouch[idx(Blue)] = true;
   s.colour(Blue) = record(2, 3, {50, 10, 0, 0});
   TouchChoice choice = chooseByTouch(s.colour(Blue), Under{true, false, false, false});
-  ASSERT_EQ(choice, (TouchChoice{K::SixMove, 1}));
+  ASSERT_EQ(choice, (test::movesSix(1)));
   applyTouchChoice(s, in, Blue, choice);
   EXPECT_FALSE(in.awaitingTouch[idx(Blue)]);
   EXPECT_EQ(s.colour(Blue).selectedToken, 1);
@@ -178,9 +183,9 @@ TEST(TouchChoiceTest, SixThenSecondChoiceMustBeTheOtherToken) {
   s.colour(Blue).pending = Pending::Steps;
   in.awaitingTouch[idx(Blue)] = true;
   choice = chooseByTouch(s.colour(Blue), Under{true, false, false, false});
-  EXPECT_EQ(choice, (TouchChoice{K::Refused, 1}));
+  EXPECT_EQ(choice, (test::refusedTouch(1)));
   choice = chooseByTouch(s.colour(Blue), Under{false, true, false, false});
-  EXPECT_EQ(choice, (TouchChoice{K::Move, 2}));
+  EXPECT_EQ(choice, (test::movesValue(2)));
   applyTouchChoice(s, in, Blue, choice);
   EXPECT_FALSE(in.awaitingTouch[idx(Blue)]);
   EXPECT_EQ(s.stepsLeft, 3);
@@ -192,7 +197,7 @@ TEST(TouchChoiceTest, ApplyLeaveYardAndRefusal) {
   TurnInput in;
   in.awaitingTouch[idx(Red)] = true;
   s.colour(Red) = record(2, 2, {0, 0, 0, 0});
-  applyTouchChoice(s, in, Red, {K::LeaveYard, 3});
+  applyTouchChoice(s, in, Red, test::leavesYard(3));
   EXPECT_EQ(s.colour(Red).progress, (std::array<int, 4>{0, 0, 1, 0}));
   EXPECT_EQ(s.colour(Red).selectedToken, 3);
   EXPECT_FALSE(in.awaitingTouch[idx(Red)]);
@@ -201,7 +206,7 @@ TEST(TouchChoiceTest, ApplyLeaveYardAndRefusal) {
   EXPECT_EQ(s.colour(Red).pending, Pending::Steps);
 
   in.awaitingTouch[idx(Red)] = false;
-  applyTouchChoice(s, in, Red, {K::Refused, 1});
+  applyTouchChoice(s, in, Red, test::refusedTouch(1));
   EXPECT_TRUE(in.awaitingTouch[idx(Red)]);
 
   in.awaitingTouch[idx(Red)] = false;

@@ -8,11 +8,13 @@
 #include <cctype>
 #include <deque>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "rules/timings.h"
 #include "rules/turn_chain.h"
+#include "tests/support/choices.h"
 
 namespace crossrace {
 namespace {
@@ -245,7 +247,7 @@ std::vector<Situation> situations() {
        Event::TouchToken,
        {},
        Blue,
-       {TouchChoiceKind::LeaveYard, 1},
+       test::leavesYard(1),
        {},
        {K::Choice, K::Message, K::RaiseToken, K::PlaySound, K::MoveToken},
        true,
@@ -258,7 +260,7 @@ std::vector<Situation> situations() {
        Event::TouchToken,
        {},
        Blue,
-       {TouchChoiceKind::Refused, 1},
+       test::refusedTouch(1),
        {},
        {K::Refused},
        false,
@@ -271,7 +273,7 @@ std::vector<Situation> situations() {
        Event::TouchToken,
        {},
        Blue,
-       {TouchChoiceKind::Move, 1},
+       test::movesValue(1),
        {},
        {K::Choice, K::Message, K::RaiseToken, K::Wait},
        true,
@@ -484,16 +486,16 @@ TEST_P(TurnChainTest, AnswersWithTheEffectsAndTheNextStage) {
   Reaction r;
   switch (c.event) {
     case Event::Start:
-      r = startPlay(s, in, c.mode);
+      r = startPlay(s, in, c.mode, Speed::Normal);
       break;
     case Event::Roll:
-      r = rollPressed(s, in, c.mode);
+      r = rollPressed(s, in, c.mode, Speed::Normal);
       break;
     case Event::TouchToken:
-      r = touched(s, in, c.mode, c.player, c.choice);
+      r = touched(s, in, c.mode, Speed::Normal, c.player, c.choice);
       break;
     case Event::StageDue:
-      r = runStage(s, in, c.mode, c.stage, c.player, random);
+      r = runStage(s, in, c.mode, Speed::Normal, c.stage, c.player, random);
       break;
   }
   std::vector<K> kinds;
@@ -521,20 +523,26 @@ INSTANTIATE_TEST_SUITE_P(Situations, TurnChainTest, ::testing::ValuesIn(situatio
                            return name;
                          });
 
-#ifndef NDEBUG
 // A choice that would move a token outside the legal list stops the chain in
-// a build with assertions, before the match is changed: a touch path or a
-// decision that goes wrong cannot play on unseen.
-TEST(TurnChainDeathTest, AMoveOutsideTheLegalListIsRefusedLoudly) {
+// every build, before the match is changed: a touch path or a decision that
+// goes wrong cannot play on unseen.
+TEST(TurnChainTest, AMoveOutsideTheLegalListIsRefusedLoudly) {
   MatchState s = fourColours();
   s.colour(Blue).pending = Pending::Steps;
   s.colour(Blue).steps = 3;  // every token in the yard: nothing may move by 3
   TurnInput in;
   in.awaitingTouch[idx(Blue)] = true;
-  EXPECT_DEATH(touched(s, in, Mode::PassAndPlay, Blue, {TouchChoiceKind::Move, 2}),
-               "a move outside the legal list");
+  const MatchState before = s;
+  try {
+    touched(s, in, Mode::PassAndPlay, Speed::Normal, Blue, test::movesValue(2));
+    ADD_FAILURE() << "the chain played a move outside the legal list";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("a move outside the legal list: colour 1 token 2"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(s, before);
 }
-#endif
 
 }  // namespace
 }  // namespace crossrace

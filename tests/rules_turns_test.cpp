@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
+#include "rules/moves.h"
 #include "rules/timings.h"
 #include "rules/turns.h"
 
@@ -75,7 +79,7 @@ TEST(TurnsTest, SixAndSecondValue) {
       {{48, 56, 57, 57}, 4, false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(sixAndSecondUsable(c.progress, c.second), c.usable)
+    EXPECT_EQ(!legalMovesWith(c.progress, Pending::Six, c.second).empty(), c.usable)
         << c.progress[0] << "," << c.progress[1] << "," << c.progress[2] << "," << c.progress[3]
         << " then " << c.second;
 }
@@ -258,16 +262,40 @@ TEST(TurnsTest, StartOfPlay) {
 }
 
 TEST(TurnsTest, CannotMoveDelays) {
-  EXPECT_EQ(cannotMoveFirstRollDelay(Mode::Computer, Blue), 1.0);
-  for (int p : {Yellow, Green, Red}) EXPECT_EQ(cannotMoveFirstRollDelay(Mode::Computer, p), 0.5);
+  EXPECT_EQ(cannotMoveFirstRollDelay(kComputerTimings, Mode::Computer, Blue), 1.0);
+  for (int p : {Yellow, Green, Red})
+    EXPECT_EQ(cannotMoveFirstRollDelay(kComputerTimings, Mode::Computer, p), 0.5);
   for (int p : {Blue, Yellow, Green, Red})
-    EXPECT_EQ(cannotMoveFirstRollDelay(Mode::PassAndPlay, p), 1.0);
-  EXPECT_EQ(timings(Mode::Computer).cannotMoveSecond, 2.0);
-  EXPECT_EQ(timings(Mode::PassAndPlay).cannotMoveSecond, 2.0);
-  EXPECT_EQ(timings(Mode::Computer).cutDoneDelay, 0.5);
-  EXPECT_EQ(timings(Mode::PassAndPlay).cutDoneDelay, 1.0);
-  EXPECT_EQ(timings(Mode::Computer).dieFrame, 0.12);
-  EXPECT_EQ(timings(Mode::PassAndPlay).dieThrow, 1.5);
+    EXPECT_EQ(cannotMoveFirstRollDelay(kPassAndPlayTimings, Mode::PassAndPlay, p), 1.0);
+  EXPECT_EQ(timings(Mode::Computer, Speed::Normal).cannotMoveSecond, 2.0);
+  EXPECT_EQ(timings(Mode::PassAndPlay, Speed::Normal).cannotMoveSecond, 2.0);
+  EXPECT_EQ(timings(Mode::Computer, Speed::Normal).cutDoneDelay, 0.5);
+  EXPECT_EQ(timings(Mode::PassAndPlay, Speed::Normal).cutDoneDelay, 1.0);
+  EXPECT_EQ(timings(Mode::Computer, Speed::Normal).dieFrame, 0.12);
+  EXPECT_EQ(timings(Mode::PassAndPlay, Speed::Normal).dieThrow, 1.5);
+}
+
+// Every duration of a mode at a faster speed is its normal one divided by
+// the speed's factor, and normal is the mode's own table.
+TEST(TurnsTest, FasterSpeedsDivideEveryDuration) {
+  using Field = double Timings::*;
+  const Field fields[] = {
+      &Timings::dieFrame,           &Timings::dieThrow,         &Timings::faceReturn,
+      &Timings::stepDelay,          &Timings::stepMove,         &Timings::leaveYardDelay,
+      &Timings::leaveYardMove,      &Timings::cutDelay,         &Timings::cutMove,
+      &Timings::cutDoneDelay,       &Timings::finishDelay,      &Timings::cannotMoveHuman,
+      &Timings::cannotMoveComputer, &Timings::cannotMoveSecond, &Timings::computerGuard};
+  static_assert(sizeof(Timings) == std::size(fields) * sizeof(double), "a duration is missing");
+  for (Mode mode : {Mode::Computer, Mode::PassAndPlay}) {
+    const Timings& own = mode == Mode::Computer ? kComputerTimings : kPassAndPlayTimings;
+    for (const auto& [speed, factor] :
+         {std::pair{Speed::Normal, 1.0}, {Speed::Double, 2.0}, {Speed::Quadruple, 4.0}}) {
+      const Timings& t = timings(mode, speed);
+      for (std::size_t i = 0; i < std::size(fields); ++i)
+        EXPECT_EQ(t.*fields[i] * factor, own.*fields[i])
+            << "duration " << i << ", mode " << static_cast<int>(mode) << ", factor " << factor;
+    }
+  }
 }
 
 }  // namespace

@@ -6,14 +6,13 @@
 // first line that differs.
 //
 // The recordings live in tests/data/sim/. After a deliberate change of the
-// game's behaviour, record them again with the same command lines (see
-// kRuns) and crossrace-sim, e.g.
-//   crossrace-sim --mode ai --players 4 --matches 2 --seed 1
-//     --log tests/data/sim/ai4.jsonl > tests/data/sim/ai4.out
-// (one line).
+// game's behaviour, tools/record-goldens.sh records them again: with
+// CROSSRACE_UPDATE_GOLDEN=1 each case writes its run's transcript and
+// printed figures over the recording and is skipped.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,10 +76,8 @@ class SimGolden : public ::testing::TestWithParam<RecordedRun> {};
 
 TEST_P(SimGolden, TranscriptAndFiguresAreAsRecorded) {
   const RecordedRun& run = GetParam();
-  const auto wantLog = linesOf(recordings() / (std::string(run.name) + ".jsonl"));
-  const auto wantOut = linesOf(recordings() / (std::string(run.name) + ".out"));
-  ASSERT_GT(wantLog.size(), 100u) << "missing recording " << run.name << ".jsonl";
-  ASSERT_GT(wantOut.size(), 5u) << "missing recording " << run.name << ".out";
+  const auto logFile = recordings() / (std::string(run.name) + ".jsonl");
+  const auto outFile = recordings() / (std::string(run.name) + ".out");
 
   eng::testing::TempDir dir;
   const auto log = dir.path() / "log.jsonl";
@@ -89,6 +86,18 @@ TEST_P(SimGolden, TranscriptAndFiguresAreAsRecorded) {
   args.push_back(log.string());
   std::ostringstream out, err;
   ASSERT_EQ(simMain(args, out, err, false), 0) << err.str();
+
+  const char* update = std::getenv("CROSSRACE_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::filesystem::copy_file(log, logFile, std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(outFile, std::ios::binary) << out.str();
+    GTEST_SKIP() << "rewrote " << run.name;
+  }
+
+  const auto wantLog = linesOf(logFile);
+  const auto wantOut = linesOf(outFile);
+  ASSERT_GT(wantLog.size(), 100u) << "missing recording " << logFile.filename();
+  ASSERT_GT(wantOut.size(), 5u) << "missing recording " << outFile.filename();
   expectSameLines(wantLog, linesOf(log), std::string(run.name) + ".jsonl");
   expectSameLines(wantOut, linesOf(out.str()), std::string(run.name) + ".out");
 }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "engine/random.h"
 #include "rules/moves.h"
+#include "tests/support/choices.h"
 #include "tools/sim/chain_match.h"
 #include "tools/sim/labelled_random.h"
 
@@ -36,14 +38,8 @@ struct Case {
 
 TEST(SimMoveCheckTest, EveryAppliedMoveIsHeldToTheLegalMoves) {
   for (const Case c : {Case{"legal touches", false}, Case{"a forged touch", true}}) {
-#ifndef NDEBUG
-    // With assertions on, the chain itself stops a move outside the list
-    // before any watcher sees it (its own death test covers that); the
-    // runner's report is tested in the builds without them.
-    if (c.forge) continue;
-#endif
     LabelledRandom random(std::make_unique<eng::SeededRandom>(11));
-    ChainMatch match(Mode::Computer, 2, eng::Size{480, 800}, random, {});
+    ChainMatch match(Mode::Computer, Speed::Normal, 2, eng::Size{480, 800}, random, {});
     match.start();
     int touches = 0;
     bool forged = false;
@@ -51,13 +47,13 @@ TEST(SimMoveCheckTest, EveryAppliedMoveIsHeldToTheLegalMoves) {
       const ColourState& own = match.state().colour(Blue);
       const MoveList legal = legalMoves(own);
       ASSERT_FALSE(legal.empty()) << c.what;
-      TouchChoice choice{TouchChoiceKind::Move, legal.moves[0].token};
-      if (legal.moves[0].kind == MoveKind::LeaveYard) choice.kind = TouchChoiceKind::LeaveYard;
-      if (legal.moves[0].kind == MoveKind::SixMove) choice.kind = TouchChoiceKind::SixMove;
-      // With a six pending, a yard token moved by the value instead.
+      TouchChoice choice{legal.moves[0].token, legal.moves[0]};
+      // With a six pending, a yard token moved by the value instead: the
+      // runner reports it, and the chain refuses to play it.
       if (c.forge && own.pending == Pending::Six && own.progress[0] == 0) {
-        choice = {TouchChoiceKind::Move, 1};
         forged = true;
+        EXPECT_THROW(match.touchAnswered(test::movesValue(1)), std::logic_error);
+        break;
       }
       match.touchAnswered(choice);
       ++touches;

@@ -35,6 +35,7 @@ TEST(SimOptions, GoodArgumentsFillTheOptions) {
     Policy policy;
     std::string log;
     bool progress;
+    Strength computer = Strength::Classic;
   };
   const Case cases[] = {
       {"defaults", kBase, Mode::Computer, 4, 10, 7, Policy::Computer, "", false},
@@ -58,6 +59,17 @@ TEST(SimOptions, GoodArgumentsFillTheOptions) {
        Policy::Computer,
        "",
        true},
+      {"a strong human against strong computers",
+       {"--mode", "ai", "--players", "2", "--matches", "5", "--seed", "3", "--policy", "strong",
+        "--computer", "strong"},
+       Mode::Computer,
+       2,
+       5,
+       3,
+       Policy::Strong,
+       "",
+       false,
+       Strength::Strong},
   };
   for (const Case& c : cases) {
     const ParseResult r = parseArguments(c.args);
@@ -68,6 +80,7 @@ TEST(SimOptions, GoodArgumentsFillTheOptions) {
     EXPECT_EQ(r.options.seed, c.seed) << c.name;
     EXPECT_EQ(r.options.policy, c.policy) << c.name;
     EXPECT_EQ(r.options.logFile, c.log) << c.name;
+    EXPECT_EQ(r.options.computer, c.computer) << c.name;
     EXPECT_EQ(r.options.progress, c.progress) << c.name;
   }
 }
@@ -137,6 +150,38 @@ TEST(SimOptions, SizeTakesTheSizesTheGameStartsWith) {
   const ParseResult plain = parseArguments(kBase);
   EXPECT_EQ(plain.options.width, 480);
   EXPECT_EQ(plain.options.height, 800);
+}
+
+// The speed takes the settings file's words and nothing else; normal is
+// the default.
+TEST(SimOptions, SpeedTakesTheWordsOfTheSettingsFile) {
+  EXPECT_EQ(parseArguments(kBase).options.speed, Speed::Normal);
+  const struct {
+    Args args;
+    const char* word;  // nullptr: refused
+    Speed speed;
+  } cases[] = {
+      {with({"--speed", "normal"}), "normal", Speed::Normal},
+      {with({"--speed", "2x"}), "2x", Speed::Double},
+      {with({"--speed=4x"}), "4x", Speed::Quadruple},
+      {with({"--speed", "2"}), nullptr, Speed::Normal},
+      {with({"--speed", "4X"}), nullptr, Speed::Normal},
+      {with({"--speed", ""}), nullptr, Speed::Normal},
+      {with({"--speed"}), nullptr, Speed::Normal},
+      {with({"--speed", "2x", "--speed", "2x"}), nullptr, Speed::Normal},
+  };
+  for (const auto& c : cases) {
+    const ParseResult r = parseArguments(c.args);
+    const std::string what = c.args.back();
+    if (!c.word) {
+      EXPECT_EQ(r.action, ParseResult::Action::Error) << what;
+      EXPECT_NE(r.error.find("--speed"), std::string::npos) << r.error;
+      continue;
+    }
+    ASSERT_EQ(r.action, ParseResult::Action::Run) << what << ": " << r.error;
+    EXPECT_EQ(r.options.speed, c.speed) << what;
+    EXPECT_STREQ(speedName(r.options.speed), c.word) << what;
+  }
 }
 
 TEST(SimOptions, FromNamesTheSavedMatchAndMayStandForThePlayers) {
@@ -222,7 +267,8 @@ TEST(SimOptions, BadArgumentsNameTheirFault) {
        "--seed must be"},
       {{"--mode", "ai", "--players", "4", "--matches", "1", "--seed", ""}, "--seed must be"},
       {{"--mode", "ai", "--players", "4", "--matches", "1", "--seed", "+1"}, "--seed must be"},
-      {with({"--policy", "greedy"}), "--policy must be computer or random"},
+      {with({"--policy", "greedy"}), "--policy must be computer, random or strong"},
+      {with({"--computer", "hard"}), "--computer must be classic or strong, not 'hard'"},
       {with({"--log", ""}), "--log needs a file name"},
       {with({"--log"}), "--log needs a value"},
       {with({"--progress=yes"}), "--progress takes no value"},

@@ -9,6 +9,7 @@
 
 #include "rules/board_geometry.h"
 #include "rules/computer_player.h"
+#include "tests/support/choices.h"
 #include "tools/sim/policy.h"
 
 namespace crossrace::sim {
@@ -46,8 +47,8 @@ TEST(SimPolicy, MatchesTheComputerPlayerOnManyRecords) {
     const int player = Yellow + i % 3;
     const auto colours = randomColours(rng, player);
     const ComputerMove move = decideComputerMove(colours, player);
-    const int expected = move.kind == ComputerMoveKind::GuardFails ? 0 : move.token;
-    if (move.kind == ComputerMoveKind::Cut) ++cuts;
+    const int expected = move.move ? move.move->token : 0;
+    if (move.cutOpponent != 0) ++cuts;
     ASSERT_EQ(computerRuleToken(colours, player), expected) << "record " << i;
   }
   EXPECT_GT(cuts, 100) << "the records rarely reach the cut searches";
@@ -152,8 +153,8 @@ TEST(SimPolicy, TouchesOnSquaresAreTheTouchRulesAnswers) {
       for (int c = Blue; c <= Red; ++c) s.colour(c) = randomOwn(rng);
       const TouchAnswers centres = touchesOnSquares(s.colour(player));
       const std::optional<TouchOption> option =
-          ruleTouch(s, player, touchOptions(centres), centres);
-      const std::optional<TouchChoice> choice = ruleChoiceOnSquares(s, player);
+          ruleTouch(Policy::Computer, s, player, touchOptions(centres), centres);
+      const std::optional<TouchChoice> choice = ruleChoiceOnSquares(Policy::Computer, s, player);
       ASSERT_EQ(choice.has_value(), option.has_value()) << "record " << i;
       if (choice) {
         ASSERT_EQ(*choice, option->choice) << "record " << i;
@@ -179,11 +180,10 @@ TouchAnswers answers(std::array<TouchChoice, kTokens> a) {
 // The options: one per token moved, or one per centre that moves; the
 // rule's option: its token's own, else its twin's.
 TEST(SimPolicy, OptionsAndTheRulesPick) {
-  using K = TouchChoiceKind;
   // Tokens 1 and 3 share a square (a touch on 3 takes 1); 2 is refused; 4
   // moves.
-  const TouchAnswers twins =
-      answers({TouchChoice{K::Move, 1}, {K::Refused, 2}, {K::Move, 1}, {K::Move, 4}});
+  const TouchAnswers twins = answers(
+      {test::movesValue(1), test::refusedTouch(2), test::movesValue(1), test::movesValue(4)});
   const TouchOptions one = touchOptions(twins);
   ASSERT_EQ(one.size(), 2u);
   EXPECT_EQ(one[0].at, 1);
@@ -192,7 +192,7 @@ TEST(SimPolicy, OptionsAndTheRulesPick) {
   const TouchOptions every = centreTouches(twins);
   ASSERT_EQ(every.size(), 3u);
   EXPECT_EQ(every[1].at, 3);
-  EXPECT_EQ(every[1].choice, (TouchChoice{K::Move, 1}));
+  EXPECT_EQ(every[1].choice, (test::movesValue(1)));
 
   // Blue with a value of 2 pending: tokens 1 and 3 on 10, 4 on 30; the rule
   // moves the lowest that may (token 1), or a cut.
@@ -203,7 +203,7 @@ TEST(SimPolicy, OptionsAndTheRulesPick) {
   blue.pending = Pending::Steps;
   blue.steps = 2;
   EXPECT_EQ(computerRuleToken(s.colours, Blue), 1);
-  auto rule = ruleTouch(s, Blue, one, twins);
+  auto rule = ruleTouch(Policy::Computer, s, Blue, one, twins);
   ASSERT_TRUE(rule);
   EXPECT_EQ(rule->at, 1);
   // A Yellow token two squares past Blue's token 3 and 1: the cut search
@@ -211,21 +211,21 @@ TEST(SimPolicy, OptionsAndTheRulesPick) {
   for (int p = 1; p <= kLastTrackProgress; ++p)
     if (trackSquare(Yellow, p) == trackSquare(Blue, 12)) s.colour(Yellow).progress = {p, 0, 0, 0};
   ASSERT_EQ(trackSquare(Yellow, s.colour(Yellow).progress[0]), trackSquare(Blue, 12));
-  ASSERT_EQ(decideComputerMove(s.colours, Blue).kind, ComputerMoveKind::Cut);
+  ASSERT_NE(decideComputerMove(s.colours, Blue).cutOpponent, 0);
   const int ruleToken = computerRuleToken(s.colours, Blue);
   EXPECT_TRUE(ruleToken == 1 || ruleToken == 3);
-  rule = ruleTouch(s, Blue, one, twins);
+  rule = ruleTouch(Policy::Computer, s, Blue, one, twins);
   ASSERT_TRUE(rule);
-  EXPECT_EQ(rule->choice, (TouchChoice{K::Move, 1}));
+  EXPECT_EQ(rule->choice, (test::movesValue(1)));
   // Where the rule's token is reached by no touch, nothing: the runner
   // falls back.
-  const TouchAnswers hidden =
-      answers({TouchChoice{K::Refused, 1}, {K::Refused, 1}, {K::Refused, 1}, {K::Move, 4}});
-  EXPECT_FALSE(ruleTouch(s, Blue, touchOptions(hidden), hidden));
+  const TouchAnswers hidden = answers(
+      {test::refusedTouch(1), test::refusedTouch(1), test::refusedTouch(1), test::movesValue(4)});
+  EXPECT_FALSE(ruleTouch(Policy::Computer, s, Blue, touchOptions(hidden), hidden));
   // What the engine-free runner hands the chain: the same choice.
-  const auto choice = ruleChoiceOnSquares(s, Blue);
+  const auto choice = ruleChoiceOnSquares(Policy::Computer, s, Blue);
   ASSERT_TRUE(choice);
-  EXPECT_EQ(*choice, (TouchChoice{K::Move, 1}));
+  EXPECT_EQ(*choice, (test::movesValue(1)));
 }
 
 }  // namespace

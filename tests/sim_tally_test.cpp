@@ -30,7 +30,7 @@ struct Played {
 // picks; otherwise the clock goes to the next stop.
 Played playTallied(Mode mode, bool humansByRule) {
   LabelledRandom random(std::make_unique<eng::SeededRandom>(3));
-  ChainMatch match(mode, 4, eng::Size{480, 800}, random, {});
+  ChainMatch match(mode, Speed::Normal, 4, eng::Size{480, 800}, random, {});
   match.start();
   std::string status;
   EXPECT_TRUE(match.sight(status).status) << "the heard start shows its prompt";
@@ -46,7 +46,7 @@ Played playTallied(Mode mode, bool humansByRule) {
     ++out.acts;
     if (rollAsked(match.input())) {
       match.pressRoll();
-    } else if (const auto choice = ruleChoiceOnSquares(s, s.currentPlayer)) {
+    } else if (const auto choice = ruleChoiceOnSquares(Policy::Computer, s, s.currentPlayer)) {
       match.touchAnswered(*choice);
     } else {
       ADD_FAILURE() << "the rule finds no move";

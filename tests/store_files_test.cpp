@@ -51,7 +51,14 @@ const FileKind kFiles[] = {
     {"DataS", readSettings, saveSettings},
     {"DataA", readPlayWithAI, savePlayWithAI},
     {"DataB", readMultiAuto, saveMultiAuto},
+    {"DataSpeed",
+     [](const fs::path& dir, GameStore& s) { return readChoice(dir, Choice::Speed, s); },
+     [](const fs::path& dir, const GameStore& s) { return saveChoice(dir, Choice::Speed, s); }},
 };
+
+int& speedChoice(GameStore& s) {
+  return s.choices[static_cast<std::size_t>(Choice::Speed)];
+}
 
 // A store in which nothing holds its start-up value, so a reader that
 // overwrites anything is caught. Its matches agree with themselves, as the
@@ -61,6 +68,7 @@ GameStore busyStore() {
   constexpr Progress kHome = {57, 57, 57, 57};
   GameStore s = startupStore(kDesign);
   s.settings = {2, false, true, false, false, true};
+  speedChoice(s) = 2;
   s.fromMain = false;
   s.fromPlayOption = Mode::PassAndPlay;
   s.ai.numPlayers = 3;
@@ -132,7 +140,14 @@ TEST_F(StoreFilesTest, SavesWriteTheExactText) {
   ASSERT_TRUE(saveSettings(dir_, s));
   ASSERT_TRUE(savePlayWithAI(dir_, s));
   ASSERT_TRUE(saveMultiAuto(dir_, s));
+  ASSERT_TRUE(saveChoice(dir_, Choice::Speed, s));
 
+  EXPECT_EQ(readRaw(dir_ / "DataS"), "6\n1\n0\n1\n1\n1\n");
+  EXPECT_EQ(readRaw(dir_ / "DataSpeed"), "normal\n");
+  speedChoice(s) = 1;
+  ASSERT_TRUE(saveChoice(dir_, Choice::Speed, s));
+  EXPECT_EQ(readRaw(dir_ / "DataSpeed"), "2x\n");
+  // The speed has a file of its own: the settings file keeps its bytes.
   EXPECT_EQ(readRaw(dir_ / "DataS"), "6\n1\n0\n1\n1\n1\n");
   const std::string a = readRaw(dir_ / "DataA");
   EXPECT_EQ(a, formatPlayWithAI(s.ai, kDesign));
@@ -154,6 +169,7 @@ TEST_F(StoreFilesTest, RoundTripThroughFiles) {
   EXPECT_EQ(loaded.settings, saved.settings);
   EXPECT_EQ(loaded.ai, saved.ai);
   EXPECT_EQ(loaded.multiAuto, saved.multiAuto);
+  EXPECT_EQ(loaded.choices, saved.choices);
 
   // "DataB" has no game-over line: a reader keeps the flag the store holds.
   GameStore other = startupStore(kDesign);
@@ -173,6 +189,28 @@ TEST_F(StoreFilesTest, SettingsLinesAreReadByTheirRules) {
   EXPECT_EQ(s.settings.currentBoard, 3);
   EXPECT_FALSE(s.settings.vibrateOption);
   EXPECT_TRUE(s.settings.diceRollSound);
+}
+
+// Each word of the speed reads as its choice, with whitespace around it
+// (an editor's); no file leaves the default, normal.
+TEST_F(StoreFilesTest, TheSpeedFileHoldsOneWord) {
+  const struct {
+    const char* text;
+    Speed speed;
+  } cases[] = {{"normal\n", Speed::Normal},
+               {"2x\n", Speed::Double},
+               {"4x", Speed::Quadruple},
+               {"  4x \r\n\n", Speed::Quadruple}};
+  for (const auto& c : cases) {
+    writeRaw(dir_ / "DataSpeed", c.text);
+    GameStore s = startupStore(kDesign);
+    ASSERT_TRUE(readChoice(dir_, Choice::Speed, s)) << c.text;
+    EXPECT_EQ(speedOfChoice(speedChoice(s)), c.speed) << c.text;
+  }
+  fs::remove(dir_ / "DataSpeed");
+  GameStore s = startupStore(kDesign);
+  EXPECT_FALSE(readChoice(dir_, Choice::Speed, s));
+  EXPECT_EQ(speedOfChoice(speedChoice(s)), Speed::Normal);
 }
 
 TEST_F(StoreFilesTest, PassAndPlayLineFourIsBlueScoreOne) {
@@ -256,8 +294,10 @@ TEST_F(StoreFilesTest, AFileWithoutItsFinalLineFeedIsRead) {
   saved.settings = {3, false, false, true, true, false};
   saved.multiAuto.isGameOver = false;
   const std::string texts[] = {formatSettings(saved.settings), formatPlayWithAI(saved.ai, kDesign),
-                               formatMultiAuto(saved.multiAuto, kDesign)};
-  for (std::size_t k = 0; k < 3; ++k) {
+                               formatMultiAuto(saved.multiAuto, kDesign),
+                               formatChoice(choiceSetting(Choice::Speed), speedChoice(saved))};
+  static_assert(std::size(texts) == std::size(kFiles));
+  for (std::size_t k = 0; k < std::size(texts); ++k) {
     writeRaw(dir_ / kFiles[k].name, texts[k].substr(0, texts[k].size() - 1));
   }
   EXPECT_EQ(readRaw(dir_ / "DataS"), "3\n0\n0\n1\n1\n0");
@@ -266,6 +306,7 @@ TEST_F(StoreFilesTest, AFileWithoutItsFinalLineFeedIsRead) {
   EXPECT_EQ(loaded.settings, saved.settings);
   EXPECT_EQ(loaded.ai, saved.ai);
   EXPECT_EQ(loaded.multiAuto, saved.multiAuto);
+  EXPECT_EQ(loaded.choices, saved.choices);
 }
 
 // Only the first mebibyte of a file is read. A whole file padded beyond it is
@@ -332,6 +373,12 @@ TEST_F(StoreFilesTest, DamagedFilesAreIgnoredAndKept) {
       {"DataB", withLine(b, 24, "")},                                      // a value missing
       {"DataB", withLine(withLine(withLine(b, 1, "4"), 3, "1"), 8, "1")},  // Blue done in the yard
       {"DataB", withLine(withLine(b, 1, "2"), 12, "9")},  // Yellow, not playing, has a token out
+      {"DataSpeed", ""},
+      {"DataSpeed", "fast\n"},
+      {"DataSpeed", "2X\n"},      // the words are exact
+      {"DataSpeed", "2x\n4x\n"},  // one word only
+      {"DataSpeed", "2"},         // not an index
+      {"DataSpeed", std::string("2x\0", 3)},
   };
   for (const Case& c : cases) {
     const fs::path path = dir_ / c.file;
@@ -365,7 +412,7 @@ TEST_F(StoreFilesTest, SavesLeaveNoTemporaryFiles) {
     for (const FileKind& f : kFiles) ASSERT_TRUE(f.save(dir_, s)) << f.name;
     s.ai.currentPlayer = 4;
   }
-  EXPECT_EQ(entries(dir_), (std::vector<std::string>{"DataA", "DataB", "DataS"}));
+  EXPECT_EQ(entries(dir_), (std::vector<std::string>{"DataA", "DataB", "DataS", "DataSpeed"}));
 }
 
 // Whether a temporary file is a leftover is told by its lock, not by the pid

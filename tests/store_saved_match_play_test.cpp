@@ -193,10 +193,7 @@ class StoredMatchRun {
       const eng::Point here = surface_->tokenPoint(p, t);
       std::array<bool, kTokens> under{};
       for (int u = 1; u <= kTokens; ++u) under[idx(u)] = surface_->tokenPoint(p, u) == here;
-      const TouchChoiceKind kind = chooseByTouch(s.colour(p), under).kind;
-      if (kind == TouchChoiceKind::LeaveYard || kind == TouchChoiceKind::SixMove ||
-          kind == TouchChoiceKind::Move)
-        legal.push_back(t);
+      if (chooseByTouch(s.colour(p), under).moves()) legal.push_back(t);
     }
     if (legal.empty()) return fail({"touch", "a human is asked to choose but no token may move"});
     surface_->tap(surface_->tokenPoint(p, legal[rng_.below(legal.size())]));

@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target crossrace -j"$(nproc)"
-exec build/crossrace "$@"
+# CROSSRACE_BUILD_DIR picks another build folder (default build/).
+build=${CROSSRACE_BUILD_DIR:-build}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target crossrace -j"$(nproc)"
+exec "$build/crossrace" "$@"

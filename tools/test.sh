@@ -7,8 +7,13 @@
 #   tools/test.sh --node      the headless suite built as WebAssembly (Debian's emscripten)
 #                             in build-node/, run by node, and the simulator's
 #                             transcripts there compared with the native build's
+#   tools/test.sh --online    the online rooms, their dice and transcripts, and two
+#                             browsers playing each other (tools/online.sh --test)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--online" ]; then
+  exec tools/online.sh --test
+fi
 tools/install-deps.sh
 
 dir=build

@@ -15,14 +15,32 @@
 --directory is looked up again for every request, so it may be a link that
 is pointed at another build while serving. --isolated adds the two headers
 that make the page cross-origin isolated (for the benchmark's fine clock).
-Standard library only.
+
+Every connection carries one request and is closed after its answer. A
+connection that has not sent a whole request head within --idle-timeout
+seconds of being opened (nothing at all, or half a request however slowly
+it trickles in) is closed; until then it costs a socket, not a thread. One
+thread waits on every connection at once; --workers threads answer whole
+requests, and an answer that the client stops reading for --idle-timeout
+seconds is dropped. At most --max-connections are open; a new one beyond
+that closes the connection waiting longest for its request, so a crowd of
+idle connections (from anywhere on the network, with --lan) cannot keep a
+real request out. Standard library only.
 """
 import argparse
+import collections
+import concurrent.futures
 import email.utils
 import http.server
+import io
 import os
 import re
+import selectors
+import socket
 import sys
+import threading
+import time
+import traceback
 import urllib.parse
 
 CONTENT_NAME = re.compile(r"\.[0-9a-f]{12}\.[A-Za-z0-9]+$")
@@ -164,17 +182,174 @@ class Handler(http.server.BaseHTTPRequestHandler):
         sys.stderr.write("%s %s\n" % (self.address_string(), format % args))
 
 
+# Longest request head taken: the request line and the headers.
+HEAD_LIMIT = 64 * 1024
+HEAD_END = re.compile(rb"\r?\n\r?\n")
+SEND_CHUNK = 64 * 1024
+
+
+class _Writer(io.RawIOBase):
+    """The answer's bytes to the socket, a chunk at a time: the socket's
+    timeout bounds how long one chunk may wait for the client to read."""
+
+    def __init__(self, sock):
+        super().__init__()
+        self.sock = sock
+
+    def writable(self):
+        return True
+
+    def write(self, data):
+        view = memoryview(data)
+        for start in range(0, len(view), SEND_CHUNK):
+            self.sock.sendall(view[start:start + SEND_CHUNK])
+        return len(view)
+
+
+class _Answer(Handler):
+    """Handler for one request whose head has already been read."""
+
+    def __init__(self, sock, address, server, head):
+        self.head = head
+        super().__init__(sock, address, server)
+
+    def setup(self):
+        self.connection = self.request
+        self.rfile = io.BytesIO(self.head)
+        self.wfile = _Writer(self.request)
+
+    def handle(self):
+        self.close_connection = True
+        self.handle_one_request()
+
+
+class Server:
+    """Waits on every open connection in one thread until its request head
+    is whole, then hands it to a bounded pool of workers (see the module's
+    comment for the limits)."""
+
+    def __init__(self, address, idle_timeout=10.0, workers=8, max_connections=256):
+        self.idle_timeout = idle_timeout
+        self.max_connections = max_connections
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind(address)
+        self.listener.listen(128)
+        self.listener.setblocking(False)
+        self.selector = selectors.DefaultSelector()
+        self.selector.register(self.listener, selectors.EVENT_READ)
+        # Connections waiting for their head, oldest first: socket -> [head
+        # so far, address, deadline].
+        self.waiting = collections.OrderedDict()
+        self.pool = concurrent.futures.ThreadPoolExecutor(max_workers=workers)
+        self.lock = threading.Lock()
+        self.answering = 0  # connections handed to the pool and not yet closed
+
+    def serve_forever(self):
+        while True:
+            timeout = None
+            if self.waiting:
+                first = next(iter(self.waiting.values()))
+                timeout = max(0.0, first[2] - time.monotonic())
+            for key, _ in self.selector.select(timeout):
+                if key.fileobj is self.listener:
+                    self.accept()
+                else:
+                    self.receive(key.fileobj)
+            self.expire()
+
+    def accept(self):
+        while True:
+            try:
+                sock, address = self.listener.accept()
+            except (BlockingIOError, InterruptedError):
+                return
+            except OSError:
+                return  # out of descriptors, or the client gave up at once
+            with self.lock:
+                open_now = len(self.waiting) + self.answering
+            if open_now >= self.max_connections:
+                if not self.waiting:
+                    sock.close()
+                    continue
+                self.drop(next(iter(self.waiting)))
+            sock.setblocking(False)
+            self.waiting[sock] = [b"", address, time.monotonic() + self.idle_timeout]
+            self.selector.register(sock, selectors.EVENT_READ)
+
+    def receive(self, sock):
+        entry = self.waiting[sock]
+        try:
+            data = sock.recv(HEAD_LIMIT)
+        except (BlockingIOError, InterruptedError):
+            return
+        except OSError:
+            data = b""
+        if not data:
+            self.drop(sock)
+            return
+        entry[0] += data
+        end = HEAD_END.search(entry[0])
+        if end is None:
+            if len(entry[0]) > HEAD_LIMIT:
+                self.drop(sock)
+            return
+        self.selector.unregister(sock)
+        del self.waiting[sock]
+        with self.lock:
+            self.answering += 1
+        self.pool.submit(self.answer, sock, entry[1], entry[0][:end.end()])
+
+    def expire(self):
+        now = time.monotonic()
+        while self.waiting:
+            sock, entry = next(iter(self.waiting.items()))
+            if entry[2] > now:
+                return
+            self.drop(sock)
+
+    def drop(self, sock):
+        self.selector.unregister(sock)
+        del self.waiting[sock]
+        sock.close()
+
+    def answer(self, sock, address, head):
+        try:
+            sock.setblocking(True)
+            sock.settimeout(self.idle_timeout)
+            _Answer(sock, address, self, head)
+        except OSError:
+            pass  # the client went away or stopped reading
+        except Exception:  # one bad request must not stop the server
+            traceback.print_exc()
+        finally:
+            try:
+                sock.shutdown(socket.SHUT_WR)
+            except OSError:
+                pass
+            sock.close()
+            with self.lock:
+                self.answering -= 1
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--bind", default="127.0.0.1")
     p.add_argument("--directory", required=True)
     p.add_argument("--isolated", action="store_true")
+    p.add_argument("--idle-timeout", type=float, default=10.0,
+                   help="seconds a connection has to send its request head (default 10)")
+    p.add_argument("--workers", type=int, default=8,
+                   help="threads answering requests (default 8)")
+    p.add_argument("--max-connections", type=int, default=256,
+                   help="connections open at once (default 256)")
     p.add_argument("port", type=int)
     a = p.parse_args()
+    if a.idle_timeout <= 0 or a.workers < 1 or a.max_connections < 1:
+        p.error("--idle-timeout, --workers and --max-connections must be positive")
     Handler.directory = a.directory
     Handler.isolated = a.isolated
-    server = http.server.ThreadingHTTPServer((a.bind, a.port), Handler)
-    server.daemon_threads = True
+    server = Server((a.bind, a.port), a.idle_timeout, a.workers, a.max_connections)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -603,6 +603,43 @@ def token_svg(colour):
     return svg(28, 28, "".join(b), defs)
 
 
+def token_mark_svg():
+    """Marks a token that may move: a white ring with four notches, edged in
+    dark so it shows on every board and by its shape alone, its middle left
+    open so the token inside stays in view."""
+    s, c = 36, 18
+    b = [f'<circle cx="{c}" cy="{c}" r="15.5" fill="none" stroke="{INK}" stroke-width="5"/>',
+         f'<circle cx="{c}" cy="{c}" r="15.5" fill="none" stroke="#ffffff" stroke-width="2.6"/>']
+    for dx, dy in ((0, -1), (1, 0), (0, 1), (-1, 0)):
+        x1, y1, x2, y2 = c + dx * 17.5, c + dy * 17.5, c + dx * 12.5, c + dy * 12.5
+        b.append(f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="{INK}" stroke-width="5" '
+                 f'stroke-linecap="round"/>')
+        b.append(f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="#ffffff" stroke-width="2.4" '
+                 f'stroke-linecap="round"/>')
+    return svg(s, s, "".join(b))
+
+
+def token_refused_svg():
+    """Answers a touch on a token that may not move: a white cross on a dark
+    disc, laid over the token for a moment."""
+    s, c = 28, 14
+    b = [f'<circle cx="{c}" cy="{c}" r="12.5" fill="{INK}" opacity="0.72"/>']
+    for x1, y1, x2, y2 in ((8, 8, 20, 20), (20, 8, 8, 20)):
+        b.append(f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="#ffffff" stroke-width="3.6" '
+                 f'stroke-linecap="round"/>')
+    return svg(s, s, "".join(b))
+
+
+def standings_panel_svg(w, h):
+    """The ground of a match's standings, laid over the board: dark and
+    nearly opaque, so white text reads on every board."""
+    b = [f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="16" fill="#0e141c" opacity="0.9" '
+         f'stroke="#000000" stroke-width="3"/>',
+         f'<rect x="6" y="6" width="{w - 12}" height="{h - 12}" rx="13" fill="none" stroke="#ffffff" '
+         f'stroke-width="1.6" opacity="0.75"/>']
+    return svg(w, h, "".join(b))
+
+
 def face_svg(value, turned=False):
     s = 40
     b = [f'<rect width="{s}" height="{s}" fill="#3a3a3a"/>',
@@ -758,6 +795,13 @@ def pictures():
 
     for colour in COLOURS:
         p[f"{colour}Token.png"] = (token_svg(colour), 28, 28)
+    p["tokenMark.png"] = (token_mark_svg(), 36, 36)
+    p["standingsPanel.png"] = (standings_panel_svg(360, 320), 360, 320)
+    for name, label, base in (("playAgain", "Play Again", "#1c9e4a"), ("toTitle", "Title", menu_base)):
+        for pressed in (False, True):
+            p[f"{name}{'Clicked' if pressed else ''}.png"] = (
+                button_svg(150, 64, [label], base, pressed, True, [19]), 150, 64)
+    p["tokenRefused.png"] = (token_refused_svg(), 28, 28)
 
     for colour, (w, h) in (("blue", (56, 40)), ("yellow", (40, 84)), ("green", (60, 40)), ("red", (48, 76))):
         p[f"rollDice{colour.capitalize()}.jpg"] = (roll_button_svg(colour, w, h), w, h)

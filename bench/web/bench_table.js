@@ -16,7 +16,7 @@ function range(values, f) {
   return `${f(Math.min(...values))}-${f(Math.max(...values))}`;
 }
 
-// The rows (what, ours, baseline, ratio, goal, met) as the README's table,
+// The rows (what, ours, baseline, ratio, goal, met) as bench/README.md's table,
 // on stdout; with the runs' figures and the rows as JSON in jsonOut when
 // named.
 function printRows(rows, jsonOut, figures) {

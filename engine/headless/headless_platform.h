@@ -31,11 +31,16 @@ class HeadlessPlatform : public Platform {
     keep(vibrations, milliseconds, vibrationsCount);
   }
   void openUrl(const std::string& url) override { keep(urls, url, urlsCount); }
+  bool askToLeave() override {
+    ++leaveAsked;
+    return asksToLeave;
+  }
 
   void beginFrame(float, float) override;
-  void fillRect(float, float, float, float, Colour) override {
+  void fillRect(float x, float y, float w, float h, Colour) override {
     ++draws;
     ++fillsThisFrame;
+    if (recordDraws) lastFrame.push_back({"fill", x + w / 2, y + h / 2, w, h});
   }
   void announce(const std::string& text) override { keep(announced, text, announcedCount); }
   // Off unless a test turns it on: a simulation has no reader and pays
@@ -44,6 +49,11 @@ class HeadlessPlatform : public Platform {
   void showButtons(const std::vector<ScreenButton>& list) override {
     buttons = list;
     ++buttonLists;
+  }
+  void showScreenName(const std::string& name) override { screenName = name; }
+  void showChoices(const ScreenChoices& given) override {
+    choices = given;
+    ++choiceLists;
   }
   void drawTexture(const Texture& texture, float cx, float cy, float w, float h) override;
   void endFrame() override {}
@@ -61,12 +71,21 @@ class HeadlessPlatform : public Platform {
   std::vector<std::int64_t> vibrations;
   std::vector<std::string> urls;
   std::vector<std::string> missingPictures;
+  // Whether the game's close asks instead of ending (a page's), and how
+  // often it was asked.
+  bool asksToLeave = false;
+  int leaveAsked = 0;
   bool recordAnnouncements = false;
   std::vector<std::string> announced;  // what a screen reader was told
   std::uint64_t announcedCount = 0;
   // The screen's buttons as last told, and how many times they were told.
   std::vector<ScreenButton> buttons;
   std::uint64_t buttonLists = 0;
+  // The screen's name and the choice it asks for, as last told (only with
+  // recordAnnouncements: a platform with a reader).
+  std::string screenName;
+  ScreenChoices choices;
+  std::uint64_t choiceLists = 0;
   // Rectangles filled in the frame drawn last (or being drawn).
   std::uint64_t fillsThisFrame = 0;
   std::uint64_t effectsCount = 0;
@@ -81,7 +100,8 @@ class HeadlessPlatform : public Platform {
 
   // What the last frame drew, in order, when recordDraws is set (a test
   // turns it on; a simulation has no use for it and pays nothing). A
-  // picture is named by its file, a label by "label".
+  // picture is named by its file, a label by "label", a filled rectangle
+  // by "fill"; each by its centre and size.
   struct Drawn {
     std::string picture;
     float cx, cy, w, h;

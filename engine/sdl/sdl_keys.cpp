@@ -25,6 +25,8 @@ std::optional<KeyEvent> sdlKeyEvent(int keycode, int modifiers) {
       return with(Key::Space);
     case SDLK_r:
       return with(Key::R);
+    case SDLK_w:
+      return with(Key::W);
     case SDLK_1:
     case SDLK_KP_1:
       return with(Key::Digit1);

@@ -132,12 +132,10 @@ EMSCRIPTEN_KEEPALIVE int crweb_accel(double x, double y, double z) {
   return eng::web::moving() ? 1 : 0;
 }
 
-// The back key; the answer says whether the game has ended on it.
-EMSCRIPTEN_KEEPALIVE int crweb_back() {
-  if (!eng::Engine::exists() || !state().running) return 0;
-  eng::Director& director = eng::Engine::get().director();
-  director.backKey();
-  return director.hasEnded() ? 1 : 0;
+// The back key.
+EMSCRIPTEN_KEEPALIVE void crweb_back() {
+  if (!eng::Engine::exists() || !state().running) return;
+  eng::Engine::get().director().backKey();
 }
 
 EMSCRIPTEN_KEEPALIVE void crweb_visible(int visible) {

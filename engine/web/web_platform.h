@@ -94,6 +94,9 @@ class WebPlatform : public Platform {
   void vibrate(std::int64_t milliseconds) override;
   void openUrl(const std::string& url) override;
   void filesSaved() override;
+  // A page cannot close its tab: it asks whether to leave, and the game
+  // runs on (web_leave.cpp).
+  bool askToLeave() override;
   // The page fetches the pictures and sounds a group at a time: a screen
   // whose groups are not all there yet waits, and they are fetched first.
   void whenAssetsPresent(const std::vector<std::string>& groups,
@@ -110,6 +113,8 @@ class WebPlatform : public Platform {
   // The page always has its live region: a reader may be listening.
   bool hasScreenReader() const override { return true; }
   void showButtons(const std::vector<ScreenButton>& buttons) override;
+  void showScreenName(const std::string& name) override;
+  void showChoices(const ScreenChoices& choices) override;
 
   void beginFrame(float width, float height) override;
   void fillRect(float x, float y, float w, float h, Colour colour) override;

@@ -38,7 +38,9 @@ mergeInto(LibraryManager.library, {
     syncsFailed: 0,
     warnedNoPersist: false,
     frameRequested: false,
-    ended: false,
+    asking: null,        // while the page asks whether to leave: what leaving does
+                         // (web_leave.js)
+    pagesBefore: 0,      // the tab's entries before the game's own
     pointer: null,
     gestureSeen: false,
     started: false,
@@ -631,7 +633,7 @@ mergeInto(LibraryManager.library, {
     // screen is drawn, whichever comes first; making it earlier would hold
     // up that screen. The sounds asked for until then are decoded now.
     startAudio: function() {
-      if (CrWeb.audio || CrWeb.ended) return;
+      if (CrWeb.audio) return;
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       try {
@@ -707,7 +709,7 @@ mergeInto(LibraryManager.library, {
     // --- input and frames ---------------------------------------------------
 
     schedule: function() {
-      if (CrWeb.frameRequested || CrWeb.ended) return;
+      if (CrWeb.frameRequested) return;
       CrWeb.frameRequested = true;
       requestAnimationFrame(function(now) {
         CrWeb.frameRequested = false;
@@ -794,22 +796,11 @@ mergeInto(LibraryManager.library, {
       CrWeb.schedule();
     },
 
+    // The back key goes to the game; on its title the game asks whether to
+    // leave (web_leave.js) and goes on running.
     back: function() {
-      if (CrWeb.ended) return true;
-      var ended = Module['_crweb_back']() !== 0;
+      Module['_crweb_back']();
       CrWeb.schedule();
-      if (ended) CrWeb.end();
-      return ended;
-    },
-
-    // The game has closed itself (the back key on its title): leave the page
-    // as a phone leaves the app, and tell the page in case there is nowhere
-    // to go back to.
-    end: function() {
-      CrWeb.ended = true;
-      var steps = history.state && history.state.crossrace === 'guard' ? -2 : -1;
-      window.dispatchEvent(new Event('crossrace-ended'));
-      history.go(steps);
     },
 
     shake: function() {
@@ -858,7 +849,7 @@ mergeInto(LibraryManager.library, {
 
       window.addEventListener('keydown', function(e) {
         CrWeb.firstGesture();
-        if (e.repeat || e.ctrlKey || e.altKey || e.metaKey) return;
+        if (e.repeat || e.ctrlKey || e.altKey || e.metaKey || CrWeb.asking) return;
         if (e.key === 'Escape' || e.key === 'Backspace' || e.key === 'BrowserBack') {
           e.preventDefault();
           CrWeb.back();
@@ -868,14 +859,23 @@ mergeInto(LibraryManager.library, {
       });
 
       // The browser's back button: one entry of our own sits on top of the
-      // page; going back from it is the back key, and it is put back.
-      if (!history.state || history.state.crossrace !== 'guard') {
+      // page; going back from it is the back key, and it is put back. A
+      // second back while the page asks whether to leave is the answer. The
+      // entries before the game's are counted first (a fresh visit has no
+      // forward ones; a reload keeps the game's two).
+      var ours = history.state && history.state.crossrace === 'guard' ? 2 : 1;
+      CrWeb.pagesBefore = Math.max(0, history.length - ours);
+      if (ours === 1) {
         history.replaceState({crossrace: 'base'}, '');
         history.pushState({crossrace: 'guard'}, '');
       }
       window.addEventListener('popstate', function() {
-        if (CrWeb.ended) return;
-        if (!CrWeb.back()) history.pushState({crossrace: 'guard'}, '');
+        if (CrWeb.asking) {
+          CrWeb.asking();
+          return;
+        }
+        CrWeb.back();
+        history.pushState({crossrace: 'guard'}, '');
       });
 
       window.addEventListener('devicemotion', function(e) {

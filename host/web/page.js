@@ -131,14 +131,6 @@
     });
   }
 
-  window.addEventListener('crossrace-ended', function() {
-    loading.className = '';
-    fill.parentNode.style.display = 'none';
-    status.textContent = 'Crossrace has closed. Tap to play again.';
-    loading.addEventListener('click', function() {
-      location.reload();
-    });
-  });
   window.addEventListener('error', function() {
     show('Crossrace could not start in this browser.');
   });

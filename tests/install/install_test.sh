@@ -58,6 +58,22 @@ metainfo_dir="$prefix/share/metainfo"
 hicolor="$prefix/share/icons/hicolor"
 
 [ -x "$exe" ] || fail "the program is not installed as $exe"
+# A player's bin gets the game alone; the developers' tools are a component
+# of their own.
+for installed in "$prefix/bin"/*; do
+  [ "$installed" = "$exe" ] || fail "$(basename "$installed") was installed with the game"
+done
+if [ -x "$build/tools/sim/crossrace-sim" ]; then
+  if "$cmake" --install "$build" --prefix "$work/tools-prefix" --component tools \
+    >"$work/install-tools.log" 2>&1; then
+    [ -x "$work/tools-prefix/bin/crossrace-sim" ] ||
+      fail "the tools component does not install the simulator"
+    [ -e "$work/tools-prefix/bin/crossrace" ] && fail "the tools component installs the game"
+  else
+    cat "$work/install-tools.log" >&2
+    fail "cmake --install --component tools failed"
+  fi
+fi
 [ -s "$assets/manifest.txt" ] || fail "the asset manifest is not installed in $assets"
 [ -e "$assets/tools" ] && fail "the asset scripts were installed with the pictures ($assets/tools)"
 

@@ -275,41 +275,36 @@ Verdict checkFiles(const fs::path& dir, const GameStore& store, FileShadow& shad
 }
 
 Verdict checkReadBack(const fs::path& dir, const GameStore& store) {
-  if (const auto text = readText(dir / kSettingsFileName)) {
-    const auto parsed = parseSettings(*text);
-    if (parsed && !(*parsed == store.settings)) {
-      std::ostringstream d;
-      d << "DataS says \"" << excerpt(*text) << "\" but the game started with \""
-        << excerpt(formatSettings(store.settings)) << "\"";
-      return failure("read back", d);
-    }
-  }
-  if (const auto text = readText(dir / kPlayWithAIFileName)) {
-    const auto parsed = parsePlayWithAI(*text);
-    if (parsed && !(*parsed == store.ai)) {
-      std::ostringstream d;
-      d << "DataA says \"" << excerpt(*text) << "\" but the game started with \""
-        << excerpt(formatPlayWithAI(store.ai, store.winSize)) << "\"";
-      return failure("read back", d);
-    }
-  } else if (store.ai.numPlayers != 0) {
+  // The store as start-up makes it, then each file as the store's own
+  // readers take it: a refused file leaves the start-up value, a match is
+  // settled as a restore settles it.
+  GameStore read = startupStore(store.winSize);
+  readSettings(dir, read);
+  readPlayWithAI(dir, read);
+  readMultiAuto(dir, read);
+  const auto says = [&](const char* name) {
+    const auto text = readText(dir / name);
+    return text ? "\"" + excerpt(*text) + "\"" : std::string("nothing (no file)");
+  };
+  if (!(read.settings == store.settings)) {
     std::ostringstream d;
-    d << "no DataA, yet the game started with a computer match of " << store.ai.numPlayers;
+    d << "DataS says " << says(kSettingsFileName) << " but the game started with \""
+      << excerpt(formatSettings(store.settings)) << "\"";
     return failure("read back", d);
   }
-  if (const auto text = readText(dir / kMultiAutoFileName)) {
-    auto parsed = parseMultiAuto(*text);
-    if (parsed) parsed->isGameOver = store.multiAuto.isGameOver;  // not in this file
-    if (parsed && !(*parsed == store.multiAuto)) {
-      std::ostringstream d;
-      d << "DataB says \"" << excerpt(*text) << "\" but the game started with \""
-        << excerpt(formatMultiAuto(store.multiAuto, store.winSize)) << "\"";
-      return failure("read back", d);
-    }
-  } else if (store.multiAuto.numPlayers != 0) {
+  if (!(read.ai == store.ai)) {
     std::ostringstream d;
-    d << "no DataB, yet the game started with a pass-and-play match of "
-      << store.multiAuto.numPlayers;
+    d << "DataA says " << says(kPlayWithAIFileName) << ", read as \""
+      << excerpt(formatPlayWithAI(read.ai, store.winSize)) << "\", but the game started with \""
+      << excerpt(formatPlayWithAI(store.ai, store.winSize)) << "\"";
+    return failure("read back", d);
+  }
+  if (!(read.multiAuto == store.multiAuto)) {
+    std::ostringstream d;
+    d << "DataB says " << says(kMultiAutoFileName) << ", read as \""
+      << excerpt(formatMultiAuto(read.multiAuto, store.winSize))
+      << "\", but the game started with \""
+      << excerpt(formatMultiAuto(store.multiAuto, store.winSize)) << "\"";
     return failure("read back", d);
   }
   return std::nullopt;

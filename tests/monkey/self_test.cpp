@@ -145,10 +145,55 @@ const Case kCases[] = {
      }},
 };
 
+// Files a sound start-up reads as the store means them: the read-back check
+// must pass them, or it reports the store's own mends as faults and real
+// failures hide among those reports.
+struct SoundStart {
+  const char* name;
+  Mode mode;
+  int colour;  // saved with every token home just before its finish
+};
+
+const SoundStart kSoundStarts[] = {
+    {"a computer match saved during Yellow's last step", Mode::Computer, Yellow},
+    {"a computer match saved during Blue's last step", Mode::Computer, Blue},
+    {"a pass-and-play match saved during Green's last step", Mode::PassAndPlay, Green},
+};
+
+int soundStartsMissed() {
+  int missed = 0;
+  for (const SoundStart& c : kSoundStarts) {
+    MatchState saved;
+    saved.numPlayers = 4;
+    saved.currentPlayer = c.colour;
+    saved.colour(c.colour).progress = {kHomeProgress, kHomeProgress, kHomeProgress, kHomeProgress};
+    const WindowSize size{480.0f, 800.0f};
+    const bool computer = c.mode == Mode::Computer;
+    testing::GameOptions options;
+    options.files = {{computer ? kPlayWithAIFileName : kMultiAutoFileName,
+                      computer ? formatPlayWithAI(saved, size) : formatMultiAuto(saved, size)}};
+    testing::GameDriver game(std::move(options));
+    const MatchState& read = game.app().match(c.mode);
+    if (!read.colour(c.colour).done) {
+      std::cerr << "self-test \"" << c.name << "\": the start-up did not finish the colour\n";
+      ++missed;
+      continue;
+    }
+    if (const Verdict verdict = checkReadBack(game.dataDir(), game.app().store())) {
+      std::cerr << "self-test \"" << c.name << "\": a sound start-up fails [" << verdict->check
+                << "]: " << verdict->detail << "\n";
+      ++missed;
+      continue;
+    }
+    std::cout << "ok: " << c.name << " -> read back as finished\n";
+  }
+  return missed;
+}
+
 }  // namespace
 
 int selfTest() {
-  int missed = 0;
+  int missed = soundStartsMissed();
   for (const Case& c : kCases) {
     Fixture f;
     if (!f.start()) {

@@ -45,6 +45,7 @@ TEST(SdlKeys, TheKeysTheGameAnswersTo) {
       {SDLK_KP_ENTER, KMOD_NONE, true, {Key::Enter, false}},
       {SDLK_SPACE, KMOD_NONE, true, {Key::Space, false}},
       {SDLK_r, KMOD_NONE, true, {Key::R, false}},
+      {SDLK_w, KMOD_NONE, true, {Key::W, false}},
       {SDLK_1, KMOD_NONE, true, {Key::Digit1, false}},
       {SDLK_KP_4, KMOD_NONE, true, {Key::Digit4, false}},
       {SDLK_5, KMOD_NONE, false, {}},

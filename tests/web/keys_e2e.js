@@ -9,7 +9,7 @@
 'use strict';
 
 const {chromium} = require('playwright-core');
-const {option} = require('./page_driver.js');
+const {option, toPage} = require('./page_driver.js');
 
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
 const chromiumPath = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
@@ -26,14 +26,23 @@ function check(name, ok, detail) {
 
 const probe = (page, what) => page.evaluate((w) => window.crossraceA11yProbe[w](), what);
 
-// A page on the test's clock, started.
-async function openPage(browser, seed) {
+// A page on the test's clock, started. `before`: a page the tab showed
+// first; 'none': a tab of its own that opened on the game (a tab made by the
+// test browser shows a blank page first).
+async function openPage(browser, seed, before) {
   const context = await browser.newContext({viewport: {width: 480, height: 800}, deviceScaleFactor: 1});
-  const page = await context.newPage();
+  await context.clock.install();
+  let page = await context.newPage();
+  const url = `${baseUrl}?seed=${seed}`;
+  if (before === 'none') {
+    const opened = context.waitForEvent('page');
+    await page.evaluate((u) => window.open(u), url);
+    page = await opened;
+  }
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.clock.install();
-  await page.goto(`${baseUrl}?seed=${seed}`);
+  if (before && before !== 'none') await page.goto(before);
+  if (before !== 'none') await page.goto(url);
   const end = Date.now() + 60000;
   while (Date.now() < end) {
     await page.clock.runFor(50);
@@ -116,6 +125,15 @@ async function computerMatch(browser) {
             (await pressByKeys(page, 'Three computer opponents')) &&
             (await labels(page)).includes('Save game'));
   check('the help line shows while keys are used', (await help()) !== 'none');
+  await page.clock.runFor(200);
+  const cover = await page.evaluate(() => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    const s = Math.min(c.width / 480, c.height / 800);
+    const pictureBottom = c.top + (c.height - 800 * s) / 2 + 800 * s;
+    return {pictureBottom, helpTop: document.getElementById('crossrace-help').getBoundingClientRect().top};
+  });
+  check('the help line covers nothing of the picture (the title\'s tagline)',
+        cover.helpTop >= cover.pictureBottom - 0.5, JSON.stringify(cover));
   const result = await playByKeys(page, /^Blue token/);
   console.log(`  computer match: ${JSON.stringify(result)}`);
   check('a whole match against three computer colours by keys alone', result.over && result.moves > 5,
@@ -147,7 +165,8 @@ async function buttonsInTree(page) {
   await cdp.detach();
   const named = (role) => nodes.filter((n) => !n.ignored && n.role && n.role.value === role)
                               .map((n) => (n.name ? n.name.value : ''));
-  return {buttons: named('button'), images: named('image'), logs: named('log')};
+  return {buttons: named('button'), switches: named('switch'), images: named('image'), logs: named('log'),
+          headings: named('heading')};
 }
 
 // The accessibility tree's focused button, if one is: its role and name.
@@ -233,8 +252,8 @@ async function heldKeys(browser) {
   for (let i = 0; i < 8 && (await focusedLabel()) !== 'Settings'; i++) await key(page, 'Tab');
   await hold('Enter');
   const shown = await labels(page);
-  check('a held Enter presses once: the settings stay open', shown.includes('Back') &&
-            shown.some((l) => l.startsWith('Music:')), JSON.stringify(shown));
+  check('a held Enter presses once: the settings stay open', shown.includes('Menu') &&
+            shown.includes('Music'), JSON.stringify(shown));
   check('the held keys had no page errors', errors.length === 0, errors.join('; '));
   await context.close();
 }
@@ -262,9 +281,14 @@ async function treeAndLiveRegion(browser) {
   await settle(page);
   tree = await buttonsInTree(page);
   check('pressing the page\'s Settings button opens the settings',
-        tree.buttons.includes('Back') && tree.buttons.some((n) => n.startsWith('Music:')), tree.buttons.join(', '));
+        tree.buttons.includes('Menu') && tree.switches.includes('Music'), tree.buttons.join(', '));
+  check('the settings screen is named by a heading', tree.headings.includes('Settings'), tree.headings.join(', '));
+  const switches = await page.evaluate(() => [...document.querySelectorAll('#crossrace-buttons [role=switch]')]
+                                                   .map((b) => b.getAttribute('aria-checked')));
+  check('the five settings are switches with their state',
+        switches.length === 5 && switches.every((c) => c === 'true' || c === 'false'), JSON.stringify(switches));
   await page.evaluate(() => {
-    [...document.querySelectorAll('#crossrace-buttons button')].find((x) => x.textContent === 'Back').click();
+    [...document.querySelectorAll('#crossrace-buttons button')].find((x) => x.textContent === 'Menu').click();
   });
   await settle(page);
 
@@ -297,11 +321,196 @@ async function treeAndLiveRegion(browser) {
   const other = heard.findIndex((l) => /^(Green|Yellow|Red) rolled/.test(l));
   check('a roll, then the move, then where the token stands, then the next colour',
         firstRoll >= 0 && move > firstRoll && stands > move && other > stands, heard.join(' | '));
-  check('the status lines are said as they are shown',
-        heard.includes('Touch one of your Token to Move'), heard.join(' | '));
+  // A keyboard player hears the status line's instruction as keys.
+  check('the status lines are said as they are shown, the instruction as keys',
+        heard.some((l) => l.startsWith('Choose a token: the arrows')), heard.join(' | '));
   const region = await page.evaluate(() => [...document.querySelectorAll('#crossrace-live p')].map((p) => p.textContent));
   check('the live region holds the latest lines',
         region.length > 0 && JSON.stringify(region) === JSON.stringify(spoken.slice(-region.length)));
+  await context.close();
+}
+
+// A click of the pointer on the drawn button of that name.
+async function clickButton(page, label) {
+  const b = (await probe(page, 'buttons')).find((x) => x.label === label);
+  if (!b) return false;
+  const [x, y] = await toPage(page, b.x + b.w / 2, b.y + b.h / 2);
+  await page.mouse.click(x, y);
+  await page.clock.runFor(50);
+  return true;
+}
+
+// What the leave question shows: whether it is open, and its buttons shown.
+const leaveQuestion = (page) => page.evaluate(() => {
+  const d = document.getElementById('crossrace-leave');
+  if (!d || !d.open) return {open: false, buttons: []};
+  return {open: true, title: d.querySelector('h2').textContent,
+          buttons: [...d.querySelectorAll('button')].filter((b) => !b.hidden).map((b) => b.textContent)};
+});
+
+// The title still plays: its die moves on, and Tab and Enter reach a screen.
+async function titleAlive(page) {
+  const frames = await page.evaluate(() => window.crossraceProbe.frames ? window.crossraceProbe.frames() : 0);
+  await page.clock.runFor(1500);
+  const moving = await probe(page, 'moving');
+  const later = await page.evaluate(() => window.crossraceProbe.frames ? window.crossraceProbe.frames() : 0);
+  const opened = await pressByKeys(page, 'Settings');
+  const shown = await labels(page);
+  return {moving, drew: later > frames, opened: opened && shown.includes('Music')};
+}
+
+// A page cannot close itself: the title's Exit and its back key ask whether
+// to leave, "Stay" (or the browser's cancel) goes on playing, and "Leave"
+// is offered only when the tab has a page to go back to, and goes there.
+async function leavingThePage(browser) {
+  const ways = [
+    {name: 'Exit', ask: (page) => clickButton(page, 'Exit'), stay: (page) => page.click('#crossrace-leave .stay')},
+    {name: 'Escape', ask: (page) => key(page, 'Escape'), stay: (page) => key(page, 'Escape')},
+    {name: 'Backspace', ask: (page) => key(page, 'Backspace'), stay: (page) => page.click('#crossrace-leave .stay')},
+  ];
+  for (const way of ways) {
+    const {context, page, errors} = await openPage(browser, 2, 'none');
+    const url = page.url();
+    await way.ask(page);
+    await page.clock.runFor(200);
+    const asked = await leaveQuestion(page);
+    check(`${way.name} on the title asks whether to leave, with only Stay in a tab opened on the game`,
+          asked.open && asked.title === 'Leave Crossrace?' && JSON.stringify(asked.buttons) === '["Stay"]',
+          JSON.stringify(asked));
+    if (asked.open) await way.stay(page);
+    await page.clock.runFor(200);
+    check(`${way.name}, then Stay: the question goes and the page stays`,
+          !(await leaveQuestion(page)).open && page.url() === url, page.url());
+    const alive = await titleAlive(page);
+    check(`${way.name}, then Stay: the title plays on`, alive.moving && alive.drew && alive.opened,
+          JSON.stringify(alive));
+    check(`${way.name}: no page errors`, errors.length === 0, errors.join('; '));
+    await context.close();
+  }
+
+  // A tab that showed a page before the game: Leave goes back to it, by the
+  // question's button or by the browser's back pressed a second time.
+  const before = `${baseUrl}manifest.webmanifest`;
+  for (const how of ['Leave', 'back twice']) {
+    const {context, page, errors} = await openPage(browser, 2, before);
+    if (how === 'Leave') {
+      await clickButton(page, 'Exit');
+    } else {
+      await page.evaluate(() => history.back());
+    }
+    await page.clock.runFor(300);
+    const asked = await leaveQuestion(page);
+    check(`with a page before the game the question offers Stay and Leave (${how})`,
+          asked.open && JSON.stringify(asked.buttons) === '["Stay","Leave"]', JSON.stringify(asked));
+    const left = page.waitForURL(before, {timeout: 10000}).then(() => true, () => false);
+    if (how === 'Leave' && asked.open) {
+      await page.click('#crossrace-leave .go');
+    } else {
+      await page.evaluate(() => history.back());
+    }
+    check(`${how} goes back to the page before the game`, await left, page.url());
+    check(`${how}: no page errors`, errors.length === 0, errors.join('; '));
+    await context.close();
+  }
+}
+
+// The page's focus and the game's are one. A reader moves its own place
+// over the page's buttons (and focuses them) while the game's focus may be
+// elsewhere: Enter then presses the button just spoken, never the game's
+// older one.
+async function focusAsOne(browser) {
+  const {context, page, errors} = await openPage(browser, 6);
+  const opened = [];
+  context.on('page', (p) => opened.push(p.url()));
+  for (let i = 0; i < 3; i++) await key(page, 'Tab');
+  const gameFocus = ((await probe(page, 'buttons')).find((b) => b.focused) || {}).label;
+  // A reader's place on "Play vs Computer": it focuses the page's button.
+  await page.evaluate(() => [...document.querySelectorAll('#crossrace-buttons button')]
+                                .find((b) => b.textContent === 'Play vs Computer').focus());
+  await page.clock.runFor(100);
+  const nowFocused = ((await probe(page, 'buttons')).find((b) => b.focused) || {}).label;
+  check('a button the reader focuses is the game\'s focused button',
+        gameFocus === 'More Games, free companion game' && nowFocused === 'Play vs Computer',
+        JSON.stringify({gameFocus, nowFocused}));
+  await key(page, 'Enter');
+  await settle(page);
+  check('Enter then presses the button the reader spoke',
+        (await labels(page)).includes('One computer opponent') && opened.length === 0,
+        JSON.stringify({labels: await labels(page), opened}));
+  check('the screen is named for the reader', (await probe(page, 'screenName')).length > 0,
+        await probe(page, 'screenName'));
+  check('focus as one: no page errors', errors.length === 0, errors.join('; '));
+  await context.close();
+}
+
+// The tokens that may move as a reader finds them: a named group of the
+// page's buttons, one per token, each named with its colour, number and
+// where it stands. A reader steps through them and presses one; each move
+// of the highlight moves the page's focus, which a reader says.
+async function tokenChoices(browser) {
+  const {context, page, errors} = await openPage(browser, 3);
+  await pressByKeys(page, 'Play vs Computer');
+  await pressByKeys(page, 'One computer opponent');
+  let choices = [];
+  for (let i = 0; i < 60 && choices.length < 2; i++) {
+    await settle(page);
+    if ((await labels(page)).includes('Roll the die for Blue')) await key(page, ' ');
+    await settle(page);
+    choices = await probe(page, 'choices');
+    // A choice of one token: moved, and the next one waited for.
+    if (choices.length === 1) {
+      await key(page, 'Enter');
+      choices = [];
+    }
+  }
+  check('a choice of tokens is asked', choices.length >= 2, JSON.stringify(choices));
+  const cdp = await page.context().newCDPSession(page);
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const group = nodes.find((n) => !n.ignored && n.role && n.role.value === 'group' && n.name &&
+                                  n.name.value === 'Blue tokens that may move');
+  const named = nodes.filter((n) => !n.ignored && n.role && n.role.value === 'button' && n.name &&
+                                    /^Blue token \d is /.test(n.name.value)).map((n) => n.name.value);
+  check('the tokens that may move are a named group of buttons in the tree',
+        !!group && named.length === choices.length, JSON.stringify(named));
+  const focusedName = async () => (await focusedInTree(page)).join(',');
+  // The arrows move the highlight, and the page's focus with it.
+  await key(page, 'ArrowRight');
+  const first = await focusedName();
+  await key(page, 'ArrowRight');
+  const second = await focusedName();
+  check('each move of the highlight moves the page\'s focus over the choices',
+        /^button "Blue token \d is /.test(first) && /^button "Blue token \d is /.test(second) && first !== second,
+        JSON.stringify({first, second}));
+  // The reader's own place on the last choice, then Enter: that token moves.
+  const last = choices[choices.length - 1].label;
+  const token = last.match(/^Blue token (\d)/)[1];
+  const heardBefore = (await probe(page, 'heard')).length;
+  await page.evaluate((name) => [...document.querySelectorAll('#crossrace-choices button')]
+                                    .find((b) => b.textContent === name).focus(), last);
+  await page.clock.runFor(50);
+  await key(page, 'Enter');
+  await page.clock.runFor(50);
+  const said = (await probe(page, 'heard')).slice(heardBefore);
+  check('Enter on the choice the reader is on moves that token',
+        said.some((l) => l.startsWith(`Blue token ${token} `) && /leaves the yard|moves \d/.test(l)),
+        JSON.stringify({last, said}));
+  // A reader's click on a choice (its press in browse mode) moves it too.
+  choices = [];
+  for (let i = 0; i < 80 && choices.length < 1; i++) {
+    await settle(page);
+    if ((await labels(page)).includes('Roll the die for Blue')) await key(page, ' ');
+    await settle(page);
+    choices = await probe(page, 'choices');
+  }
+  const clicked = choices.length ? choices[0].label.match(/^Blue token (\d)/)[1] : '';
+  const before2 = (await probe(page, 'heard')).length;
+  await page.evaluate(() => document.querySelector('#crossrace-choices button').click());
+  await page.clock.runFor(50);
+  const said2 = (await probe(page, 'heard')).slice(before2);
+  check('a reader\'s press of a choice moves that token',
+        clicked && said2.some((l) => l.startsWith(`Blue token ${clicked} `)), JSON.stringify({clicked, said2}));
+  check('token choices: no page errors', errors.length === 0, errors.join('; '));
   await context.close();
 }
 
@@ -311,12 +520,13 @@ async function main() {
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
            '--no-first-run', '--autoplay-policy=user-gesture-required'],
   });
+  // --only NAME[,NAME]: just those (for a quick run while working on one).
+  const only = option('--only', '');
+  const tests = {leavingThePage, focusAsOne, tokenChoices, focusAcrossScreens, heldKeys, treeAndLiveRegion, computerMatch, passAndPlay};
   try {
-    await focusAcrossScreens(browser);
-    await heldKeys(browser);
-    await treeAndLiveRegion(browser);
-    await computerMatch(browser);
-    await passAndPlay(browser);
+    for (const [name, test] of Object.entries(tests)) {
+      if (!only || only.split(',').includes(name)) await test(browser);
+    }
   } finally {
     await browser.close();
   }

@@ -15,15 +15,16 @@
 
 namespace crossrace::sim {
 
-ChainMatch::ChainMatch(Mode mode, int players, eng::Size window, LabelledRandom& random,
-                       Listener listener)
+ChainMatch::ChainMatch(Mode mode, Speed speed, int players, eng::Size window,
+                       LabelledRandom& random, Listener listener)
     : mode_(mode),
+      speed_(speed),
       window_(window),
       geo_(window.width, window.height),
       random_(random),
       listener_(std::move(listener)),
-      squarePause_(eng::toTicks(timings(mode).stepDelay)),
-      squareSlide_(eng::toTicks(timings(mode).stepMove)),
+      squarePause_(eng::toTicks(timings(mode, speed).stepDelay)),
+      squareSlide_(eng::toTicks(timings(mode, speed).stepMove)),
       squarePauseSeconds_(eng::toSeconds(squarePause_)),
       squareSlideSeconds_(eng::toSeconds(squareSlide_)) {
   state_.numPlayers = players;
@@ -140,7 +141,7 @@ bool ChainMatch::passSquares(int player, int token, int squares, int progress) {
 
 std::optional<TouchChoice> ChainMatch::Tallied::choiceAtOnce(const MatchState& s, int mover) const {
   if (!match.humanPlaysAtOnce()) return std::nullopt;
-  return ruleChoiceOnSquares(s, mover);
+  return ruleChoiceOnSquares(match.humansPolicy_, s, mover);
 }
 
 // The figures Simulator::onEvent counts of the same events, read off the
@@ -208,14 +209,14 @@ void ChainMatch::react(Enter enter) {
   if (keepReactions_) {
     reaction_.clear();
     Kept sink{reaction_, *this};
-    chain::Chain<Kept> into{state_, input_, mode_, sink};
+    chain::Chain<Kept> into{state_, input_, mode_, speed_, sink};
     enter(into);
     perform(reaction_);
     return;
   }
   if (tally_) {
     Tallied sink{*this};
-    chain::Chain<Tallied> into{state_, input_, mode_, sink};
+    chain::Chain<Tallied> into{state_, input_, mode_, speed_, sink};
     enter(into);
     // Each stage whose stop has passed already runs here, as the loop would
     // run it at that stop.
@@ -226,7 +227,7 @@ void ChainMatch::react(Enter enter) {
     return;
   }
   AtOnce sink{*this};
-  chain::Chain<AtOnce> into{state_, input_, mode_, sink};
+  chain::Chain<AtOnce> into{state_, input_, mode_, speed_, sink};
   enter(into);
 }
 

@@ -43,7 +43,8 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
 
   // A new match of `players` colours from the empty match record; draws
   // come from `random`, events go to `listener` as they happen.
-  ChainMatch(Mode mode, int players, eng::Size window, LabelledRandom& random, Listener listener);
+  ChainMatch(Mode mode, Speed speed, int players, eng::Size window, LabelledRandom& random,
+             Listener listener);
 
   // The turn that is due starts, as the match screen starts it when built.
   void start();
@@ -76,6 +77,14 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // rules answer a touch on the rule's token. Only while the loop would take
   // the match on; a human the rule finds nothing for is left asked.
   void playHumansByRule(bool play) { humansByRule_ = play; }
+  // The same with the token `policy` names (Computer: the computer player's
+  // rule; Strong: Strong's move).
+  void playHumansBy(Policy policy) {
+    humansByRule_ = true;
+    humansPolicy_ = policy;
+  }
+  // Who plays the computer colours (Classic unless told).
+  void setComputer(Strength strength) { state_.computer = strength; }
   // The dice the tally has seen thrown: a human's roll goes on at once as
   // far as the loop would take it, so this tells whether the roll began.
   long long diceThrown() const { return diceThrown_; }
@@ -229,11 +238,12 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   void schedule(eng::Ticks at, bool runs, Stage stage, int player);
 
   Mode mode_;
+  Speed speed_;
   eng::Size window_;
   BoardGeometry geo_;
   LabelledRandom& random_;
   Listener listener_;
-  // The mode's pause before a square and slide onto it, in ticks and back
+  // The mode's pause before a square and slide onto it at its speed, in ticks and back
   // in seconds, as every stop of a square adds them: worked out once.
   eng::Ticks squarePause_;
   eng::Ticks squareSlide_;
@@ -250,6 +260,7 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   double tallyMaxTime_ = 0.0;
   bool ended_ = false;
   bool humansByRule_ = false;
+  Policy humansPolicy_ = Policy::Computer;
   long long diceThrown_ = 0;
   bool statusKnown_ = true;  // false once the tally has dropped the status line's texts
   std::optional<BrokenRule> illegalMove_;

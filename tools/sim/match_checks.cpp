@@ -99,22 +99,6 @@ std::optional<BrokenRule> checkMatch(const MatchSight& sight, const BoardGeometr
   return std::nullopt;
 }
 
-namespace {
-
-const char* moveKindName(MoveKind kind) {
-  switch (kind) {
-    case MoveKind::LeaveYard:
-      return "leaving the yard";
-    case MoveKind::SixMove:
-      return "a six";
-    case MoveKind::Steps:
-      break;
-  }
-  return "a move by the value";
-}
-
-}  // namespace
-
 std::optional<BrokenRule> checkMove(const ColourState& own, int player, Move move) {
   if (isLegal(own, move)) return std::nullopt;
   std::ostringstream d;

@@ -146,6 +146,12 @@ Simulator::Simulator(Config config)
         !std::filesystem::copy_file(config_.savedMatch, copy, ec))
       throw std::runtime_error(config_.savedMatch.string() + ": cannot read it");
   }
+  {
+    GameStore speed;
+    speed.choices[static_cast<std::size_t>(Choice::Speed)] = choiceOfSpeed(config_.speed);
+    if (!saveChoice(dataDir_->path(), Choice::Speed, speed))
+      throw std::runtime_error("cannot write the match speed in the data folder");
+  }
   eng::testing::DriverOptions options;
   options.width = config_.width;
   options.height = config_.height;
@@ -161,6 +167,8 @@ Simulator::Simulator(Config config)
   host::surfaceCreated(static_cast<int>(config_.width), static_cast<int>(config_.height));
   random_->setStanding(DrawPurpose::Unknown);
   if (!GameApp::sharedApp()) throw std::runtime_error("the game did not start");
+  if (matchSpeed(*GameApp::sharedApp()) != config_.speed)
+    throw std::runtime_error("the game's start-up did not read the match speed");
   if (!driver_->platform().missingPictures.empty())
     throw std::runtime_error("pictures not found in " + config_.assetDir.string() +
                              " (set CROSSRACE_ASSETS to the assets folder)");
@@ -363,7 +371,7 @@ void Simulator::run(MatchResult& result) {
 // apart (see startChain); what needs the whole touch path goes through
 // heardAct().
 void Simulator::quickAct() {
-  if (setup_->policy != Policy::Computer || !rollAsked(chain_->input())) return heardAct();
+  if (setup_->policy == Policy::Random || !rollAsked(chain_->input())) return heardAct();
   const long long thrown = chain_->diceThrown();
   chain_->pressRoll();
   if (chain_->diceThrown() == thrown) fail("the roll button did not roll");
@@ -378,7 +386,7 @@ void Simulator::heardAct() {
 }
 
 std::string Simulator::startChain(const MatchSetup& setup) {
-  auto chain = std::make_unique<ChainMatch>(setup.mode, setup.players,
+  auto chain = std::make_unique<ChainMatch>(setup.mode, config_.speed, setup.players,
                                             eng::Size{config_.width, config_.height}, *random_,
                                             [this](const MatchEvent& e) {
                                               if (listening_) onEvent(e);
@@ -386,7 +394,9 @@ std::string Simulator::startChain(const MatchSetup& setup) {
   chain->hearMessages(config_.recorder != nullptr);
   // A transcript checks the match between effects; a bare run only counts.
   chain->keepReactions(config_.recorder != nullptr);
-  chain->playHumansByRule(!config_.recorder && setup.policy == Policy::Computer && tokensApart_);
+  chain->setComputer(setup.computer);
+  if (!config_.recorder && setup.policy != Policy::Random && tokensApart_)
+    chain->playHumansBy(setup.policy);
   match_ = chain.get();
   chain_ = chain.get();
   surface_ = std::move(chain);
@@ -417,6 +427,7 @@ std::string Simulator::startScene(const MatchSetup& setup) {
     resetToEmptyMatch(record);
     record.numPlayers = setup.players;
   }
+  record.computer = setup.computer;
   // A restored turn of a computer colour rolls while the scene is built:
   // the tumble of that roll is the only thing drawn then.
   random_->setStanding(DrawPurpose::Tumble);
@@ -634,8 +645,8 @@ void Simulator::choose(int player) {
   if (options.empty()) return fail("a human is asked to choose but no token may move");
 
   std::size_t chosen = 0;
-  if (setup_->policy == Policy::Computer) {
-    const std::optional<TouchOption> rule = ruleTouch(s, player, options, centres);
+  if (setup_->policy != Policy::Random) {
+    const std::optional<TouchOption> rule = ruleTouch(setup_->policy, s, player, options, centres);
     if (rule)
       chosen = static_cast<std::size_t>(options.moving(rule->choice.token) - &options[0]);
     else
@@ -645,7 +656,7 @@ void Simulator::choose(int player) {
     while (policyRng_.between(0, 3) == 0) {
       TokenList refusedTokens;
       for (int t = 1; t <= kTokens; ++t)
-        if (centres[idx(t)].kind == TouchChoiceKind::Refused) refusedTokens.push_back(t);
+        if (centres[idx(t)].refused()) refusedTokens.push_back(t);
       const int refusalsBefore = result_->refused;
       if (!refusedTokens.empty() && policyRng_.between(0, 3) == 0) {
         const int t = refusedTokens[policyRng_.below(refusedTokens.size())];
@@ -658,7 +669,7 @@ void Simulator::choose(int player) {
         const auto x = static_cast<float>(policyRng_.real(0.0, win.width));
         const auto y = static_cast<float>(policyRng_.real(0.0, win.height * 0.85));
         const eng::Point miss{x, y};
-        if (touchAnswer(miss).kind != TouchChoiceKind::Nothing) continue;
+        if (touchAnswer(miss).token != 0) continue;
         ++result_->misses;
         touch(player, miss);
       }
@@ -669,8 +680,7 @@ void Simulator::choose(int player) {
     chosen = static_cast<std::size_t>(&drawn - &options[0]);
   }
   // The move the touch makes is one of the colour's legal moves.
-  if (const std::optional<BrokenRule> broken =
-          checkMove(own, player, options[chosen].choice.move()))
+  if (const std::optional<BrokenRule> broken = checkMove(own, player, *options[chosen].choice.move))
     return fail(broken->check + ": " + broken->detail);
   touch(player, touchAt[chosen]);
   if (touchAsked(match_->input(), player)) fail("a movable token was not taken");

@@ -59,8 +59,9 @@ struct MatchSetup {
   Mode mode = Mode::Computer;
   int players = 4;
   Policy policy = Policy::Computer;
-  std::uint64_t gameSeed = 0;    // the engine's random source for the match
-  std::uint64_t policySeed = 0;  // the humans' own choices (never the game's draws)
+  Strength computer = Strength::Classic;  // who plays the computer colours
+  std::uint64_t gameSeed = 0;             // the engine's random source for the match
+  std::uint64_t policySeed = 0;           // the humans' own choices (never the game's draws)
   // When set, the match draws these values in order instead of the seeded
   // generator (a replay of a transcript); gameSeed then only feeds values
   // drawn beyond them.
@@ -198,6 +199,9 @@ class Simulator {
     // Full: the game itself on the headless engine. None: the turn chain
     // alone (see ChainMatch), with no engine; it cannot take a saved match.
     EngineKind engine = EngineKind::Full;
+    // The match speed of the settings: the game reads it from its file at
+    // start-up, as it would from a player's.
+    Speed speed = Speed::Normal;
   };
   // Throws std::runtime_error when the game cannot start (no pictures), and
   // with a one-line reason when the saved match cannot be used.

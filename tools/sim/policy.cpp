@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "rules/computer_player.h"
+#include "rules/strong_player.h"
 
 namespace crossrace::sim {
 
@@ -35,12 +36,27 @@ TouchAnswers touchesOnSquares(const ColourState& own) {
 
 int computerRuleToken(const std::array<ColourState, kColours>& colours, int player) {
   if (!validPlayer(player)) return 0;
-  return decideComputerMove(colours, player).token;
+  const ComputerMove decision = decideComputerMove(colours, player);
+  return decision.move ? decision.move->token : 0;
 }
 
-std::optional<TouchOption> ruleTouch(const MatchState& state, int player,
+int policyToken(Policy policy, const MatchState& state, int player) {
+  switch (policy) {
+    case Policy::Computer:
+      return computerRuleToken(state.colours, player);
+    case Policy::Strong:
+      if (!validPlayer(player)) return 0;
+      if (const std::optional<Move> move = strongMove(state, player)) return move->token;
+      return 0;
+    case Policy::Random:
+      break;
+  }
+  return 0;
+}
+
+std::optional<TouchOption> ruleTouch(Policy policy, const MatchState& state, int player,
                                      const TouchOptions& options, const TouchAnswers& centres) {
-  const int chosen = computerRuleToken(state.colours, player);
+  const int chosen = policyToken(policy, state, player);
   if (chosen == 0) return std::nullopt;
   if (const TouchOption* own = options.moving(chosen)) return *own;
   const TouchChoice& there = centres[idx(chosen)];
@@ -52,8 +68,8 @@ std::optional<TouchOption> ruleTouch(const MatchState& state, int player,
 // Where tokens stand apart, a touch on the rule's token answers as a touch
 // on any of its twins does (they stand under one touch), so the option
 // ruleTouch() finds is that very answer: only it is worked out.
-std::optional<TouchChoice> ruleChoiceOnSquares(const MatchState& state, int player) {
-  const int chosen = computerRuleToken(state.colours, player);
+std::optional<TouchChoice> ruleChoiceOnSquares(Policy policy, const MatchState& state, int player) {
+  const int chosen = policyToken(policy, state, player);
   if (chosen == 0) return std::nullopt;
   const ColourState& own = state.colour(player);
   const int p = own.progress[idx(chosen)];

@@ -21,6 +21,7 @@
 #include "rules/board_geometry.h"
 #include "rules/match_state.h"
 #include "rules/touch_choice.h"
+#include "tools/sim/sim_options.h"
 
 namespace crossrace::sim {
 
@@ -106,12 +107,17 @@ inline TouchOptions centreTouches(const TouchAnswers& answers) {
 // searches run over Yellow, Green and Red).
 int computerRuleToken(const std::array<ColourState, kColours>& colours, int player);
 
+// The token a policy that picks by a rule moves for `player`: Computer, the
+// computer player's rule (computerRuleToken); Strong, Strong's move (the
+// hint). 0 when it moves nothing; Random picks no token by rule.
+int policyToken(Policy policy, const MatchState& state, int player);
+
 // The policy that plays by the computer player's rule: the option that
 // moves the rule's token, or else the one a touch on that token's centre
 // makes (a twin on its point answers there first: the same move). Nothing
 // when the rule moves nothing or no option gives its move: the runner then
 // takes the first option and counts a fallback.
-std::optional<TouchOption> ruleTouch(const MatchState& state, int player,
+std::optional<TouchOption> ruleTouch(Policy policy, const MatchState& state, int player,
                                      const TouchOptions& options, const TouchAnswers& centres);
 
 // The random policy: an option drawn by `below(n)` (an index below n, from
@@ -123,6 +129,6 @@ const TouchOption& drawnTouch(const TouchOptions& options, Below&& below) {
 
 // The rule's choice for a colour whose human is asked to choose, where the
 // tokens stand apart: what the engine-free runner hands the chain.
-std::optional<TouchChoice> ruleChoiceOnSquares(const MatchState& state, int player);
+std::optional<TouchChoice> ruleChoiceOnSquares(Policy policy, const MatchState& state, int player);
 
 }  // namespace crossrace::sim

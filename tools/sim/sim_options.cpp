@@ -5,6 +5,7 @@
 #include <set>
 
 #include "host/desktop_options.h"
+#include "shell/choice_settings.h"
 
 #ifndef CROSSRACE_VERSION
 #define CROSSRACE_VERSION "unknown"
@@ -46,11 +47,27 @@ const char* modeName(Mode mode) {
 }
 
 const char* policyName(Policy policy) {
-  return policy == Policy::Computer ? "computer" : "random";
+  switch (policy) {
+    case Policy::Computer:
+      return "computer";
+    case Policy::Random:
+      return "random";
+    case Policy::Strong:
+      break;
+  }
+  return "strong";
+}
+
+const char* strengthName(Strength strength) {
+  return strength == Strength::Classic ? "classic" : "strong";
 }
 
 const char* engineName(EngineKind engine) {
   return engine == EngineKind::Full ? "full" : "none";
+}
+
+const char* speedName(Speed speed) {
+  return choiceSetting(Choice::Speed).words[static_cast<std::size_t>(speed)];
 }
 
 const char* versionText() {
@@ -59,10 +76,12 @@ const char* versionText() {
 
 std::string usageText() {
   return "usage: crossrace-sim --mode ai|pass --players 2|3|4 --matches M --seed S\n"
-         "                     [--policy computer|random] [--size WxH] [--log FILE]\n"
-         "                     [--engine full|none] [--progress]\n"
+         "                     [--policy computer|random|strong] [--computer classic|strong]\n"
+         "                     [--size WxH] [--log FILE] [--engine full|none]\n"
+         "                     [--speed normal|2x|4x] [--progress]\n"
          "       crossrace-sim --mode ai|pass --from FILE [--players 2|3|4] --matches M\n"
          "                     --seed S [--policy P] [--size WxH] [--log FILE] [--progress]\n"
+         "       crossrace-sim --check FILE\n"
          "       crossrace-sim --help | --version\n"
          "\n"
          "Plays M whole matches headless through the real match screens on the\n"
@@ -77,7 +96,10 @@ std::string usageText() {
          "                  derived from S and i, so each match can be replayed alone\n"
          "  --policy P      how the humans choose: computer (the computer player's\n"
          "                  rule, the default) or random (random legal tokens, with\n"
-         "                  misses, refused touches and shakes)\n"
+         "                  misses, refused touches and shakes) or strong (the move\n"
+         "                  the Strong computer would make, the hint's)\n"
+         "  --computer C    who plays the computer colours of --mode ai: classic\n"
+         "                  (the default) or strong\n"
          "  --size WxH      the game's window in pixels, portrait (width at most\n"
          "                  height), 120x200 to 8192x8192 as for the game itself\n"
          "                  (default 480x800)\n"
@@ -99,7 +121,15 @@ std::string usageText() {
          "                  turn chain on a plain queue of timed stages, no engine and\n"
          "                  no screen, for speed. Both give the same transcript and\n"
          "                  figures; none cannot start from a saved match (--from)\n"
-         "  --progress      show the progress bar even when stderr is not a terminal\n";
+         "  --speed V       normal (the default), 2x or 4x: how fast the matches run,\n"
+         "                  as the settings screen's match speed; every wait and\n"
+         "                  animation of a match is divided by 1, 2 or 4, so its\n"
+         "                  game time is too\n"
+         "  --progress      show the progress bar even when stderr is not a terminal\n"
+         "  --check FILE    play the first match of a transcript (one of --log, or an\n"
+         "                  online room's) again with its values and choices, check\n"
+         "                  every rule as it goes and that it makes the same turns,\n"
+         "                  rolls, choices, cuts and finishes; status 1 when not\n";
 }
 
 ParseResult parseArguments(const std::vector<std::string>& args) {
@@ -134,7 +164,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     }
     const bool known = name == "--mode" || name == "--players" || name == "--matches" ||
                        name == "--seed" || name == "--policy" || name == "--log" ||
-                       name == "--size" || name == "--from" || name == "--engine";
+                       name == "--size" || name == "--from" || name == "--engine" ||
+                       name == "--computer" || name == "--speed";
     if (!known) return fail("unknown argument '" + args[i] + "'");
     if (!seen.insert(name).second) return fail(name + " given twice");
     if (!hasValue) {
@@ -165,8 +196,17 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         o.policy = Policy::Computer;
       else if (value == "random")
         o.policy = Policy::Random;
+      else if (value == "strong")
+        o.policy = Policy::Strong;
       else
-        return fail("--policy must be computer or random, not '" + value + "'");
+        return fail("--policy must be computer, random or strong, not '" + value + "'");
+    } else if (name == "--computer") {
+      if (value == "classic")
+        o.computer = Strength::Classic;
+      else if (value == "strong")
+        o.computer = Strength::Strong;
+      else
+        return fail("--computer must be classic or strong, not '" + value + "'");
     } else if (name == "--log") {
       if (value.empty()) return fail("--log needs a file name");
       o.logFile = value;
@@ -180,6 +220,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
         o.engine = EngineKind::None;
       else
         return fail("--engine must be full or none, not '" + value + "'");
+    } else if (name == "--speed") {
+      const int choice = choiceIndex(choiceSetting(Choice::Speed), value);
+      if (choice < 0) return fail("--speed must be normal, 2x or 4x, not '" + value + "'");
+      o.speed = speedOfChoice(choice);
     } else if (name == "--from") {
       if (value.empty()) return fail("--from needs a file name");
       o.fromFile = value;

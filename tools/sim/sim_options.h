@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/match_state.h"
+#include "rules/timings.h"
 
 namespace crossrace::sim {
 
@@ -15,6 +16,7 @@ namespace crossrace::sim {
 enum class Policy {
   Computer,  // the token the computer player's rules would pick; always the roll button
   Random,    // a uniformly random legal token, with misses, refused touches and shakes
+  Strong,    // the token Strong would move (the hint); always the roll button
 };
 
 // What runs the matches.
@@ -39,6 +41,9 @@ struct Options {
   // a "DataB" file for Mode::PassAndPlay. Empty: every match starts empty.
   std::string fromFile;
   EngineKind engine = EngineKind::Full;
+  Strength computer = Strength::Classic;  // who plays the computer colours
+  // How fast the matches run: every wait and animation divided by its factor.
+  Speed speed = Speed::Normal;
 };
 
 struct ParseResult {
@@ -55,8 +60,10 @@ ParseResult parseArguments(const std::vector<std::string>& args);
 std::string usageText();
 const char* versionText();
 
-const char* modeName(Mode mode);            // "ai" or "pass"
-const char* policyName(Policy policy);      // "computer" or "random"
-const char* engineName(EngineKind engine);  // "full" or "none"
+const char* modeName(Mode mode);              // "ai" or "pass"
+const char* policyName(Policy policy);        // "computer", "random" or "strong"
+const char* strengthName(Strength strength);  // "classic" or "strong"
+const char* engineName(EngineKind engine);    // "full" or "none"
+const char* speedName(Speed speed);           // "normal", "2x" or "4x", as the settings file says
 
 }  // namespace crossrace::sim

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "tools/sim/transcript.h"
+#include "tools/sim/transcript_check.h"
 
 namespace crossrace::sim {
 
@@ -104,17 +105,20 @@ RunOutcome simulate(const Options& given, Recorder* recorder,
   s.mode = options.mode;
   s.players = options.players;
   s.policy = options.policy;
+  s.computer = options.computer;
   s.seed = options.seed;
   s.width = options.width;
   s.height = options.height;
   s.from = options.fromFile;
+  s.speed = options.speed;
   Simulator simulator({.width = static_cast<float>(options.width),
                        .height = static_cast<float>(options.height),
                        .startSeed = options.seed,
                        .recorder = recorder,
                        .savedMatch = options.fromFile,
                        .savedMode = options.mode,
-                       .engine = options.engine});
+                       .engine = options.engine,
+                       .speed = options.speed});
   if (simulator.savedMatch() && simulator.savedMatch()->numPlayers != options.players) {
     outcome.error = "the game's start-up read another player count from " + options.fromFile;
     return outcome;
@@ -124,6 +128,7 @@ RunOutcome simulate(const Options& given, Recorder* recorder,
                            .mode = options.mode,
                            .players = options.players,
                            .policy = options.policy,
+                           .computer = options.computer,
                            .gameSeed = matchSeed(options.seed, i),
                            .policySeed = policySeed(options.seed, i)};
     const MatchResult result = simulator.play(setup);
@@ -147,6 +152,8 @@ std::string formatSummary(const Summary& s) {
   if (const Summary plain; s.width != plain.width || s.height != plain.height)
     out += ", window " + std::to_string(s.width) + "x" + std::to_string(s.height);
   if (!s.from.empty()) out += ", from " + s.from;
+  if (s.computer != Strength::Classic) out += std::string(", computer ") + strengthName(s.computer);
+  if (s.speed != Speed::Normal) out += std::string(", speed ") + speedName(s.speed);
   out += "\n\n";
 
   // Places a match can give: one fewer than the colours playing.
@@ -201,6 +208,21 @@ std::string formatSummary(const Summary& s) {
 
 int simMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             bool stderrIsTerminal) {
+  if (!args.empty() && args[0] == "--check") {
+    if (args.size() != 2) {
+      err << "crossrace-sim: --check takes one transcript file and nothing else\n";
+      return 2;
+    }
+    std::ifstream file(args[1]);
+    if (!file) {
+      err << "crossrace-sim: cannot read " << args[1] << "\n";
+      return 1;
+    }
+    const TranscriptCheck result = checkTranscript(file);
+    (result.ok ? out : err) << (result.ok ? "" : "crossrace-sim: ") << args[1] << ": "
+                            << result.detail << "\n";
+    return result.ok ? 0 : 1;
+  }
   const ParseResult parsed = parseArguments(args);
   switch (parsed.action) {
     case ParseResult::Action::Help:

@@ -18,10 +18,12 @@ struct Summary {
   Mode mode = Mode::Computer;
   int players = 4;
   Policy policy = Policy::Computer;
+  Strength computer = Strength::Classic;
   std::uint64_t seed = 0;
   int width = 480;
   int height = 800;
   std::string from;  // the saved match every match started from; empty: none
+  Speed speed = Speed::Normal;
   long long matches = 0;
   // places[colour - 1][place - 1] for places 1..3; unplaced: did not place.
   std::array<std::array<long long, 3>, kColours> places{};

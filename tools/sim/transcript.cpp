@@ -185,6 +185,7 @@ void JsonTranscript::header(const Options& options, const char* version) {
     number(out, "height", options.height);
   }
   if (!options.fromFile.empty()) field(out, "from", options.fromFile.c_str());
+  if (options.speed != plain.speed) field(out, "speed", speedName(options.speed));
   out += "}\n";
 }
 
