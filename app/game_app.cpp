@@ -78,16 +78,13 @@ bool GameApp::applicationDidFinishLaunching() {
 
   eng::Size win = d.getWinSize();
   WindowSize size{win.width, win.height};
-  // Defaults first; each file read then overwrites what it holds, and a
-  // missing or refused file leaves the defaults.
+  // Defaults first (both matches empty, with no players); each file read
+  // then overwrites what it holds, and a missing or refused file leaves the
+  // defaults.
   store_ = startupStore(size);
   readSettings(dataDir(), store_);
   for (const ChoiceSetting& setting : kChoiceSettings) readChoice(dataDir(), setting.which, store_);
-  resetToEmptyMatch(store_.ai);
-  store_.ai.numPlayers = 0;
   readMatch(Mode::Computer);
-  resetToEmptyMatch(store_.multiAuto);
-  store_.multiAuto.numPlayers = 0;
   readMatch(Mode::PassAndPlay);
 
   if (store_.settings.pianoMusic) platform().playMusic(kMusic, true);

@@ -345,9 +345,20 @@ void Director::restoreDrawingState() {
 
 void Director::advance(double seconds) {
   if (paused_ || ended_) return;
-  if (seconds > 0) ran_ += toTicks(std::min(seconds, 3.2e9));
+  if (seconds > 0) {
+    // Saturates: an advance past every event there is must not wrap it round.
+    constexpr Ticks kMost = std::numeric_limits<Ticks>::max();
+    const Ticks step = seconds < 1.0e8 ? toTicks(seconds) : toTicks(1.0e8);
+    ran_ = ran_ > kMost - step ? kMost : ran_ + step;
+  }
   Dispatch dispatch(*this);
   Engine::get().actions().advance(seconds);
+}
+
+void Director::setOverlay(std::shared_ptr<Node> overlay) {
+  if (overlay == overlay_) return;
+  overlay_ = std::move(overlay);
+  Engine::markDirty();
 }
 
 void Director::tick(double seconds) {
@@ -370,6 +381,7 @@ bool Director::drawFrame(bool force) {
       drawFocusRing(platform, box, std::min(box.w, box.h) * 0.2f);
     }
   }
+  if (overlay_) overlay_->visit(platform, WorldTransform{});
   platform.endFrame();
   ++framesDrawn_;
   return true;

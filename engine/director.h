@@ -106,7 +106,6 @@ class Director {
   void setSurfaceSize(int width, int height);
   bool hasView() const { return hasView_; }
   Size getWinSize() const { return winSize_; }
-  const ViewFit& viewFit() const { return fit_; }
   void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
   double getAnimationInterval() const { return animationInterval_; }
 
@@ -116,7 +115,13 @@ class Director {
   // replace it safely.
   void replaceScene(std::shared_ptr<Scene> scene);
   Scene* getRunningScene() const { return running_.get(); }
-  std::shared_ptr<Scene> runningScene() const { return running_; }
+
+  // A node drawn above the running scene and the keyboard's focus, whatever
+  // scene runs, until it is set to nothing: a sign over the whole screen.
+  // It takes no input and its actions do not run while the director is
+  // paused.
+  void setOverlay(std::shared_ptr<Node> overlay);
+  Node* overlay() const { return overlay_.get(); }
 
   void pause() { paused_ = true; }
   void resume() { paused_ = false; }
@@ -233,6 +238,7 @@ class Director {
   Ticks ran_ = 0;  // what advance() has handed out, while not paused
   bool ended_ = false;
   std::shared_ptr<Scene> running_;
+  std::shared_ptr<Node> overlay_;
   std::vector<std::shared_ptr<Scene>> retired_;
   std::weak_ptr<Menu> touchMenu_;
   // The running scene's menus in drawing order, as of menuStructureVersion.

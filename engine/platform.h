@@ -34,7 +34,22 @@ struct Colour {
 
 // The keys the game answers to besides the back key, whatever keyboard the
 // backend reads: each backend turns its own key events into these.
-enum class Key { Tab, Up, Down, Left, Right, Enter, Space, R, Digit1, Digit2, Digit3, Digit4, W };
+enum class Key {
+  Tab,
+  Up,
+  Down,
+  Left,
+  Right,
+  Enter,
+  Space,
+  R,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  W,
+  H
+};
 
 struct KeyEvent {
   Key key = Key::Enter;

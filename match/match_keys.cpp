@@ -14,6 +14,7 @@
 #include "match/announcements.h"
 #include "match/match_layer.h"
 #include "rules/key_choice.h"
+#include "rules/strong_player.h"
 #include "rules/turn_chain.h"
 
 namespace crossrace {
@@ -22,8 +23,9 @@ namespace {
 constexpr int kHighlightZ = 3;  // above the tokens and the die
 
 // The names of the match screen's buttons, by their pictures.
-constexpr std::array<std::pair<std::string_view, const char*>, 8> kButtonLabels = {{
+constexpr std::array<std::pair<std::string_view, const char*>, 9> kButtonLabels = {{
     {"menu.png", "Menu"},
+    {"hint.png", "Hint"},
     {"newGame.png", "New game"},
     {"saveGame.png", "Save game"},
     {"newBoard.png", "Change board"},
@@ -47,6 +49,7 @@ void labelItems(eng::Menu* menu) {
 void MatchLayer::labelButtons() {
   setScreenName(mode_ == Mode::Computer ? "Match against the computer" : "Pass and play match");
   labelItems(menuRow_.get());
+  labelItems(hintMenu_.get());
   for (const auto& menu : diceMenus_) labelItems(menu.get());
 }
 
@@ -77,6 +80,10 @@ bool MatchLayer::onKey(const eng::KeyEvent& key) {
       roll->activate();
       return true;
     }
+  }
+  if (key.key == Key::H) {
+    showHint();
+    return true;
   }
   const int player = touchAwaitedBy();
   if (player != 0 && highlightKey(key, player)) return true;
@@ -125,6 +132,17 @@ bool MatchLayer::highlightKey(const eng::KeyEvent& key, int player) {
   return true;
 }
 
+void MatchLayer::showHint() {
+  const int player = touchAwaitedBy();
+  if (player == 0) return;
+  const std::optional<Move> move = strongMove(state_, player);
+  if (!move) return;
+  hinted_ = move->token;
+  highlight_ = move->token;
+  refreshKeyHighlight();
+  if (eng::Engine::exists()) eng::Engine::get().platform().announce(hintWords(player, move->token));
+}
+
 void MatchLayer::refreshKeyHighlight() {
   // Nothing shown and no key in use: a pointer player's match has nothing
   // to bring up to date.
@@ -137,6 +155,7 @@ void MatchLayer::refreshKeyHighlight() {
   const int player = touchAwaitedBy();
   if (player == 0) {
     highlight_ = 0;
+    hinted_ = 0;
   } else if (highlight_ != 0 || keys) {
     const int before = highlight_;
     highlight_ = pickHighlight(legalMoves(state_.colour(player)), highlight_, highlight_);

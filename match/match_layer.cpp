@@ -62,6 +62,7 @@ bool MatchLayer::init() {
   addChild(statusLabel_, 0);
   // Above the tokens, below the die that lands on them.
   marks_.build(*this, 2, geo_.scaleX, geo_.boardScaleY);
+  buildHintButton();
   buildDie();
   labelButtons();
   startOfPlay();
@@ -74,6 +75,7 @@ bool MatchLayer::init() {
 void MatchLayer::restoreState(const MatchState& saved) {
   state_ = saved;
   clearTurn(state_);
+  state_.computer = app_ ? matchStrength(*app_) : Strength::Classic;
   input_ = TurnInput{};
   // The pass-and-play file has no game-over line, and its match never ends
   // for one colour.
@@ -130,6 +132,20 @@ void MatchLayer::buildMenuRow() {
   menuRow_ = eng::Menu::create(items);
   menuRow_->setPosition({0.0f, 0.0f});
   addChild(menuRow_, 1);
+}
+
+// Under the status line, in the middle: below the board, clear of every
+// colour's corner.
+void MatchLayer::buildHintButton() {
+  hintItem_ =
+      eng::MenuItem::create("hint.png", "hintClicked.png", [this](eng::Node*) { showHint(); });
+  hintItem_->setPosition(
+      toEngine(boardPoint(0.5 * winSize_.width, geo_.statusY - 52 * geo_.scaleY)));
+  hintItem_->setScaleX(geo_.scaleX);
+  hintItem_->setScaleY(geo_.scaleY);
+  hintMenu_ = eng::Menu::create({hintItem_});
+  hintMenu_->setPosition({0.0f, 0.0f});
+  addChild(hintMenu_, 1);
 }
 
 // Each token on the point of its progress.

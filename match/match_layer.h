@@ -96,6 +96,8 @@ class MatchLayer : public eng::Layer {
   eng::MenuItem* diceItem(int player) const;
   eng::Menu* diceMenu(int player) const;
   eng::Menu* menuRow() const { return menuRow_.get(); }
+  // The hint button under the status line.
+  eng::MenuItem* hintItem() const { return hintItem_.get(); }
   // The point a token of the colour stands on at this progress.
   eng::Point progressPoint(int player, int token, int progress) const {
     return toEngine(geo_.progressPoint(player, token, progress));
@@ -124,6 +126,12 @@ class MatchLayer : public eng::Layer {
   // stands and what each move would do. The arrows never move the buttons' focus in a
   // match, whatever is asked; Tab does.
   bool onKey(const eng::KeyEvent& key) override;
+  // The hint (H, or the hint button): while a human colour must choose a
+  // token, the highlight goes to the token Strong would move and the reader
+  // says which; the token moves only when the player moves it. The token
+  // hinted last (0: none since the choice began).
+  void showHint();
+  int hintedToken() const { return hinted_; }
   // The token the keyboard's highlight is on (0: none), and its ring.
   int keyHighlight() const { return highlight_; }
   // The tokens that may move, while a human is to choose one, as a reader's
@@ -161,6 +169,7 @@ class MatchLayer : public eng::Layer {
   // Set-up, in the order the scene is built.
   void restoreState(const MatchState& saved);
   void buildBackgroundAndBoard();
+  void buildHintButton();
   void buildMenuRow();
   void buildTokens();
   void buildDie();
@@ -242,6 +251,9 @@ class MatchLayer : public eng::Layer {
   double timeNoted_ = 0.0;       // the director's running time last added
   std::shared_ptr<eng::FocusRing> highlightRing_;
   int highlight_ = 0;
+  int hinted_ = 0;
+  std::shared_ptr<eng::MenuItem> hintItem_;
+  std::shared_ptr<eng::Menu> hintMenu_;
   Narrator narrator_{mode_};
   std::vector<std::string> readerLines_;  // the lines of one effect, reused
 };

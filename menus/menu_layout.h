@@ -94,6 +94,15 @@ std::array<Placement, kSettingsRows> settingsRowPictures(eng::Size win);
 // The switch of row 1..5, showing the setting's state.
 ButtonPlacement settingsSwitch(int row, bool on, eng::Size win);
 ButtonPlacement settingsBackButton(eng::Size win);
+// The rows of the choice settings (shell/choice_settings.h) follow the
+// switches, a row apart, `choiceRow` 0 first: the setting's name on a panel
+// where the switches' pictures name theirs, and a button in the switches'
+// column that shows the choice's word and goes on to the next choice.
+inline constexpr float kSettingsChoiceNameSize = 24.0f;
+inline constexpr float kSettingsChoiceWordSize = 24.0f;
+Placement settingsChoicePanel(int choiceRow, eng::Size win);
+Placement settingsChoiceName(int choiceRow, const char* name, eng::Size win);
+ButtonPlacement settingsChoiceButton(int choiceRow, eng::Size win);
 
 // --- board choice --------------------------------------------------------------
 

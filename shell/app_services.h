@@ -84,6 +84,11 @@ inline Speed matchSpeed(const AppServices& app) {
   return speedOfChoice(app.choice(Choice::Speed));
 }
 
+// Who plays the computer colours, as the settings say.
+inline Strength matchStrength(const AppServices& app) {
+  return strengthOfChoice(app.choice(Choice::Computer));
+}
+
 // The running application's services; nullptr before the host has made it.
 inline AppServices* appServices() {
   if (!eng::Engine::exists()) return nullptr;

@@ -14,6 +14,7 @@
 #include "menus/num_players_scene.h"
 #include "menus/settings_scene.h"
 #include "rules/moves.h"
+#include "rules/strong_player.h"
 #include "rules/turn_chain.h"
 #include "tests/support/game_driver.h"
 
@@ -117,7 +118,7 @@ TEST(ScreenButtons, EveryScreenTellsItsButtonsByName) {
 
   pressByKeys(game, "Settings");
   for (const auto& b : told(game)) EXPECT_FALSE(b.label.empty());
-  EXPECT_EQ(told(game).size(), 6u);
+  EXPECT_EQ(told(game).size(), 6u + kChoiceCount);
   pressByKeys(game, "Menu");
   pressByKeys(game, "Play vs Computer");
   EXPECT_EQ(labelsOf(told(game)),
@@ -336,6 +337,76 @@ TEST(KeyMatch, AWholeMatchAgainstThreeComputerColours) {
                                              "Game is Over") != std::string::npos);
   EXPECT_GT(match.keyMoves, 10);
   EXPECT_EQ(match.illegal, 0);
+}
+
+// The hint: at every choice of a whole match H puts the highlight on the
+// token Strong would move and the reader says so, with nothing moved; the
+// player's Enter then moves it. The hint button under the status line is
+// named for the reader and reached by Tab.
+TEST(KeyMatch, TheHintIsStrongsMoveAndMovesNothingByItself) {
+  GameDriver game({.seed = 23});
+  game.platform().recordAnnouncements = true;
+  pressByKeys(game, "Play vs Computer");
+  pressByKeys(game, "Three computer opponents");
+  auto* m = game.layer<ComputerMatchLayer>();
+  ASSERT_NE(m, nullptr);
+  const std::vector<std::string> labels = labelsOf(told(game));
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Hint"), labels.end());
+  int hints = 0;
+  int choices = 0;  // with more than one token that may move
+  bool byButton = false;
+  for (int step = 0; step < 200000 && hints < 40; ++step) {
+    if (m->diceMenu(Blue)->isShown() && m->diceMenu(Blue)->isEnabled()) {
+      game.key(Key::Space);
+      continue;
+    }
+    if (touchTaker(m->state(), m->input(), m->mode()) == Blue) {
+      const MatchState before = m->state();
+      const std::optional<Move> strong = strongMove(before, Blue);
+      ASSERT_TRUE(strong);
+      game.platform().announced.clear();
+      if (hints == 5) {
+        pressByKeys(game, "Hint");  // the button, by the keyboard
+        byButton = true;
+      } else {
+        game.key(Key::H);
+      }
+      ASSERT_EQ(m->hintedToken(), strong->token);
+      EXPECT_EQ(m->keyHighlight(), strong->token);
+      EXPECT_EQ(m->state(), before) << "a hint moves no token";
+      EXPECT_EQ(touchTaker(m->state(), m->input(), m->mode()), Blue);
+      const std::vector<std::string>& said = game.platform().announced;
+      EXPECT_NE(std::find(said.begin(), said.end(),
+                          "Hint: move Blue token " + std::to_string(strong->token)),
+                said.end());
+      if (legalMoves(before.colour(Blue)).count > 1) ++choices;
+      ++hints;
+      game.director().clearFocus();
+      game.key(Key::Enter);
+      EXPECT_EQ(m->state().colour(Blue).selectedToken, strong->token);
+      continue;
+    }
+    const double next = game.nextEvent();
+    if (!std::isfinite(next)) break;
+    game.advance(next);
+  }
+  EXPECT_GE(hints, 20);
+  EXPECT_GT(choices, 3);
+  EXPECT_TRUE(byButton);
+}
+
+// Without a choice to make, a hint does nothing.
+TEST(KeyMatch, NoHintWhileNothingIsToBeChosen) {
+  GameDriver game({.script = {0, 5}});
+  game.press("playAI.jpg");
+  game.press("oneAI.png");
+  auto* m = game.layer<ComputerMatchLayer>();
+  ASSERT_NE(m, nullptr);
+  const MatchState before = m->state();
+  game.key(Key::H);
+  EXPECT_EQ(m->hintedToken(), 0);
+  EXPECT_EQ(m->keyHighlight(), 0);
+  EXPECT_EQ(m->state(), before);
 }
 
 struct PassAndPlayCase {

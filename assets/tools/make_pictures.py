@@ -793,6 +793,11 @@ def pictures():
             p[f"{name}{'Clicked' if pressed else ''}.png"] = (
                 button_svg(104, 48, [label], menu_base, pressed, True, [15.5]), 104, 48)
 
+    # The hint under the status line: smaller than the menu row, in its style.
+    for pressed in (False, True):
+        p[f"hint{'Clicked' if pressed else ''}.png"] = (
+            button_svg(88, 40, ["Hint"], menu_base, pressed, True, [15.5]), 88, 40)
+
     for colour in COLOURS:
         p[f"{colour}Token.png"] = (token_svg(colour), 28, 28)
     p["tokenMark.png"] = (token_mark_svg(), 36, 36)

@@ -114,7 +114,7 @@ extern "C" {
 // `repeat` when the browser sends it for a key held down.
 EMSCRIPTEN_KEEPALIVE void crweb_key(int key, int shift, int repeat) {
   if (!eng::Engine::exists()) return;
-  if (key < static_cast<int>(eng::Key::Tab) || key > static_cast<int>(eng::Key::W)) return;
+  if (key < static_cast<int>(eng::Key::Tab) || key > static_cast<int>(eng::Key::H)) return;
   const eng::KeyEvent event{static_cast<eng::Key>(key), shift != 0};
   if (repeat != 0 && !eng::keyActsOnRepeat(event)) return;
   eng::Engine::get().director().keyDown(event);

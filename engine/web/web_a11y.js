@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
     // The engine's keys (eng::Key), by the browser's key names.
     keys: {
       'Tab': 0, 'ArrowUp': 1, 'ArrowDown': 2, 'ArrowLeft': 3, 'ArrowRight': 4, 'Enter': 5,
-      ' ': 6, 'r': 7, 'R': 7, '1': 8, '2': 9, '3': 10, '4': 11, 'w': 12, 'W': 12,
+      ' ': 6, 'r': 7, 'R': 7, '1': 8, '2': 9, '3': 10, '4': 11, 'w': 12, 'W': 12, 'h': 13, 'H': 13,
     },
     live: null,
     heading: null,

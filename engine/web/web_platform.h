@@ -103,7 +103,6 @@ class WebPlatform : public Platform {
                          std::function<void()> ready) override;
   // The page has received another group: the waits it completes end.
   void assetsArrived();
-  bool waitingForAssets() const { return !waits_.empty(); }
   // While set, drawing draws nothing: each picture a frame would draw is
   // named to the page instead, which decodes it first (a picture loaded but
   // not shown yet, a button's pressed state, is decoded after the frame).

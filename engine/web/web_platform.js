@@ -148,11 +148,16 @@ mergeInto(LibraryManager.library, {
     // game keeps its files directly in the data folder, so only such a file,
     // stored as bytes with a time, is loaded; anything else (a folder, a file
     // in a folder, a link, text, a time that is not one, a path that climbs
-    // out) is left out of the game and left as it is in storage. A save
-    // stores the game's files and removes only what this page itself loaded
-    // or stored: an entry it left out stays until the game saves a file of
-    // that very name, which replaces it.
-    owned: {},  // stored path -> true: loaded from or stored by this page
+    // out) is left out of the game and left as it is in storage. An entry it
+    // left out stays until the game saves a file of that very name, which
+    // replaces it.
+    //
+    // Other pages of the game (another tab, the installed page) share the
+    // storage and write to it meanwhile. A save stores only the files this
+    // page has changed since it loaded or stored them, and never puts an
+    // older copy over a newer one; it removes only an entry this page loaded
+    // or stored that is still as it left it.
+    known: {},  // stored path -> {time, bytes}: as this page last loaded or stored it
 
     // The plain name a stored path gives inside the data folder, or null.
     storedName: function(path) {
@@ -248,7 +253,7 @@ mergeInto(LibraryManager.library, {
             // Its stored time, so an unchanged file is not stored again.
             var t = entry.timestamp.getTime();
             FS.utime(path, t, t);
-            CrWeb.owned[path] = true;
+            CrWeb.known[path] = {time: t, bytes: FS.readFile(path)};
           } catch (e) {
             CrWeb.leftOut(path);
           }
@@ -256,46 +261,86 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // Stores every file of the data folder that is new or changed, in one
-    // transaction, and removes the stored entries of the ones this page knew
-    // and that are gone.
+    // Whether this page changed a file of the data folder since it last
+    // loaded or stored it: written again (a new time) or with other bytes
+    // (a second write within the same millisecond).
+    changedHere: function(path, time) {
+      var known = CrWeb.known[path];
+      if (!known) return true;
+      if (known.time !== time) return true;
+      var stat = FS.stat(path);
+      if (!FS.isFile(stat.mode)) return false;
+      var bytes = FS.readFile(path);
+      if (bytes.length !== known.bytes.length) return true;
+      for (var i = 0; i < bytes.length; i++) {
+        if (bytes[i] !== known.bytes[i]) return true;
+      }
+      return false;
+    },
+
+    // Stores, in one transaction, every file of the data folder this page
+    // changed, unless the stored copy is newer (another page saved it
+    // later); removes the stored entries of the files this page knew and
+    // that are gone, when no other page has stored them since. What is
+    // stored is compared inside the transaction, so a page saving meanwhile
+    // is either before it or after it.
     storeSaved: function(local, remote, callback) {
       var create = Object.keys(local.entries).filter(function(path) {
-        var there = remote.entries[path];
-        return !there || !CrWeb.usableTime(there.timestamp) ||
-            there.timestamp.getTime() !== local.entries[path].timestamp.getTime();
+        return CrWeb.changedHere(path, local.entries[path].timestamp.getTime());
       });
       var remove = Object.keys(remote.entries).filter(function(path) {
-        return !local.entries[path] && CrWeb.owned[path] === true;
+        return !local.entries[path] && !!CrWeb.known[path];
       });
       if (!create.length && !remove.length) {
         callback(null);
         return;
       }
+      var stored = {};  // path -> {time, bytes} as put in this transaction
+      var removed = [];
       var copy = CrWeb.transaction(remote.db, 'readwrite', callback, function() {
-        create.forEach(function(path) {
-          CrWeb.owned[path] = true;
+        Object.keys(stored).forEach(function(path) {
+          CrWeb.known[path] = stored[path];
         });
-        remove.forEach(function(path) {
-          delete CrWeb.owned[path];
+        removed.forEach(function(path) {
+          delete CrWeb.known[path];
         });
         callback(null);
       });
       var store = copy.store;
       var fail = copy.fail;
-      // Folders before the files inside them.
+      // The time of a stored file of the game's; null for anything else.
+      var storedTime = function(entry) {
+        return CrWeb.usableFile(entry) ? entry.timestamp.getTime() : null;
+      };
+      // Folders before the files inside them (requests are answered in order).
       create.sort().forEach(function(path) {
-        IDBFS.loadLocalEntry(path, function(err, entry) {
-          if (err) return fail(err);
-          try {
-            store.put(entry, path);
-          } catch (e) {
-            fail(e);
-          }
-        });
+        var req = store.get(path);
+        req.onsuccess = function() {
+          IDBFS.loadLocalEntry(path, function(err, entry) {
+            if (err) return fail(err);
+            var there = storedTime(req.result);
+            var time = entry.timestamp.getTime();
+            // A newer copy another page stored stays. The copy this page
+            // itself knew is replaced whatever the times say (the clock may
+            // have been put back since).
+            var known = CrWeb.known[path];
+            if (there !== null && there > time && !(known && known.time === there)) return;
+            try {
+              store.put(entry, path);
+              stored[path] = {time: time, bytes: entry.contents ? entry.contents.slice() : null};
+            } catch (e) {
+              fail(e);
+            }
+          });
+        };
       });
       remove.forEach(function(path) {
-        store.delete(path);
+        var req = store.get(path);
+        req.onsuccess = function() {
+          if (storedTime(req.result) !== CrWeb.known[path].time) return;
+          store.delete(path);
+          removed.push(path);
+        };
       });
     },
 

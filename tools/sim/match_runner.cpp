@@ -427,7 +427,7 @@ std::string Simulator::startScene(const MatchSetup& setup) {
     resetToEmptyMatch(record);
     record.numPlayers = setup.players;
   }
-  record.computer = setup.computer;
+  app.setChoice(Choice::Computer, choiceOfStrength(setup.computer));
   // A restored turn of a computer colour rolls while the scene is built:
   // the tumble of that roll is the only thing drawn then.
   random_->setStanding(DrawPurpose::Tumble);
