@@ -76,6 +76,7 @@ eng::MenuItem* MatchLayer::askedRollButton() const {
 
 bool MatchLayer::onKey(const eng::KeyEvent& key) {
   using eng::Key;
+  refreshStatus();
   if (key.key == Key::W) {
     tellBoard();
     return true;

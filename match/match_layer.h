@@ -229,6 +229,9 @@ class MatchLayer : public eng::Layer {
   // Rings on the legal-move list of the colour whose choice is awaited;
   // none while nobody chooses.
   void refreshMarks();
+  // The status line: the rules' text, or while the keyboard is in use a
+  // human's prompt told as keys.
+  void refreshStatus();
 
   std::shared_ptr<eng::Sprite> backgroundSprite_;
   std::shared_ptr<eng::Label> statusLabel_;
@@ -244,6 +247,9 @@ class MatchLayer : public eng::Layer {
   MatchListener listener_;
   RandomPurposeListener purposeListener_;
   EngineRandom random_{*this};
+  // The status line's text from the rules' own tables, before the keyboard's
+  // form of a prompt replaces it.
+  std::string_view statusRules_;
   TokenMarks marks_;
   StandingsPanel standings_;
   MatchTally* tally_ = nullptr;  // the application's, for this mode
