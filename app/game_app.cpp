@@ -78,16 +78,13 @@ bool GameApp::applicationDidFinishLaunching() {
 
   eng::Size win = d.getWinSize();
   WindowSize size{win.width, win.height};
-  // Defaults first; each file read then overwrites what it holds, and a
-  // missing or refused file leaves the defaults.
+  // Defaults first (both matches empty, with no players); each file read
+  // then overwrites what it holds, and a missing or refused file leaves the
+  // defaults.
   store_ = startupStore(size);
   readSettings(dataDir(), store_);
   for (const ChoiceSetting& setting : kChoiceSettings) readChoice(dataDir(), setting.which, store_);
-  resetToEmptyMatch(store_.ai);
-  store_.ai.numPlayers = 0;
   readMatch(Mode::Computer);
-  resetToEmptyMatch(store_.multiAuto);
-  store_.multiAuto.numPlayers = 0;
   readMatch(Mode::PassAndPlay);
 
   if (store_.settings.pianoMusic) platform().playMusic(kMusic, true);
@@ -200,8 +197,11 @@ bool GameApp::saveMatch(Mode mode) {
 }
 
 bool GameApp::readMatch(Mode mode) {
-  return mode == Mode::Computer ? readPlayWithAI(dataDir(), store_)
-                                : readMultiAuto(dataDir(), store_);
+  const bool ok =
+      mode == Mode::Computer ? readPlayWithAI(dataDir(), store_) : readMultiAuto(dataDir(), store_);
+  // What the file holds was counted by nobody in this run.
+  if (ok) tally(mode) = tallyFor(match(mode));
+  return ok;
 }
 
 // --- navigation --------------------------------------------------------------
@@ -258,7 +258,19 @@ void GameApp::navigate(const Navigation& request) {
     case To::BoardBack:
       exitChangeBoard();
       return;
+    case To::PlayAgain:
+      // Only a match that has its players can be played again.
+      if (match(request.mode).numPlayers == 0) return;
+      beginMatch(request.mode);
+      return;
   }
+}
+
+void GameApp::beginMatch(Mode mode) {
+  resetToEmptyMatch(match(mode));
+  tally(mode) = MatchTally{};
+  saveMatch(mode);
+  startMatch(mode);
 }
 
 void GameApp::startMatch(Mode mode) {
@@ -282,9 +294,7 @@ void GameApp::exitNumPlayersScene(bool back) {
     return;
   }
   // A number was chosen (and already stored and saved): a new match begins.
-  resetToEmptyMatch(match(*mode));
-  saveMatch(*mode);
-  startMatch(*mode);
+  beginMatch(*mode);
 }
 
 void GameApp::exitChangeBoard() {

@@ -10,6 +10,7 @@
 // read the store, reach a mode's saved match through match(), read a mode's
 // file again and show a mode's match. Everything else is its own business.
 
+#include <array>
 #include <optional>
 
 #include "app/game_store.h"
@@ -51,6 +52,7 @@ class GameApp : public eng::Application, public AppServices {
   }
   bool saveMatch(Mode mode) override;
   std::optional<Mode> choosingPlayersFor() const override { return store_.fromPlayOption; }
+  MatchTally& tally(Mode mode) override { return tallies_[mode == Mode::Computer ? 0 : 1]; }
 
   // --- what tools ask ----------------------------------------------------------
   const GameStore& store() const { return store_; }
@@ -63,9 +65,14 @@ class GameApp : public eng::Application, public AppServices {
  private:
   void show(Screen screen);
   void exitNumPlayersScene(bool back);
+  // A new match of the mode with its number of players: emptied, its tally
+  // started again, written and shown.
+  void beginMatch(Mode mode);
   void exitChangeBoard();
 
   GameStore store_;
+  // By mode, the computer match first: counted while the program runs.
+  std::array<MatchTally, 2> tallies_{};
   // A change of scene is waiting for its screen's files (on the page they
   // may still be on their way): the screen shown stays, and no other change
   // starts until it is made.

@@ -21,8 +21,8 @@
 // Whole numbers are written "%d\n", points as two "%f\n" lines (x first),
 // booleans as 0 or 1.
 //
-// Reading rule. The files were always read value by value with "%d"/"%f", so
-// any whitespace between values is accepted. Every value must be a whole
+// Reading rule. The files are read value by value: any whitespace between
+// values is accepted. Every value must be a whole
 // token that is entirely a number: an int32 in decimal with an optional sign,
 // or a finite float (no nan, no inf, nothing out of float range). The last
 // value may end the file without a line feed after it (editors often save

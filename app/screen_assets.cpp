@@ -11,8 +11,8 @@ std::vector<std::string> groupsFor(Screen screen, int board) {
     case Screen::Title:
       return {"title"};
     case Screen::Settings:
-      // Its texts are pictures.
-      return {"title", "settings"};
+      // The switches' texts are pictures; the choice rows' are lines of text.
+      return {"title", "settings", kTextGroup};
     case Screen::Players:
       return {"title", "players", kTextGroup};
     case Screen::BoardChoice:

@@ -30,7 +30,7 @@ PLAY_SECONDS="${PLAY_SECONDS:-15}"
 IDLE_SECONDS="${IDLE_SECONDS:-10}"
 PM="python3 $ROOT/bench/proc_measure.py"
 
-TARGETS=(crossrace crossrace-sim crossrace_frame_bench crossrace_match_frame_bench
+TARGETS=(crossrace crossrace_desktop_probes crossrace-sim crossrace_frame_bench crossrace_match_frame_bench
   crossrace_idle_probe crossrace_bare_window crossrace_window_points
   crossrace_match_record crossrace_bare_replay)
 if [[ "${SKIP_BUILD:-0}" != 1 ]]; then
@@ -46,6 +46,8 @@ bin() {
   echo "$b"
 }
 GAME="$(bin crossrace)"
+# The same program with the probes the start-up rows read (CMakeLists.txt).
+GAME_TIMED="$(bin crossrace_desktop_probes)"
 SIM="$(bin crossrace-sim)"
 BARE="$(bin crossrace_bare_window)"
 POINTS="$(bin crossrace_window_points)"
@@ -121,9 +123,11 @@ export DISPLAY
 
 note "2. start-up to the first presented frame ($RUNS pairs under Xvfb $DISPLAY, warm and cold)"
 # "First presented frame": from just before the process is started to the
-# return of its first SDL_RenderPresent, on CLOCK_MONOTONIC. The game ends its
-# loop after one turn, which draws and presents the title screen, and reports
-# the clock there. The baseline is the bare loader: crossrace_bare_replay
+# return of its first SDL_RenderPresent, on CLOCK_MONOTONIC. The game (built
+# with its probes as crossrace_desktop_probes, which alone reads
+# CROSSRACE_MAX_FRAMES and CROSSRACE_PRINT_LOOP_END) ends its loop after one
+# turn, which draws and presents the title screen, and reports the clock
+# there. The baseline is the bare loader: crossrace_bare_replay
 # --first-frame on the draw list of the game's start (recorded here by
 # crossrace_match_record --title through the SDL backend's recorder): the
 # same window and icon, the same pictures, font and sounds loaded with plain
@@ -142,9 +146,9 @@ differ="$(compare -metric AE "$WORK/title-game.png" "$WORK/title-bare.png" null:
 [[ "$differ" == 0 ]] || { echo "the bare loader's first frame differs from the game's: $differ pixels" >&2; exit 1; }
 note "   the first frames of game and bare loader: 0 differing pixels"
 {
-  $PM libs -- env CROSSRACE_MAX_FRAMES=1 "$GAME" --data-dir "$WORK/data-libs"
+  $PM libs -- env CROSSRACE_MAX_FRAMES=1 "$GAME_TIMED" --data-dir "$WORK/data-libs"
   $PM libs -- "$REPLAY" --list "$WORK/title.dl" --first-frame --icon "$ICON"
-  printf '%s\n' "$GAME" "$REPLAY" "$ROOT/assets" "$WORK/title.dl" \
+  printf '%s\n' "$GAME_TIMED" "$REPLAY" "$ROOT/assets" "$WORK/title.dl" \
     /usr/share/fonts/truetype/liberation /usr/share/fonts/truetype/dejavu \
     "${XDG_CACHE_HOME:-$HOME/.cache}/mesa_shader_cache"
 } | sort -u >"$WORK/evict.txt"
@@ -152,7 +156,7 @@ for kind in warm cold; do
   evict=()
   [[ "$kind" == cold ]] && evict=(--evict "$WORK/evict.txt")
   CROSSRACE_MAX_FRAMES=1 CROSSRACE_PRINT_LOOP_END=1 $PM pair "$RUNS" "${evict[@]}" -- \
-    "$GAME" --data-dir "{data}" -- \
+    "$GAME_TIMED" --data-dir "{data}" -- \
     "$REPLAY" --list "$WORK/title.dl" --first-frame --icon "$ICON" >"$WORK/startup-$kind.json"
 done
 python3 - "$WORK/startup-cold.json" >&2 <<'PY'

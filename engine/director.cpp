@@ -345,8 +345,20 @@ void Director::restoreDrawingState() {
 
 void Director::advance(double seconds) {
   if (paused_ || ended_) return;
+  if (seconds > 0) {
+    // Saturates: an advance past every event there is must not wrap it round.
+    constexpr Ticks kMost = std::numeric_limits<Ticks>::max();
+    const Ticks step = seconds < 1.0e8 ? toTicks(seconds) : toTicks(1.0e8);
+    ran_ = ran_ > kMost - step ? kMost : ran_ + step;
+  }
   Dispatch dispatch(*this);
   Engine::get().actions().advance(seconds);
+}
+
+void Director::setOverlay(std::shared_ptr<Node> overlay) {
+  if (overlay == overlay_) return;
+  overlay_ = std::move(overlay);
+  Engine::markDirty();
 }
 
 void Director::tick(double seconds) {
@@ -369,6 +381,7 @@ bool Director::drawFrame(bool force) {
       drawFocusRing(platform, box, std::min(box.w, box.h) * 0.2f);
     }
   }
+  if (overlay_) overlay_->visit(platform, WorldTransform{});
   platform.endFrame();
   ++framesDrawn_;
   return true;
@@ -552,24 +565,85 @@ void Director::publishButtons() {
   for (MenuItem* item : items) {
     const FocusBox box = boxOf(*item);
     buttons.push_back({item->label(), box.cx - box.w / 2, winSize_.height - (box.cy + box.h / 2),
-                       box.w, box.h, item == focused});
+                       box.w, box.h, item == focused, item->isSwitch(), item->isOn()});
   }
+  Platform& platform = Engine::get().platform();
+  publishScreen(platform);
   if (buttons == published_) return;
   published_ = std::move(buttons);
   publishedItems_.clear();
   for (MenuItem* item : items)
     publishedItems_.push_back(std::static_pointer_cast<MenuItem>(item->shared_from_this()));
-  Engine::get().platform().showButtons(published_);
+  platform.showButtons(published_);
+}
+
+void Director::publishScreen(Platform& platform) {
+  // Only a platform with a reader is told; the others pay nothing for it.
+  if (!platform.hasScreenReader()) return;
+  std::string name;
+  ScreenChoices choices;
+  Layer* asking = nullptr;
+  for (Layer* layer : layers()) {
+    if (!layer->isShown()) continue;
+    if (name.empty()) name = layer->screenName();
+    if (!asking) {
+      choices = layer->screenChoices();
+      if (!choices.label.empty()) asking = layer;
+    }
+  }
+  if (name != publishedName_) {
+    publishedName_ = name;
+    platform.showScreenName(publishedName_);
+  }
+  // The highlight is the page's focus only while no button has it.
+  if (keyboard_ && focusedItem())
+    for (ScreenButton& c : choices.choices) c.focused = false;
+  if (choices == publishedChoices_) return;
+  publishedChoices_ = std::move(choices);
+  choicesOf_.reset();
+  if (asking) choicesOf_ = asking->shared_from_this();
+  platform.showChoices(publishedChoices_);
 }
 
 void Director::pressScreenButton(std::size_t index) {
-  if (!running_ || ended_ || index >= publishedItems_.size()) return;
-  auto item = publishedItems_[index].lock();
+  auto item = publishedItem(index);
   if (!item) return;
-  const std::vector<MenuItem*> items = screenButtons();
-  if (std::find(items.begin(), items.end(), item.get()) == items.end()) return;
   Dispatch dispatch(*this);
   item->activate();
+}
+
+void Director::focusScreenButton(std::size_t index) {
+  auto item = publishedItem(index);
+  if (!item) return;
+  if (!std::exchange(keyboard_, true) || focus_.lock() != item) Engine::markDirty();
+  focus_ = item;
+  focusBox_ = boxOf(*item);
+}
+
+std::shared_ptr<MenuItem> Director::publishedItem(std::size_t index) {
+  if (!running_ || ended_ || index >= publishedItems_.size()) return nullptr;
+  auto item = publishedItems_[index].lock();
+  if (!item) return nullptr;
+  const std::vector<MenuItem*> items = screenButtons();
+  if (std::find(items.begin(), items.end(), item.get()) == items.end()) return nullptr;
+  return item;
+}
+
+void Director::pressScreenChoice(std::size_t index) {
+  auto layer = choicesOf_.lock();
+  if (!running_ || ended_ || !layer || index >= publishedChoices_.choices.size()) return;
+  Dispatch dispatch(*this);
+  layer->asLayer()->pressChoice(index);
+}
+
+void Director::focusScreenChoice(std::size_t index) {
+  auto layer = choicesOf_.lock();
+  if (!running_ || ended_ || !layer || index >= publishedChoices_.choices.size()) return;
+  // The highlight takes Enter from any button that had the focus.
+  if (!std::exchange(keyboard_, true)) Engine::markDirty();
+  clearFocus();
+  Dispatch dispatch(*this);
+  layer->asLayer()->focusChoice(index);
 }
 
 template <class Fn>

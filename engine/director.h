@@ -106,7 +106,6 @@ class Director {
   void setSurfaceSize(int width, int height);
   bool hasView() const { return hasView_; }
   Size getWinSize() const { return winSize_; }
-  const ViewFit& viewFit() const { return fit_; }
   void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
   double getAnimationInterval() const { return animationInterval_; }
 
@@ -116,7 +115,13 @@ class Director {
   // replace it safely.
   void replaceScene(std::shared_ptr<Scene> scene);
   Scene* getRunningScene() const { return running_.get(); }
-  std::shared_ptr<Scene> runningScene() const { return running_; }
+
+  // A node drawn above the running scene and the keyboard's focus, whatever
+  // scene runs, until it is set to nothing: a sign over the whole screen.
+  // It takes no input and its actions do not run while the director is
+  // paused.
+  void setOverlay(std::shared_ptr<Node> overlay);
+  Node* overlay() const { return overlay_.get(); }
 
   void pause() { paused_ = true; }
   void resume() { paused_ = false; }
@@ -128,6 +133,10 @@ class Director {
 
   // Moves the clock on by the time that passed; nothing moves while paused.
   void advance(double seconds);
+  // How long the clock has run since the director was made, in seconds of
+  // whole ticks: it stands still while paused, and unlike the actions'
+  // clock it never starts again from zero.
+  double runningTime() const { return toSeconds(ran_); }
   // One frame of a host: advance, then draw if anything changed.
   void tick(double seconds);
   // Draws the running scene; returns false when nothing had changed.
@@ -170,6 +179,13 @@ class Director {
   // showButtons (a page's own button for it was pressed), when a touch could
   // still press it.
   void pressScreenButton(std::size_t index);
+  // The platform's element for the button at `index` of that list took the
+  // page's focus (a reader or Tab put it there): the button takes the
+  // keyboard's focus too, so that what is spoken is what Enter presses.
+  void focusScreenButton(std::size_t index);
+  // The same for the choices last given to the platform's showChoices.
+  void pressScreenChoice(std::size_t index);
+  void focusScreenChoice(std::size_t index);
 
   using Observer = std::function<void(const std::string&)>;
   void postNotification(const std::string& name);
@@ -189,6 +205,11 @@ class Director {
   // Tells the platform the screen's buttons when they differ from the last
   // ones told.
   void publishButtons();
+  // Tells a platform with a reader the screen's name and the choice it
+  // asks for, when they differ from the last ones told.
+  void publishScreen(Platform& platform);
+  // The button at `index` of the list last told, while a touch could press it.
+  std::shared_ptr<MenuItem> publishedItem(std::size_t index);
 
   // While input or time is being handed out, a replaced scene is kept (its
   // code may still be on the stack) and released when the outermost hand-out
@@ -214,8 +235,10 @@ class Director {
   bool barTouch_ = false;  // the touch now down began on a bar
   double animationInterval_ = 1.0 / 60.0;
   bool paused_ = false;
+  Ticks ran_ = 0;  // what advance() has handed out, while not paused
   bool ended_ = false;
   std::shared_ptr<Scene> running_;
+  std::shared_ptr<Node> overlay_;
   std::vector<std::shared_ptr<Scene>> retired_;
   std::weak_ptr<Menu> touchMenu_;
   // The running scene's menus in drawing order, as of menuStructureVersion.
@@ -239,6 +262,9 @@ class Director {
   FocusBox focusBox_{};
   std::vector<ScreenButton> published_;
   std::vector<std::weak_ptr<MenuItem>> publishedItems_;
+  std::string publishedName_;
+  ScreenChoices publishedChoices_;
+  std::weak_ptr<Node> choicesOf_;  // the layer whose choices were given
 };
 
 }  // namespace eng

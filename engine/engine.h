@@ -39,7 +39,6 @@ class Engine {
 
   Platform& platform() { return *platform_; }
   RandomSource& random() { return *random_; }
-  void setRandom(std::unique_ptr<RandomSource> random) { random_ = std::move(random); }
   Director& director() { return director_; }
   ActionManager& actions() { return actions_; }
   const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -61,10 +60,6 @@ class Engine {
   }
   // The file name behind a handle ("" for the empty handle).
   const std::string& textureFile(TextureHandle handle) const;
-  // Forgets the loaded pictures (handles stay valid and load them again).
-  void dropTextures() {
-    for (auto& entry : textureTable_) entry.texture.reset();
-  }
 
   // The application is made by the host once the surface exists; run()
   // calls its start-up callback.

@@ -207,11 +207,24 @@ class Layer : public Node {
   virtual bool onKey(const KeyEvent&) { return false; }
   Layer* asLayer() override { return this; }
 
+  // The screen's name for a reader (a heading: the question it asks, what
+  // it shows); the director tells the platform the running screen's.
+  void setScreenName(std::string name) { screenName_ = std::move(name); }
+  const std::string& screenName() const { return screenName_; }
+  // The choice the screen asks for now besides its buttons (the tokens that
+  // may move), asked before each frame of a platform with a reader; none
+  // by default. A choice of the group last given is pressed or focused by
+  // its index (a reader's element for it was).
+  virtual ScreenChoices screenChoices() { return {}; }
+  virtual void pressChoice(std::size_t) {}
+  virtual void focusChoice(std::size_t) {}
+
  protected:
   void draw(Platform& platform, const WorldTransform& world) const override;
 
  private:
   Colour colour_{};
+  std::string screenName_;
   bool touchEnabled_ = false;
   bool keypadEnabled_ = false;
   bool accelerometerEnabled_ = false;
@@ -261,8 +274,20 @@ class MenuItem : public Node {
   // The button's name for someone who cannot see its picture.
   void setLabel(std::string label) { label_ = std::move(label); }
   const std::string& label() const { return label_; }
+  // A switch shows a state, on or off, which a reader is told with its name.
+  void setSwitchState(bool on) {
+    isSwitch_ = true;
+    on_ = on;
+  }
+  bool isSwitch() const { return isSwitch_; }
+  bool isOn() const { return on_; }
   void activate();
-  // Whether a point in drawing coordinates lies on the item as drawn.
+  // The area a touch takes, in the item's own units like its content size:
+  // at least `minimum` in each direction, centred on the item, and never
+  // less than the picture. The picture is drawn as it is.
+  void setTouchSize(Size minimum) { touchMinimum_ = minimum; }
+  Size touchSize() const;
+  // Whether a point in drawing coordinates lies in the item's touch area.
   bool contains(Point p) const;
   Size getContentSize() const override;
   bool centred() const override { return true; }
@@ -278,6 +303,9 @@ class MenuItem : public Node {
   std::string pressedFile_;
   std::string label_;
   Handler handler_;
+  Size touchMinimum_{};
+  bool isSwitch_ = false;
+  bool on_ = false;
   bool enabled_ = true;
   bool pressed_ = false;
 };

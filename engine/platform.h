@@ -34,7 +34,22 @@ struct Colour {
 
 // The keys the game answers to besides the back key, whatever keyboard the
 // backend reads: each backend turns its own key events into these.
-enum class Key { Tab, Up, Down, Left, Right, Enter, Space, R, Digit1, Digit2, Digit3, Digit4, W };
+enum class Key {
+  Tab,
+  Up,
+  Down,
+  Left,
+  Right,
+  Enter,
+  Space,
+  R,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  W,
+  H
+};
 
 struct KeyEvent {
   Key key = Key::Enter;
@@ -49,7 +64,20 @@ struct ScreenButton {
   std::string label;
   float x = 0, y = 0, w = 0, h = 0;
   bool focused = false;  // the keyboard's focus is on it
+  // A switch, on or off, rather than a plain button.
+  bool isSwitch = false;
+  bool on = false;
   friend bool operator==(const ScreenButton&, const ScreenButton&) = default;
+};
+
+// What a reader is told of the running screen besides its buttons: its
+// name (a heading), and the choice it asks for now, if any (the tokens that
+// may move), as a named group of choices placed like buttons, `focused` on
+// the highlighted one.
+struct ScreenChoices {
+  std::string label;  // empty while no choice is asked
+  std::vector<ScreenButton> choices;
+  friend bool operator==(const ScreenChoices&, const ScreenChoices&) = default;
 };
 
 // Everything the engine needs from the machine it runs on, behind one narrow
@@ -103,6 +131,9 @@ class Platform {
   // backend that offers them to assistive technology as its own elements
   // replaces the ones it had. The others ignore it.
   virtual void showButtons(const std::vector<ScreenButton>&) {}
+  // The running screen's name, and the choice it asks for, changed.
+  virtual void showScreenName(const std::string&) {}
+  virtual void showChoices(const ScreenChoices&) {}
 
   // Drawing, in drawing coordinates (origin bottom left, y up) of a surface
   // of the given size. A backend without a screen may ignore all of it.

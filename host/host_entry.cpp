@@ -5,6 +5,7 @@
 
 #include "app/game_app.h"
 #include "engine/engine.h"
+#include "menus/pause_sign.h"
 
 namespace crossrace::host {
 
@@ -46,7 +47,14 @@ void pause() {
   if (auto* app = eng::Engine::get().application()) app->applicationDidEnterBackground();
 }
 
+void pauseInSight() {
+  pause();
+  eng::Director& director = eng::Engine::get().director();
+  director.setOverlay(menus::makePauseSign(director.getWinSize()));
+}
+
 void resume() {
+  eng::Engine::get().director().setOverlay(nullptr);
   if (auto* app = eng::Engine::get().application()) app->applicationWillEnterForeground();
 }
 

@@ -41,5 +41,9 @@ bool surfaceCreated(int width, int height);
 // The application goes to the background / comes back.
 void pause();
 void resume();
+// The same pause for a window that stays in sight (the desktop's when it
+// loses the focus): the game also shows the pause sign (menus/pause_sign.h)
+// over whatever screen runs, until resume() takes it away.
+void pauseInSight();
 
 }  // namespace crossrace::host

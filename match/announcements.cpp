@@ -94,6 +94,10 @@ std::string eventWords(const MatchEvent& e) {
   return {};
 }
 
+std::string hintWords(int player, int token) {
+  return "Hint: move " + tokenWords(player, token);
+}
+
 std::string readerLine(Mode mode, std::string_view text) {
   const bool computerMatch = mode == Mode::Computer;
   for (int player = Blue; player <= Red; ++player) {

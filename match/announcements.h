@@ -91,4 +91,7 @@ class Narrator {
   std::vector<Cut> cuts_;
 };
 
+// The hint for a colour's choice: "Hint: move Blue token 3".
+std::string hintWords(int player, int token);
+
 }  // namespace crossrace

@@ -14,16 +14,21 @@
 #include "match/announcements.h"
 #include "match/match_layer.h"
 #include "rules/key_choice.h"
+#include "rules/strong_player.h"
 #include "rules/turn_chain.h"
+#include "shell/tap_area.h"
 
 namespace crossrace {
 
 namespace {
 constexpr int kHighlightZ = 3;  // above the tokens and the die
 
-// The names of the match screen's buttons, by their pictures.
-constexpr std::array<std::pair<std::string_view, const char*>, 8> kButtonLabels = {{
+// The names of the match screen's buttons, by their pictures. Every one of
+// them is smaller than a finger: it takes touches in a square of
+// kSmallestTapSide round its centre, which overlaps no other button.
+constexpr std::array<std::pair<std::string_view, const char*>, 9> kButtonLabels = {{
     {"menu.png", "Menu"},
+    {"hint.png", "Hint"},
     {"newGame.png", "New game"},
     {"saveGame.png", "Save game"},
     {"newBoard.png", "Change board"},
@@ -38,14 +43,19 @@ void labelItems(eng::Menu* menu) {
   for (const auto& child : menu->getChildren()) {
     eng::MenuItem* item = child->asMenuItem();
     if (!item) continue;
-    for (const auto& [file, label] : kButtonLabels)
-      if (item->normalFile() == file) item->setLabel(label);
+    for (const auto& [file, label] : kButtonLabels) {
+      if (item->normalFile() != file) continue;
+      item->setLabel(label);
+      item->setTouchSize({kSmallestTapSide, kSmallestTapSide});
+    }
   }
 }
 }  // namespace
 
 void MatchLayer::labelButtons() {
+  setScreenName(mode_ == Mode::Computer ? "Match against the computer" : "Pass and play match");
   labelItems(menuRow_.get());
+  labelItems(hintMenu_.get());
   for (const auto& menu : diceMenus_) labelItems(menu.get());
 }
 
@@ -66,6 +76,7 @@ eng::MenuItem* MatchLayer::askedRollButton() const {
 
 bool MatchLayer::onKey(const eng::KeyEvent& key) {
   using eng::Key;
+  refreshStatus();
   if (key.key == Key::W) {
     tellBoard();
     return true;
@@ -76,6 +87,10 @@ bool MatchLayer::onKey(const eng::KeyEvent& key) {
       roll->activate();
       return true;
     }
+  }
+  if (key.key == Key::H) {
+    showHint();
+    return true;
   }
   const int player = touchAwaitedBy();
   if (player != 0 && highlightKey(key, player)) return true;
@@ -125,6 +140,23 @@ bool MatchLayer::highlightKey(const eng::KeyEvent& key, int player) {
   return true;
 }
 
+void MatchLayer::showHint() {
+  const int player = touchAwaitedBy();
+  if (player == 0) return;
+  const std::optional<Move> move = strongMove(state_, player);
+  if (!move) return;
+  hinted_ = move->token;
+  highlight_ = move->token;
+  refreshKeyHighlight();
+  // The arrow stands just above the token, pointing at it.
+  if (const eng::Sprite* token = tokenSprite(player, move->token); token && hintMark_) {
+    const float above = static_cast<float>(token->getContentSize().height * token->getScaleY());
+    hintMark_->setPosition({token->getPosition().x, token->getPosition().y + above});
+    hintMark_->setVisible(true);
+  }
+  if (eng::Engine::exists()) eng::Engine::get().platform().announce(hintWords(player, move->token));
+}
+
 void MatchLayer::refreshKeyHighlight() {
   // Nothing shown and no key in use: a pointer player's match has nothing
   // to bring up to date.
@@ -137,6 +169,8 @@ void MatchLayer::refreshKeyHighlight() {
   const int player = touchAwaitedBy();
   if (player == 0) {
     highlight_ = 0;
+    hinted_ = 0;
+    if (hintMark_) hintMark_->setVisible(false);
   } else if (highlight_ != 0 || keys) {
     const int before = highlight_;
     highlight_ = pickHighlight(legalMoves(state_.colour(player)), highlight_, highlight_);
@@ -160,6 +194,52 @@ void MatchLayer::refreshKeyHighlight() {
                           static_cast<float>(size.height * token->getScaleY())};
   highlightRing_->setBox(box, std::min(box.w, box.h) / 2);
   highlightRing_->setVisible(true);
+}
+
+eng::ScreenChoices MatchLayer::screenChoices() {
+  const int player = touchAwaitedBy();
+  if (player == 0) return {};
+  eng::ScreenChoices group;
+  group.label = std::string(colourWord(player)) + " tokens that may move";
+  const ColourState& own = state_.colour(player);
+  // The highlight is shown, and so focused, only while the keys are in use.
+  const bool keys = eng::Engine::get().director().keyboardInUse();
+  for (const Move& move : legalMoves(own)) {
+    const eng::Sprite* token = tokenSprite(player, move.token);
+    if (!token) continue;
+    const eng::Size size = token->getContentSize();
+    const float w = static_cast<float>(size.width * token->getScaleX());
+    const float h = static_cast<float>(size.height * token->getScaleY());
+    group.choices.push_back({standingWords(player, move.token, own.progress[idx(move.token)]),
+                             token->getPosition().x - w / 2,
+                             winSize_.height - (token->getPosition().y + h / 2), w, h,
+                             keys && move.token == highlight_});
+  }
+  return group;
+}
+
+namespace {
+// The token of the index'th choice, as screenChoices lists them; 0 past them.
+int chosenToken(const MoveList& legal, std::size_t index) {
+  return index < static_cast<std::size_t>(legal.count) ? legal.moves[index].token : 0;
+}
+}  // namespace
+
+void MatchLayer::pressChoice(std::size_t index) {
+  const int player = touchAwaitedBy();
+  if (player == 0) return;
+  const int token = chosenToken(legalMoves(state_.colour(player)), index);
+  if (token == 0) return;
+  perform(touched(state_, input_, mode_, speed_, player, keyChoice(state_.colour(player), token)));
+}
+
+void MatchLayer::focusChoice(std::size_t index) {
+  const int player = touchAwaitedBy();
+  if (player == 0) return;
+  const int token = chosenToken(legalMoves(state_.colour(player)), index);
+  if (token == 0) return;
+  highlight_ = token;
+  refreshKeyHighlight();
 }
 
 void MatchLayer::tellReader(const Effect& effect) {

@@ -49,6 +49,9 @@ bool MatchLayer::init() {
   geo_ = BoardGeometry(winSize_.width, winSize_.height);
   speed_ = matchSpeed(*app_);
   restoreState(startingMatch());
+  tally_ = &matchTally();
+  counting_ = !matchOver(mode_, state_);
+  timeNoted_ = eng::Engine::get().director().runningTime();
   buildBackgroundAndBoard();
   buildTokens();
   addRollButton(Blue);
@@ -60,6 +63,7 @@ bool MatchLayer::init() {
   addChild(statusLabel_, 0);
   // Above the tokens, below the die that lands on them.
   marks_.build(*this, 2, geo_.scaleX, geo_.boardScaleY);
+  buildHintButton();
   buildDie();
   labelButtons();
   startOfPlay();
@@ -72,6 +76,7 @@ bool MatchLayer::init() {
 void MatchLayer::restoreState(const MatchState& saved) {
   state_ = saved;
   clearTurn(state_);
+  state_.computer = app_ ? matchStrength(*app_) : Strength::Classic;
   input_ = TurnInput{};
   // The pass-and-play file has no game-over line, and its match never ends
   // for one colour.
@@ -130,6 +135,26 @@ void MatchLayer::buildMenuRow() {
   addChild(menuRow_, 1);
 }
 
+// Under the status line, in the middle: below the board, clear of every
+// colour's corner.
+void MatchLayer::buildHintButton() {
+  hintItem_ =
+      eng::MenuItem::create("hint.png", "hintClicked.png", [this](eng::Node*) { showHint(); });
+  hintItem_->setPosition(
+      toEngine(boardPoint(0.5 * winSize_.width, geo_.statusY - 52 * geo_.scaleY)));
+  hintItem_->setScaleX(geo_.scaleX);
+  hintItem_->setScaleY(geo_.scaleY);
+  hintMenu_ = eng::Menu::create({hintItem_});
+  hintMenu_->setPosition({0.0f, 0.0f});
+  addChild(hintMenu_, 1);
+  // Above the tokens and their marks.
+  hintMark_ = eng::Sprite::create("hintMark.png");
+  hintMark_->setScaleX(geo_.scaleX);
+  hintMark_->setScaleY(geo_.boardScaleY);
+  hintMark_->setVisible(false);
+  addChild(hintMark_, 3);
+}
+
 // Each token on the point of its progress.
 void MatchLayer::buildTokens() {
   for (int player = Blue; player <= Red; ++player) {
@@ -176,7 +201,30 @@ void MatchLayer::buildInput() {
 void MatchLayer::startOfPlay() {
   if (mode_ == Mode::Computer && !matchOver(mode_, state_) && readerListens())
     eng::Engine::get().platform().announce(openingWords(state_));
+  // The turn under way starts afresh, but it was counted when it began.
+  const int counted = tally_->turns;
   perform(startPlay(state_, input_, mode_, speed_));
+  if (counted > 0) tally_->turns = counted;
+  showStandingsWhenOver();
+}
+
+void MatchLayer::noteTime() {
+  const double now = eng::Engine::get().director().runningTime();
+  if (counting_) tally_->seconds += now - timeNoted_;
+  timeNoted_ = now;
+}
+
+void MatchLayer::showStandingsWhenOver() {
+  if (standings_.shown() || !matchOver(mode_, state_)) return;
+  noteTime();
+  counting_ = false;
+  const StandingsText text = standingsText(mode_, state_, *tally_);
+  standings_.show(
+      *this, text, winSize_, geo_.scaleX, geo_.scaleY,
+      [this] { leaveMatch(Navigation::To::PlayAgain); },
+      [this] { leaveMatch(Navigation::To::Title); });
+  if (readerListens())
+    for (const std::string& line : text.lines()) eng::Engine::get().platform().announce(line);
 }
 
 bool MatchLayer::readerListens() {
@@ -255,6 +303,8 @@ eng::ActionPtr MatchLayer::then(eng::ActionPtr first, Stage stage, int player) {
 
 void MatchLayer::run(Stage stage, int player) {
   perform(runStage(state_, input_, mode_, speed_, stage, player, random_));
+  // The place has been shown for its while: the match may have ended.
+  if (stage == Stage::AfterFinish) showStandingsWhenOver();
 }
 
 void MatchLayer::rollDicePressed() {
@@ -323,6 +373,7 @@ void MatchLayer::onTouchBegan(eng::Point p) {
   const int player = touchTaker(state_, input_, mode_);
   if (player == 0) return;
   marks_.clearRefused();
+  refreshStatus();
   // The touch picks among the tokens where they are drawn now, which is
   // between two squares while one slides.
   std::array<BoardPoint, kTokens> points{};
@@ -345,6 +396,7 @@ void MatchLayer::onTouchBegan(eng::Point p) {
 }
 
 void MatchLayer::perform(const Reaction& reaction) {
+  noteTime();
   // Words are made only where a screen reader may hear them.
   const bool reader = readerListens();
   for (const Effect& effect : reaction) {
@@ -355,6 +407,13 @@ void MatchLayer::perform(const Reaction& reaction) {
   refreshMarks();
   // The room's next step may be asked for now.
   playRoomSteps();
+}
+
+void MatchLayer::refreshStatus() {
+  const bool keys = eng::Engine::exists() && eng::Engine::get().director().keyboardInUse();
+  const char* keyed = keys ? keyPromptText(mode_, statusRules_) : nullptr;
+  const std::string_view shown = keyed ? std::string_view(keyed) : statusRules_;
+  if (statusLabel_->getString() != shown) statusLabel_->setString(shown);
 }
 
 void MatchLayer::refreshMarks() {
@@ -372,7 +431,8 @@ void MatchLayer::perform(const Effect& e) {
   using K = Effect::Kind;
   switch (e.kind) {
     case K::Message:
-      statusLabel_->setString(e.text);
+      statusRules_ = e.text;
+      refreshStatus();
       break;
     case K::PlaySound:
       app().play(e.sound);
@@ -415,6 +475,7 @@ void MatchLayer::perform(const Effect& e) {
     default:
       break;
   }
+  tally_->count(e);
   if (listener_)
     if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
 }
@@ -446,8 +507,11 @@ void MatchLayer::throwDie(const Effect& e) {
   const auto& frames = tumbleFrames_[static_cast<std::size_t>(std::clamp(order, 1, 3) - 1)];
   const DiePlace place = diePlace(e.player, winSize_.width, winSize_.height);
   // A roll whose text is empty still says whose die rolls.
-  if (statusLabel_->getString().empty())
-    if (const char* text = rollingText(mode_, e.player)) statusLabel_->setString(text);
+  if (statusRules_.empty())
+    if (const char* text = rollingText(mode_, e.player)) {
+      statusRules_ = text;
+      refreshStatus();
+    }
   keepOnLayer(rollingDie_, 2);
   rollingDie_->stopAllActions();
   rollingDie_->setTexture(frames[0]);
@@ -517,6 +581,7 @@ void MatchLayer::copyMatchToStore() {
 void MatchLayer::leaveMatch(Navigation::To to) {
   // The scene change may release this layer; keep it until we return.
   auto keep = shared_from_this();
+  noteTime();
   copyMatchToStore();
   app().navigate({to, mode_});
 }

@@ -25,6 +25,7 @@
 #include "match/announcements.h"
 #include "match/match_event.h"
 #include "match/room_link.h"
+#include "match/standings.h"
 #include "match/token_marks.h"
 #include "rules/board_geometry.h"
 #include "rules/dice.h"
@@ -97,6 +98,8 @@ class MatchLayer : public eng::Layer {
   eng::MenuItem* diceItem(int player) const;
   eng::Menu* diceMenu(int player) const;
   eng::Menu* menuRow() const { return menuRow_.get(); }
+  // The hint button under the status line.
+  eng::MenuItem* hintItem() const { return hintItem_.get(); }
   // The point a token of the colour stands on at this progress.
   eng::Point progressPoint(int player, int token, int progress) const {
     return toEngine(geo_.progressPoint(player, token, progress));
@@ -136,11 +139,32 @@ class MatchLayer : public eng::Layer {
   // stands and what each move would do. The arrows never move the buttons' focus in a
   // match, whatever is asked; Tab does.
   bool onKey(const eng::KeyEvent& key) override;
+  // The hint (H, or the hint button): while a human colour must choose a
+  // token, the highlight goes to the token Strong would move and the reader
+  // says which; the token moves only when the player moves it. The token
+  // hinted last (0: none since the choice began).
+  void showHint();
+  int hintedToken() const { return hinted_; }
+  // The arrow over the hinted token while the choice lasts (nullptr while
+  // it is hidden): the hint for a player who plays by touch or mouse, whom
+  // the keyboard's highlight does not show.
+  const eng::Sprite* hintMark() const {
+    return hintMark_ && hintMark_->isVisible() ? hintMark_.get() : nullptr;
+  }
   // The token the keyboard's highlight is on (0: none), and its ring.
   int keyHighlight() const { return highlight_; }
+  // The tokens that may move, while a human is to choose one, as a reader's
+  // group of choices: each named with its colour, number and where it
+  // stands, placed over its token; pressing one moves it as a touch on it
+  // would, focusing one moves the highlight there (match_keys.cpp).
+  eng::ScreenChoices screenChoices() override;
+  void pressChoice(std::size_t index) override;
+  void focusChoice(std::size_t index) override;
   const eng::FocusRing* highlightRing() const { return highlightRing_.get(); }
   // The rings on the tokens that may move and the cross on a refused one.
   const TokenMarks& marks() const { return marks_; }
+  // The standings, shown once the match has ended.
+  const StandingsPanel& standings() const { return standings_; }
 
  protected:
   static constexpr int kFontSize = 22;
@@ -155,6 +179,9 @@ class MatchLayer : public eng::Layer {
   virtual const MatchState& startingMatch() const { return app_->match(mode_); }
   // Whether the match is the store's, kept in it as the player leaves.
   virtual bool keepsMatch() const { return true; }
+  // What the match's turns and time are counted into: the application's
+  // tally of the mode.
+  virtual MatchTally& matchTally() { return app_->tally(mode_); }
 
   const Mode mode_;
   Speed speed_ = Speed::Normal;
@@ -168,11 +195,18 @@ class MatchLayer : public eng::Layer {
   // Set-up, in the order the scene is built.
   void restoreState(const MatchState& saved);
   void buildBackgroundAndBoard();
+  void buildHintButton();
   void buildMenuRow();
   void buildTokens();
   void buildDie();
   void buildInput();
   void startOfPlay();
+  // Adds the time since it was last noted to the tally, while the match
+  // goes on.
+  void noteTime();
+  // Once the match has ended (after its last place has been shown, or as a
+  // restore finds it): the standings, told to the reader too.
+  void showStandingsWhenOver();
 
   // The engine's random source, telling the purpose listener of each draw.
   class EngineRandom : public ChainRandom {
@@ -227,6 +261,9 @@ class MatchLayer : public eng::Layer {
   // Rings on the legal-move list of the colour whose choice is awaited;
   // none while nobody chooses.
   void refreshMarks();
+  // The status line: the rules' text, or while the keyboard is in use a
+  // human's prompt told as keys.
+  void refreshStatus();
 
   std::shared_ptr<eng::Sprite> backgroundSprite_;
   std::shared_ptr<eng::Label> statusLabel_;
@@ -249,9 +286,20 @@ class MatchLayer : public eng::Layer {
   bool playingRoomSteps_ = false;
   RandomPurposeListener purposeListener_;
   EngineRandom random_{*this};
+  // The status line's text from the rules' own tables, before the keyboard's
+  // form of a prompt replaces it.
+  std::string_view statusRules_;
   TokenMarks marks_;
+  StandingsPanel standings_;
+  MatchTally* tally_ = nullptr;  // the application's, for this mode
+  bool counting_ = false;        // the match goes on: its time counts
+  double timeNoted_ = 0.0;       // the director's running time last added
   std::shared_ptr<eng::FocusRing> highlightRing_;
   int highlight_ = 0;
+  int hinted_ = 0;
+  std::shared_ptr<eng::MenuItem> hintItem_;
+  std::shared_ptr<eng::Menu> hintMenu_;
+  std::shared_ptr<eng::Sprite> hintMark_;
   Narrator narrator_{mode_};
   std::vector<std::string> readerLines_;  // the lines of one effect, reused
 };

@@ -10,6 +10,7 @@
 #include "engine/node.h"
 #include "match/pass_and_play_scene.h"
 #include "match/room_link.h"
+#include "rules/match_tally.h"
 
 namespace crossrace {
 
@@ -30,9 +31,12 @@ class OnlineMatchLayer : public PassAndPlayLayer {
  protected:
   const MatchState& startingMatch() const override { return start_; }
   bool keepsMatch() const override { return false; }
+  // The room's match is counted apart from the device's own matches.
+  MatchTally& matchTally() override { return tally_; }
 
  private:
   MatchState start_;
+  MatchTally tally_;
   Setup setup_;
 };
 

@@ -18,7 +18,7 @@ const char* buttonLabel(std::string_view picture) {
       {"twoMulti.png", "Two players"},
       {"threeMulti.png", "Three players"},
       {"fourMulti.png", "Four players"},
-      {"menu.png", "Back"},
+      {"menu.png", "Menu"},
       {"Board1s.jpg", "Board 1"},
       {"Board2s.jpg", "Board 2"},
       {"Board3s.jpg", "Board 3"},
@@ -31,16 +31,11 @@ const char* buttonLabel(std::string_view picture) {
   return "";
 }
 
-const char* settingsSwitchLabel(int row, bool on) {
-  static constexpr std::array<std::array<const char*, 2>, 5> kRows = {{
-      {"Vibration: off", "Vibration: on"},
-      {"Music: off", "Music: on"},
-      {"Dice sound: off", "Dice sound: on"},
-      {"Step sound: off", "Step sound: on"},
-      {"Cut sound: off", "Cut sound: on"},
-  }};
+const char* settingsSwitchLabel(int row) {
+  static constexpr std::array<const char*, 5> kRows = {"Vibration", "Music", "Dice sound",
+                                                       "Step sound", "Cut sound"};
   if (row < 1 || row > static_cast<int>(kRows.size())) return "";
-  return kRows[static_cast<std::size_t>(row - 1)][on ? 1 : 0];
+  return kRows[static_cast<std::size_t>(row - 1)];
 }
 
 }  // namespace crossrace::menus

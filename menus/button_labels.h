@@ -11,7 +11,13 @@ namespace crossrace::menus {
 // these screens shows.
 const char* buttonLabel(std::string_view picture);
 
-// The name of settings row 1..5's switch in the given state.
-const char* settingsSwitchLabel(int row, bool on);
+// The name of settings row 1..5's switch; its state is told beside it.
+const char* settingsSwitchLabel(int row);
+
+// The names of the front-end screens, as a reader hears them: the title's
+// and the settings' by what they are, the others by the question or the
+// title they show.
+inline constexpr const char* kTitleScreenName = "Crossrace";
+inline constexpr const char* kSettingsScreenName = "Settings";
 
 }  // namespace crossrace::menus

@@ -26,6 +26,7 @@ bool ChangeBoardLayer::init() {
   background_ = menus::makeSprite(menus::background("backgroundB.jpg", win_));
   addChild(background_, kBackgroundZ);
   title_ = menus::makeTitle(menus::boardTitle(win_));
+  setScreenName(menus::kBoardTitle);
   addChild(title_, kTitleZ);
 
   menu_ =

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "menus/button_labels.h"
 #include "menus/menu_layout.h"
 #include "menus/menu_nodes.h"
 #include "shell/app_services.h"
@@ -29,6 +30,7 @@ bool MainMenu::init() {
   win_ = eng::Engine::get().director().getWinSize();
   // The die keeps its square shape: both its scales follow the width.
   scaleX_ = menus::scalesFor(win_).x;
+  setScreenName(menus::kTitleScreenName);
 
   background_ = menus::makeSprite(menus::background("backgroundA.jpg", win_));
   addChild(background_, kBackgroundZ);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/dice.h"
+#include "shell/tap_area.h"
 
 namespace crossrace::menus {
 
@@ -119,8 +120,13 @@ constexpr double kRowOffsets[kSettingsRows] = {156, 234, 312, 390, 468};
 constexpr const char* kRowPictures[kSettingsRows] = {
     "settingsA.png", "settingsB.png", "settingsC.png", "settingsD.png", "settingsE.png"};
 
+// Rows past the switches go on by the same step.
 double rowY(int row, eng::Size win) {
-  return height(win) - kRowOffsets[row - 1] * scalesFor(win).y;
+  const double step = kRowOffsets[1] - kRowOffsets[0];
+  const double offset = row <= kSettingsRows
+                            ? kRowOffsets[row - 1]
+                            : kRowOffsets[kSettingsRows - 1] + step * (row - kSettingsRows);
+  return height(win) - offset * scalesFor(win).y;
 }
 }  // namespace
 
@@ -133,16 +139,43 @@ std::array<Placement, kSettingsRows> settingsRowPictures(eng::Size win) {
   return rows;
 }
 
+// The switches and the settings' Menu are smaller than a finger: each
+// takes touches in a square of kSmallestTapSide, which the rows' spacing
+// leaves apart.
 ButtonPlacement settingsSwitch(int row, bool on, eng::Size win) {
   Scales s = scalesFor(win);
-  return button(on ? "onSwitch" : "offSwitch", ".png", at(0.1640625 * width(win), rowY(row, win)),
-                s.x, s.y);
+  ButtonPlacement b = button(on ? "onSwitch" : "offSwitch", ".png",
+                             at(0.1640625 * width(win), rowY(row, win)), s.x, s.y);
+  b.touch = {kSmallestTapSide, kSmallestTapSide};
+  return b;
+}
+
+Placement settingsChoicePanel(int choiceRow, eng::Size win) {
+  Scales s = scalesFor(win);
+  return {"settingsRow.png", at(0.6625 * width(win), rowY(kSettingsRows + 1 + choiceRow, win)), s.x,
+          s.y};
+}
+
+Placement settingsChoiceName(int choiceRow, const char* name, eng::Size win) {
+  Scales s = scalesFor(win);
+  return {name, at(0.6625 * width(win), rowY(kSettingsRows + 1 + choiceRow, win)), s.x, s.x};
+}
+
+ButtonPlacement settingsChoiceButton(int choiceRow, eng::Size win) {
+  Scales s = scalesFor(win);
+  ButtonPlacement b =
+      button("choice", ".png", at(0.1640625 * width(win), rowY(kSettingsRows + 1 + choiceRow, win)),
+             s.x, s.y);
+  b.touch = {kSmallestTapSide, kSmallestTapSide};
+  return b;
 }
 
 ButtonPlacement settingsBackButton(eng::Size win) {
   Scales s = scalesFor(win);
-  return button("menu", ".png", at(0.14583333333333334 * width(win), height(win) - 39 * s.y), s.x,
-                s.y);
+  ButtonPlacement b = button(
+      "menu", ".png", at(0.14583333333333334 * width(win), height(win) - 39 * s.y), s.x, s.y);
+  b.touch = {kSmallestTapSide, kSmallestTapSide};
+  return b;
 }
 
 // --- board choice --------------------------------------------------------------

@@ -37,13 +37,15 @@ struct Placement {
   double scaleY = 1.0;
 };
 
-// An image button placed by its centre.
+// An image button placed by its centre; `touch`: the least area a touch on
+// it takes, in the picture's units (none: the picture's own).
 struct ButtonPlacement {
   std::string normal;
   std::string pressed;
   eng::Point position;
   double scaleX = 1.0;
   double scaleY = 1.0;
+  eng::Size touch{};
 };
 
 // Every screen's background fills the window from its centre.
@@ -94,6 +96,15 @@ std::array<Placement, kSettingsRows> settingsRowPictures(eng::Size win);
 // The switch of row 1..5, showing the setting's state.
 ButtonPlacement settingsSwitch(int row, bool on, eng::Size win);
 ButtonPlacement settingsBackButton(eng::Size win);
+// The rows of the choice settings (shell/choice_settings.h) follow the
+// switches, a row apart, `choiceRow` 0 first: the setting's name on a panel
+// where the switches' pictures name theirs, and a button in the switches'
+// column that shows the choice's word and goes on to the next choice.
+inline constexpr float kSettingsChoiceNameSize = 24.0f;
+inline constexpr float kSettingsChoiceWordSize = 24.0f;
+Placement settingsChoicePanel(int choiceRow, eng::Size win);
+Placement settingsChoiceName(int choiceRow, const char* name, eng::Size win);
+ButtonPlacement settingsChoiceButton(int choiceRow, eng::Size win);
 
 // --- board choice --------------------------------------------------------------
 

@@ -21,16 +21,21 @@ std::shared_ptr<eng::Sprite> makeSprite(const Placement& placement) {
   return sprite;
 }
 
-std::shared_ptr<eng::Label> makeTitle(const Placement& placement) {
-  auto label = eng::Label::create(placement.file, kTitleFont, kTitleFontSize);
+std::shared_ptr<eng::Label> makeLabel(const Placement& placement, float pointSize) {
+  auto label = eng::Label::create(placement.file, kTitleFont, pointSize);
   place(*label, placement.position, placement.scaleX, placement.scaleY);
   return label;
+}
+
+std::shared_ptr<eng::Label> makeTitle(const Placement& placement) {
+  return makeLabel(placement, kTitleFontSize);
 }
 
 std::shared_ptr<eng::MenuItem> makeButton(const ButtonPlacement& placement,
                                           eng::MenuItem::Handler handler) {
   auto item = eng::MenuItem::create(placement.normal, placement.pressed, std::move(handler));
   item->setLabel(buttonLabel(placement.normal));
+  item->setTouchSize(placement.touch);
   place(*item, placement.position, placement.scaleX, placement.scaleY);
   return item;
 }

@@ -29,6 +29,7 @@ bool NumPlayersLayer::init() {
   background_ = menus::makeSprite(menus::background("backgroundB.jpg", win_));
   addChild(background_, kBackgroundZ);
   title_ = menus::makeTitle(menus::numPlayersTitle(mode_, win_));
+  setScreenName(menus::numPlayersTitleText(mode_));
   addChild(title_, kTitleZ);
 
   // The buttons stand for two, three and four players.

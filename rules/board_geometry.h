@@ -41,9 +41,8 @@ inline int trackSquare(int player, int progress) {
 extern const std::array<std::array<std::uint64_t, 59>, 5> kSquareBitTable;
 
 // The bit of trackSquare(player, progress); 0 off the track or for an
-// unknown player or progress. Row 0 and column 58 are all zeros, so any
-// colour or progress outside the table is taken to one of them without a
-// branch: whether a token stands on the track is rarely foreseeable.
+// unknown player or progress: row 0 and column 58 are all zeros, and any
+// colour or progress outside the table reads one of them.
 inline std::uint64_t squareBit(int player, int progress) {
   const unsigned row = static_cast<unsigned>(player) <= 4u ? static_cast<unsigned>(player) : 0u;
   const unsigned column = std::min(static_cast<unsigned>(progress), 58u);

@@ -53,7 +53,7 @@ constexpr bool validToken(int token) {
 // What a colour must choose next with its roll.
 enum class Pending : std::uint8_t {
   None = 0,   // nothing to choose
-  Steps = 1,  // move one token out of the yard by `steps`
+  Steps = 1,  // move one token on the board (out of its yard, not home) `steps` squares
   Six = 2,    // a six: bring a token out of the yard or move one six squares;
               // `steps` then holds the second roll, played after it
 };

@@ -19,7 +19,7 @@ constexpr bool isComputerColour(Mode mode, int player) {
   return mode == Mode::Computer && player != Blue;
 }
 
-// ---- Evaluation of a first roll (stage B) ----
+// ---- Evaluation of a first roll, once its face is back (Stage::EvaluateFirst) ----
 
 enum class FirstRollVerdict {
   SecondRoll,  // a six: the colour has a six pending and the second roll follows
@@ -39,7 +39,7 @@ FirstRollVerdict evaluateFirstRoll(const std::array<int, kTokens>& progress, int
 // roll or the computer move, or hands the turn on.
 FirstRollVerdict settleFirstRoll(MatchState& state, TurnInput& input, int player);
 
-// ---- Evaluation of a second roll (stage D) ----
+// ---- Evaluation of a second roll (Stage::EvaluateSecond) ----
 
 // Stores steps = state.diceValue; when the six and the second value are
 // usable (legalMoves() with the six pending is not empty) keeps the six
@@ -58,8 +58,8 @@ int nextPlayer(int numPlayers, int current, const std::array<bool, kColours>& me
 // Clears awaitingTouch of every colour taking part (start of the hand-over).
 void clearAwaitingTouch(TurnInput& input, int numPlayers);
 
-// How a colour's turn starts: a human's prompt with its roll button
-// (rollDiceFor<Colour>), or the computer rolling at once (rollDicePressed).
+// How a colour's turn starts: a human's prompt with its roll button, or the
+// computer rolling at once (the screen's rollDicePressed).
 enum class TurnStartKind { None, Prompt, ComputerRoll };
 struct TurnStart {
   TurnStartKind kind = TurnStartKind::None;

@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "rules/match_state.h"
+#include "rules/match_tally.h"
 #include "rules/turn_chain.h"
 #include "shell/choice_settings.h"
 
@@ -30,6 +31,7 @@ struct Navigation {
     PlayersBack,    // the number-of-players screen's back key
     BoardChosen,    // the board choice: board `value` chosen
     BoardBack,      // the board choice's back key
+    PlayAgain,      // a match's standings: a new match of `mode`, the same players
   };
   To to = To::Title;
   Mode mode = Mode::Computer;
@@ -69,6 +71,9 @@ class AppServices {
   // The match the number-of-players screen is choosing for; nothing when it
   // was opened for neither.
   virtual std::optional<Mode> choosingPlayersFor() const = 0;
+  // What the match of a mode has counted for its standings; a new match
+  // starts it again.
+  virtual MatchTally& tally(Mode mode) = 0;
 
  protected:
   ~AppServices() = default;
@@ -77,6 +82,11 @@ class AppServices {
 // How fast the matches run, as the settings say.
 inline Speed matchSpeed(const AppServices& app) {
   return speedOfChoice(app.choice(Choice::Speed));
+}
+
+// Who plays the computer colours, as the settings say.
+inline Strength matchStrength(const AppServices& app) {
+  return strengthOfChoice(app.choice(Choice::Computer));
 }
 
 // The running application's services; nullptr before the host has made it.

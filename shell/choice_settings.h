@@ -16,11 +16,12 @@
 #include <span>
 #include <string_view>
 
+#include "rules/match_state.h"
 #include "rules/timings.h"
 
 namespace crossrace {
 
-enum class Choice : std::uint8_t { Speed };
+enum class Choice : std::uint8_t { Speed, Computer };
 
 struct ChoiceSetting {
   Choice which;
@@ -33,9 +34,13 @@ struct ChoiceSetting {
 inline constexpr const char* kSpeedWords[] = {"normal", "2x", "4x"};
 static_assert(std::size(kSpeedWords) == kSpeeds.size());
 
+// The words of Computer, in the order of Strength.
+inline constexpr const char* kComputerWords[] = {"Classic", "Strong"};
+
 // In the order of Choice, top to bottom on the settings screen.
-inline constexpr std::array<ChoiceSetting, 1> kChoiceSettings = {{
+inline constexpr std::array<ChoiceSetting, 2> kChoiceSettings = {{
     {Choice::Speed, "DataSpeed", "Match speed", kSpeedWords},
+    {Choice::Computer, "DataComputer", "Computer", kComputerWords},
 }};
 inline constexpr std::size_t kChoiceCount = kChoiceSettings.size();
 
@@ -59,6 +64,15 @@ constexpr Speed speedOfChoice(int choice) {
   return choice >= 0 && static_cast<std::size_t>(choice) < kSpeeds.size()
              ? kSpeeds[static_cast<std::size_t>(choice)]
              : Speed::Normal;
+}
+
+// The choice of the Computer row that is `strength`, and back; an index out
+// of range is Classic.
+constexpr int choiceOfStrength(Strength strength) {
+  return static_cast<int>(strength);
+}
+constexpr Strength strengthOfChoice(int choice) {
+  return choice == static_cast<int>(Strength::Strong) ? Strength::Strong : Strength::Classic;
 }
 
 }  // namespace crossrace

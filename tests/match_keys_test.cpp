@@ -14,6 +14,7 @@
 #include "menus/num_players_scene.h"
 #include "menus/settings_scene.h"
 #include "rules/moves.h"
+#include "rules/strong_player.h"
 #include "rules/turn_chain.h"
 #include "tests/support/game_driver.h"
 
@@ -94,10 +95,11 @@ TEST(KeysOnScreens, ASwitchRebuiltWhenPressedKeepsTheFocus) {
   pressByKeys(game, "Settings");
   ASSERT_NE(game.layer<SettingsLayer>(), nullptr);
   const bool music = game.app().setting(Setting::Music);
-  pressByKeys(game, music ? "Music: on" : "Music: off");
+  pressByKeys(game, "Music");
   EXPECT_NE(game.app().setting(Setting::Music), music);
   ASSERT_NE(game.director().focusedItem(), nullptr);
-  EXPECT_EQ(game.director().focusedItem()->label(), music ? "Music: off" : "Music: on");
+  EXPECT_EQ(game.director().focusedItem()->label(), "Music");
+  EXPECT_EQ(game.director().focusedItem()->isOn(), !music);
   game.key(Key::Space);
   EXPECT_EQ(game.app().setting(Setting::Music), music) << "Space presses as Enter does";
 }
@@ -116,8 +118,8 @@ TEST(ScreenButtons, EveryScreenTellsItsButtonsByName) {
 
   pressByKeys(game, "Settings");
   for (const auto& b : told(game)) EXPECT_FALSE(b.label.empty());
-  EXPECT_EQ(told(game).size(), 6u);
-  pressByKeys(game, "Back");
+  EXPECT_EQ(told(game).size(), 6u + kChoiceCount);
+  pressByKeys(game, "Menu");
   pressByKeys(game, "Play vs Computer");
   EXPECT_EQ(labelsOf(told(game)),
             (std::vector<std::string>{"One computer opponent", "Two computer opponents",
@@ -148,6 +150,124 @@ TEST(ScreenButtons, TheFocusIsToldAndAPageButtonPressesItsButton) {
   EXPECT_NE(game.layer<SettingsLayer>(), nullptr);
   game.director().pressScreenButton(99);  // none: nothing happens
   EXPECT_NE(game.layer<SettingsLayer>(), nullptr);
+}
+
+// Every screen has a name a reader hears (its heading), the settings'
+// switches are switches with their state, and the settings screen's Menu
+// button is called what its picture says.
+TEST(ScreenNames, EveryScreenIsNamedAndTheSwitchesAreSwitches) {
+  GameDriver game;
+  game.platform().recordAnnouncements = true;
+  const auto name = [&game] {
+    game.director().drawFrame();
+    return game.platform().screenName;
+  };
+  EXPECT_EQ(name(), "Crossrace");
+  pressByKeys(game, "Play vs Computer");
+  EXPECT_EQ(name(), "Number of A.I Player(s) ?");
+  game.backKey();
+  pressByKeys(game, "Pass and Play");
+  EXPECT_EQ(name(), "Number of Players ?");
+  game.backKey();
+  pressByKeys(game, "Settings");
+  EXPECT_EQ(name(), "Settings");
+  const std::vector<eng::ScreenButton> settings = told(game);
+  int switches = 0;
+  for (const auto& b : settings) {
+    if (!b.isSwitch) continue;
+    ++switches;
+    if (b.label == "Music") {
+      EXPECT_EQ(b.on, game.app().setting(Setting::Music));
+    }
+  }
+  EXPECT_EQ(switches, 5);
+  const std::vector<std::string> names = labelsOf(settings);
+  for (const char* n : {"Menu", "Vibration", "Music", "Dice sound", "Step sound", "Cut sound"})
+    EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
+  const bool music = game.app().setting(Setting::Music);
+  pressByKeys(game, "Music");
+  const auto now = told(game);
+  const auto it =
+      std::find_if(now.begin(), now.end(), [](const auto& b) { return b.label == "Music"; });
+  ASSERT_NE(it, now.end());
+  EXPECT_EQ(it->on, !music) << "the switch tells its new state";
+  pressByKeys(game, "Menu");
+  pressByKeys(game, "Play vs Computer");
+  pressByKeys(game, "One computer opponent");
+  EXPECT_EQ(name(), "Match against the computer");
+  pressByKeys(game, "Change board");
+  EXPECT_EQ(name(), "Choose A Board");
+}
+
+// The page's focus and the game's are one: the button a reader (or the
+// page's Tab) puts the page's focus on is the one Enter then presses.
+TEST(ScreenButtons, APageFocusedButtonIsTheOneEnterPresses) {
+  {
+    // Before any key: the reader's focus alone is enough.
+    GameDriver fresh;
+    told(fresh);
+    fresh.director().focusScreenButton(3);
+    fresh.key(Key::Enter);
+    EXPECT_NE(fresh.layer<SettingsLayer>(), nullptr);
+    fresh.director().focusScreenButton(99);  // none: nothing happens
+  }
+  GameDriver game;
+  game.key(Key::Tab);  // the game's focus on the first button
+  const std::vector<eng::ScreenButton> buttons = told(game);
+  ASSERT_EQ(buttons.size(), 5u);
+  ASSERT_TRUE(buttons[0].focused);
+  game.director().focusScreenButton(1);  // a reader's place: Pass and Play
+  ASSERT_NE(game.director().focusedItem(), nullptr);
+  EXPECT_EQ(game.director().focusedItem()->normalFile(), "multiAuto.jpg");
+  EXPECT_TRUE(told(game)[1].focused);
+  game.key(Key::Enter);
+  ASSERT_NE(game.layer<NumPlayersLayer>(), nullptr);
+  EXPECT_EQ(game.layer<NumPlayersLayer>()->mode(), 2) << "the focused button was pressed";
+}
+
+// The tokens that may move are a reader's group of choices, from the one
+// legal-move list: named by colour, number and where each stands, placed
+// over their tokens; pressing one moves it, focusing one moves the
+// highlight.
+TEST(ScreenChoices, TheTokensThatMayMoveAreChoicesToStepThroughAndPress) {
+  GameDriver game({.script = {0, 5}});  // a six: every token may leave the yard
+  game.platform().recordAnnouncements = true;
+  game.press("playAI.jpg");
+  game.press("oneAI.png");
+  auto* m = game.layer<ComputerMatchLayer>();
+  ASSERT_NE(m, nullptr);
+  game.director().drawFrame();
+  EXPECT_TRUE(game.platform().choices.label.empty()) << "nothing to choose before the roll";
+  game.tap(eng::Point(m->diceItem(Blue)->getPosition()));
+  for (int i = 0; i < 100 && touchTaker(m->state(), m->input(), m->mode()) == 0; ++i)
+    game.advance(game.nextEvent());
+  ASSERT_EQ(touchTaker(m->state(), m->input(), m->mode()), Blue);
+  game.director().drawFrame();
+  const eng::ScreenChoices& shown = game.platform().choices;
+  EXPECT_EQ(shown.label, "Blue tokens that may move");
+  const MoveList legal = legalMoves(m->state().colour(Blue));
+  ASSERT_EQ(shown.choices.size(), static_cast<std::size_t>(legal.count));
+  for (std::size_t i = 0; i < shown.choices.size(); ++i) {
+    const int token = legal.moves[i].token;
+    EXPECT_EQ(shown.choices[i].label, "Blue token " + std::to_string(token) + " is in the yard");
+    const eng::Sprite* sprite = m->tokenSprite(Blue, token);
+    EXPECT_NEAR(shown.choices[i].x + shown.choices[i].w / 2, sprite->getPosition().x, 0.5);
+    EXPECT_NEAR(shown.choices[i].y + shown.choices[i].h / 2, 800 - sprite->getPosition().y, 0.5);
+    EXPECT_FALSE(shown.choices[i].focused) << "no highlight before a key or a reader";
+  }
+  game.director().focusScreenChoice(2);
+  EXPECT_EQ(m->keyHighlight(), legal.moves[2].token);
+  game.director().drawFrame();
+  EXPECT_TRUE(game.platform().choices.choices[2].focused);
+  game.key(Key::Right);
+  game.director().drawFrame();
+  EXPECT_TRUE(game.platform().choices.choices[3].focused) << "the highlight's move is told";
+  game.director().pressScreenChoice(1);
+  EXPECT_EQ(m->state().colour(Blue).selectedToken, legal.moves[1].token);
+  EXPECT_EQ(touchTaker(m->state(), m->input(), m->mode()), 0);
+  game.director().drawFrame();
+  EXPECT_TRUE(game.platform().choices.label.empty()) << "the choice is over";
+  game.director().pressScreenChoice(0);  // none asked: nothing happens
 }
 
 // Plays a match from the title to its end by key events alone. Returns the
@@ -217,6 +337,83 @@ TEST(KeyMatch, AWholeMatchAgainstThreeComputerColours) {
                                              "Game is Over") != std::string::npos);
   EXPECT_GT(match.keyMoves, 10);
   EXPECT_EQ(match.illegal, 0);
+}
+
+// The hint: at every choice of a whole match H puts the highlight on the
+// token Strong would move and the reader says so, with nothing moved; the
+// player's Enter then moves it. The hint button under the status line is
+// named for the reader and reached by Tab.
+TEST(KeyMatch, TheHintIsStrongsMoveAndMovesNothingByItself) {
+  GameDriver game({.seed = 23});
+  game.platform().recordAnnouncements = true;
+  pressByKeys(game, "Play vs Computer");
+  pressByKeys(game, "Three computer opponents");
+  auto* m = game.layer<ComputerMatchLayer>();
+  ASSERT_NE(m, nullptr);
+  const std::vector<std::string> labels = labelsOf(told(game));
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Hint"), labels.end());
+  int hints = 0;
+  int choices = 0;  // with more than one token that may move
+  bool byButton = false;
+  for (int step = 0; step < 200000 && hints < 40; ++step) {
+    if (m->diceMenu(Blue)->isShown() && m->diceMenu(Blue)->isEnabled()) {
+      game.key(Key::Space);
+      continue;
+    }
+    if (touchTaker(m->state(), m->input(), m->mode()) == Blue) {
+      const MatchState before = m->state();
+      const std::optional<Move> strong = strongMove(before, Blue);
+      ASSERT_TRUE(strong);
+      game.platform().announced.clear();
+      if (hints == 5) {
+        pressByKeys(game, "Hint");  // the button, by the keyboard
+        byButton = true;
+      } else {
+        game.key(Key::H);
+      }
+      ASSERT_EQ(m->hintedToken(), strong->token);
+      EXPECT_EQ(m->keyHighlight(), strong->token);
+      // The arrow over the hinted token, for a player who does not use keys.
+      ASSERT_NE(m->hintMark(), nullptr);
+      EXPECT_EQ(m->hintMark()->getPosition().x,
+                m->tokenSprite(Blue, strong->token)->getPosition().x);
+      EXPECT_GT(m->hintMark()->getPosition().y,
+                m->tokenSprite(Blue, strong->token)->getPosition().y);
+      EXPECT_EQ(m->state(), before) << "a hint moves no token";
+      EXPECT_EQ(touchTaker(m->state(), m->input(), m->mode()), Blue);
+      const std::vector<std::string>& said = game.platform().announced;
+      EXPECT_NE(std::find(said.begin(), said.end(),
+                          "Hint: move Blue token " + std::to_string(strong->token)),
+                said.end());
+      if (legalMoves(before.colour(Blue)).count > 1) ++choices;
+      ++hints;
+      game.director().clearFocus();
+      game.key(Key::Enter);
+      EXPECT_EQ(m->state().colour(Blue).selectedToken, strong->token);
+      EXPECT_EQ(m->hintMark(), nullptr) << "the arrow goes with the choice";
+      continue;
+    }
+    const double next = game.nextEvent();
+    if (!std::isfinite(next)) break;
+    game.advance(next);
+  }
+  EXPECT_GE(hints, 20);
+  EXPECT_GT(choices, 3);
+  EXPECT_TRUE(byButton);
+}
+
+// Without a choice to make, a hint does nothing.
+TEST(KeyMatch, NoHintWhileNothingIsToBeChosen) {
+  GameDriver game({.script = {0, 5}});
+  game.press("playAI.jpg");
+  game.press("oneAI.png");
+  auto* m = game.layer<ComputerMatchLayer>();
+  ASSERT_NE(m, nullptr);
+  const MatchState before = m->state();
+  game.key(Key::H);
+  EXPECT_EQ(m->hintedToken(), 0);
+  EXPECT_EQ(m->keyHighlight(), 0);
+  EXPECT_EQ(m->state(), before);
 }
 
 struct PassAndPlayCase {

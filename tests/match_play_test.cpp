@@ -478,17 +478,26 @@ TEST(MatchPlayTest, AMoveOfNSquaresTakesNTimesSixTenths) {
   }
 }
 
-TEST(MatchPlayTest, RollTimingsPerMode) {
+// The roll's times by mode, and at the faster speeds of the settings each
+// divided by the speed's factor.
+TEST(MatchPlayTest, RollTimingsPerModeAndSpeed) {
   const struct {
     Mode mode;
+    Speed speed;
     double land, back, cannotMoveDelay;
-  } cases[] = {{Mode::Computer, 0.7, 0.7, 1.0}, {Mode::PassAndPlay, 1.5, 1.0, 1.0}};
+  } cases[] = {{Mode::Computer, Speed::Normal, 0.7, 0.7, 1.0},
+               {Mode::PassAndPlay, Speed::Normal, 1.5, 1.0, 1.0},
+               {Mode::Computer, Speed::Double, 0.35, 0.35, 0.5},
+               {Mode::PassAndPlay, Speed::Quadruple, 0.375, 0.25, 0.25}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(speedFactor(c.speed));
     Match m(c.mode, 2);
+    m.game.app().setChoice(Choice::Speed, choiceOfSpeed(c.speed));
     m.draws(std::vector<std::uint32_t>{
         1, 9, 1});  // order 2, not a six outright, then a 2: Blue cannot move
     MatchLayer* layer = m.startRecording();
     ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->speed(), c.speed);
     m.pressRoll(Blue);
     ASSERT_NE(layer->rollingDie(), nullptr);
     EXPECT_EQ(layer->rollingDie()->file(), "cf.png");

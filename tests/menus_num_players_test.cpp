@@ -108,12 +108,14 @@ class RecordingApp : public eng::Application, public AppServices {
   MatchState& match(Mode) override { return match_; }
   bool saveMatch(Mode) override { return true; }
   std::optional<Mode> choosingPlayersFor() const override { return choosing_; }
+  MatchTally& tally(Mode) override { return tally_; }
 
   std::vector<Navigation> requests;
 
  private:
   std::optional<Mode> choosing_;
   MatchState match_;
+  MatchTally tally_;
 };
 
 // The players screen alone, with an application that records its requests.

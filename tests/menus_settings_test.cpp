@@ -117,6 +117,66 @@ TEST(Settings, SwitchesShowTheSavedSettings) {
   expectSwitchesMatch(game, *layer);
 }
 
+// The speed's row: its button shows the choice's word, for the eye and for a
+// reader, and each press goes on to the next (after 4x, normal again),
+// saving "DataSpeed" at once and leaving "DataS" alone.
+TEST(Settings, TheSpeedRowGoesOnToTheNextSpeedAndSavesItsOwnFile) {
+  GameDriver game({.files = {{"DataS", "2\n0\n1\n1\n0\n0\n"}}});
+  game.press("settings.jpg");
+  auto* layer = game.layer<SettingsLayer>();
+  ASSERT_NE(layer, nullptr);
+  ASSERT_NE(layer->choiceName(Choice::Speed), nullptr);
+  EXPECT_EQ(layer->choiceName(Choice::Speed)->getString(), "Match speed");
+  const struct {
+    const char* word;
+    Speed speed;
+  } order[] = {{"normal", Speed::Normal},
+               {"2x", Speed::Double},
+               {"4x", Speed::Quadruple},
+               {"normal", Speed::Normal}};
+  for (std::size_t press = 0; press < std::size(order); ++press) {
+    SCOPED_TRACE("press " + std::to_string(press));
+    eng::MenuItem* item = layer->choiceItem(Choice::Speed);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isShown());
+    EXPECT_EQ(item->normalFile(), "choice.png");
+    ASSERT_NE(layer->choiceWord(Choice::Speed), nullptr);
+    EXPECT_EQ(layer->choiceWord(Choice::Speed)->getString(), order[press].word);
+    EXPECT_EQ(item->label(), std::string("Match speed: ") + order[press].word);
+    EXPECT_EQ(matchSpeed(game.app()), order[press].speed);
+    if (press > 0) {
+      EXPECT_EQ(game.readFile("DataSpeed"), std::string(order[press].word) + "\n");
+    }
+    tapItem(game, item);
+    EXPECT_FALSE(item->isShown()) << "the old button can no longer be touched";
+  }
+  EXPECT_EQ(game.readFile("DataS"), "2\n0\n1\n1\n0\n0\n");
+  // The switches are untouched by it.
+  const bool expected[] = {false, true, true, false, false};
+  for (const Row& r : kRows) EXPECT_EQ(layer->setting(r.row), expected[r.row - 1]);
+}
+
+// A saved speed shows at start-up; a damaged file shows normal, and the
+// next press saves 2x over it.
+TEST(Settings, TheSpeedRowShowsTheSavedSpeed) {
+  const struct {
+    const char* file;
+    const char* shown;
+    const char* next;
+  } cases[] = {{"4x\n", "4x", "normal\n"}, {"fast\n", "normal", "2x\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    GameDriver game({.files = {{"DataSpeed", c.file}}});
+    game.press("settings.jpg");
+    auto* layer = game.layer<SettingsLayer>();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->choiceWord(Choice::Speed), nullptr);
+    EXPECT_EQ(layer->choiceWord(Choice::Speed)->getString(), c.shown);
+    tapItem(game, layer->choiceItem(Choice::Speed));
+    EXPECT_EQ(game.readFile("DataSpeed"), c.next);
+  }
+}
+
 TEST(Settings, MusicSwitchStartsAndStopsTheMusic) {
   GameDriver game;
   game.press("settings.jpg");

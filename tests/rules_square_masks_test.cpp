@@ -2,8 +2,8 @@
 // track squares. Here both are checked against plain square-by-square
 // versions of the same rules over many random positions, every field of the
 // answer compared. The plain decision builds its own candidates from the
-// progress, as the computer player once did; the computer now ranks
-// legalMoves(), and must still decide alike, and only ever legally.
+// progress, square by square; the computer ranks legalMoves(), and must
+// decide alike, and only ever legally.
 
 #include <gtest/gtest.h>
 

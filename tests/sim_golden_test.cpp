@@ -1,9 +1,8 @@
 // Whole simulated matches against transcripts recorded earlier: every random
 // value, roll, choice, step, cut, finish, message and touch of a fixed-seed
-// run must come out exactly as it did. The engine's scheduler, actions and
-// nodes are made faster from time to time; a change there that moves one
-// call-back before another, or one step by a frame, shows up here as the
-// first line that differs.
+// run must come out exactly as recorded. A change to the engine's
+// scheduler, actions or nodes that moves one call-back before another, or
+// one step by a frame, shows up here as the first line that differs.
 //
 // The recordings live in tests/data/sim/. After a deliberate change of the
 // game's behaviour, tools/record-goldens.sh records them again: with

@@ -54,6 +54,9 @@ const FileKind kFiles[] = {
     {"DataSpeed",
      [](const fs::path& dir, GameStore& s) { return readChoice(dir, Choice::Speed, s); },
      [](const fs::path& dir, const GameStore& s) { return saveChoice(dir, Choice::Speed, s); }},
+    {"DataComputer",
+     [](const fs::path& dir, GameStore& s) { return readChoice(dir, Choice::Computer, s); },
+     [](const fs::path& dir, const GameStore& s) { return saveChoice(dir, Choice::Computer, s); }},
 };
 
 int& speedChoice(GameStore& s) {
@@ -69,6 +72,7 @@ GameStore busyStore() {
   GameStore s = startupStore(kDesign);
   s.settings = {2, false, true, false, false, true};
   speedChoice(s) = 2;
+  s.choices[static_cast<std::size_t>(Choice::Computer)] = choiceOfStrength(Strength::Strong);
   s.fromMain = false;
   s.fromPlayOption = Mode::PassAndPlay;
   s.ai.numPlayers = 3;
@@ -213,6 +217,40 @@ TEST_F(StoreFilesTest, TheSpeedFileHoldsOneWord) {
   EXPECT_EQ(speedOfChoice(speedChoice(s)), Speed::Normal);
 }
 
+// The computer's strength: each word reads as its choice; a missing file
+// and every damaged form read as Classic, the computer of the rules.
+TEST_F(StoreFilesTest, TheComputerFileReadsStrongOnlyFromItsWord) {
+  const auto strength = [](const GameStore& s) {
+    return strengthOfChoice(s.choices[static_cast<std::size_t>(Choice::Computer)]);
+  };
+  const struct {
+    const char* text;
+    Strength strength;
+  } cases[] = {{"Strong\n", Strength::Strong},      {" Strong \r\n", Strength::Strong},
+               {"Classic\n", Strength::Classic},    {"strong\n", Strength::Classic},
+               {"Strongest\n", Strength::Classic},  {"Strong Strong\n", Strength::Classic},
+               {"1\n", Strength::Classic},          {"", Strength::Classic},
+               {"\xff\xfe\x00S", Strength::Classic}};
+  for (const auto& c : cases) {
+    writeRaw(dir_ / "DataComputer", c.text);
+    GameStore s;
+    readChoice(dir_, Choice::Computer, s);
+    EXPECT_EQ(strength(s), c.strength) << c.text;
+  }
+  fs::remove(dir_ / "DataComputer");
+  GameStore s;
+  EXPECT_FALSE(readChoice(dir_, Choice::Computer, s));
+  EXPECT_EQ(strength(s), Strength::Classic);
+  EXPECT_EQ(strengthOfChoice(7), Strength::Classic);
+  EXPECT_EQ(strengthOfChoice(-1), Strength::Classic);
+  // What a save writes reads back.
+  s.choices[static_cast<std::size_t>(Choice::Computer)] = choiceOfStrength(Strength::Strong);
+  ASSERT_TRUE(saveChoice(dir_, Choice::Computer, s));
+  GameStore back;
+  ASSERT_TRUE(readChoice(dir_, Choice::Computer, back));
+  EXPECT_EQ(strength(back), Strength::Strong);
+}
+
 TEST_F(StoreFilesTest, PassAndPlayLineFourIsBlueScoreOne) {
   GameStore s = startupStore(kDesign);
   writeRaw(dir_ / "DataB", withLine(formatMultiAuto(s.multiAuto, kDesign), 4, "9"));
@@ -293,9 +331,12 @@ TEST_F(StoreFilesTest, AFileWithoutItsFinalLineFeedIsRead) {
   GameStore saved = busyStore();
   saved.settings = {3, false, false, true, true, false};
   saved.multiAuto.isGameOver = false;
-  const std::string texts[] = {formatSettings(saved.settings), formatPlayWithAI(saved.ai, kDesign),
-                               formatMultiAuto(saved.multiAuto, kDesign),
-                               formatChoice(choiceSetting(Choice::Speed), speedChoice(saved))};
+  const std::string texts[] = {
+      formatSettings(saved.settings), formatPlayWithAI(saved.ai, kDesign),
+      formatMultiAuto(saved.multiAuto, kDesign),
+      formatChoice(choiceSetting(Choice::Speed), speedChoice(saved)),
+      formatChoice(choiceSetting(Choice::Computer),
+                   saved.choices[static_cast<std::size_t>(Choice::Computer)])};
   static_assert(std::size(texts) == std::size(kFiles));
   for (std::size_t k = 0; k < std::size(texts); ++k) {
     writeRaw(dir_ / kFiles[k].name, texts[k].substr(0, texts[k].size() - 1));
@@ -412,7 +453,8 @@ TEST_F(StoreFilesTest, SavesLeaveNoTemporaryFiles) {
     for (const FileKind& f : kFiles) ASSERT_TRUE(f.save(dir_, s)) << f.name;
     s.ai.currentPlayer = 4;
   }
-  EXPECT_EQ(entries(dir_), (std::vector<std::string>{"DataA", "DataB", "DataS", "DataSpeed"}));
+  EXPECT_EQ(entries(dir_),
+            (std::vector<std::string>{"DataA", "DataB", "DataComputer", "DataS", "DataSpeed"}));
 }
 
 // Whether a temporary file is a leftover is told by its lock, not by the pid

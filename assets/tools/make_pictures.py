@@ -619,6 +619,16 @@ def token_mark_svg():
     return svg(s, s, "".join(b))
 
 
+def hint_mark_svg():
+    """Points at the token the hint names: a gold arrow pointing down, edged in
+    dark, drawn just above the token so the token itself stays in view."""
+    s = 28
+    pts = "14,26 3,13 9.5,13 9.5,2 18.5,2 18.5,13 25,13"
+    b = [f'<polygon points="{pts}" fill="{INK}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>',
+         f'<polygon points="{pts}" fill="#f5c542" stroke="#ffffff" stroke-width="1.2" stroke-linejoin="round"/>']
+    return svg(s, s, "".join(b))
+
+
 def token_refused_svg():
     """Answers a touch on a token that may not move: a white cross on a dark
     disc, laid over the token for a moment."""
@@ -628,6 +638,16 @@ def token_refused_svg():
         b.append(f'<line x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}" stroke="#ffffff" stroke-width="3.6" '
                  f'stroke-linecap="round"/>')
     return svg(s, s, "".join(b))
+
+
+def standings_panel_svg(w, h):
+    """The ground of a match's standings, laid over the board: dark and
+    nearly opaque, so white text reads on every board."""
+    b = [f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="16" fill="#0e141c" opacity="0.9" '
+         f'stroke="#000000" stroke-width="3"/>',
+         f'<rect x="6" y="6" width="{w - 12}" height="{h - 12}" rx="13" fill="none" stroke="#ffffff" '
+         f'stroke-width="1.6" opacity="0.75"/>']
+    return svg(w, h, "".join(b))
 
 
 def face_svg(value, turned=False):
@@ -705,14 +725,24 @@ def tumbling_die_svg(frame):
 # ---------------------------------------------------------------- settings
 
 
+def setting_panel():
+    return ('<rect x="2" y="2" width="296" height="56" rx="12" fill="#ffffff" opacity="0.10"/>'
+            '<rect x="2" y="2" width="296" height="56" rx="12" fill="none" stroke="#ffffff" stroke-width="1.5" '
+            'opacity="0.35"/>')
+
+
 def setting_row_svg(label, icon):
     w, h = 300, 60
-    b = ['<rect x="2" y="2" width="296" height="56" rx="12" fill="#ffffff" opacity="0.10"/>',
-         '<rect x="2" y="2" width="296" height="56" rx="12" fill="none" stroke="#ffffff" stroke-width="1.5" '
-         'opacity="0.35"/>',
+    b = [setting_panel(),
          '<circle cx="32" cy="30" r="21" fill="#f2c14e" stroke="#000000" stroke-width="1.5"/>',
          icon, text(62, 38, label, 22, "#ffffff", "#000000", 3, anchor="start")]
     return svg(w, h, "".join(b))
+
+
+def setting_row_panel_svg():
+    """The panel of a settings row alone: the game writes a choice setting's
+    name on it."""
+    return svg(300, 60, setting_panel())
 
 
 def icon_vibrate():
@@ -767,6 +797,21 @@ def switch_svg(on, pressed):
     return svg(w, h, "".join(b), defs)
 
 
+def choice_svg(pressed):
+    """A choice setting's button: the switches' shape in blue, with no knob
+    and no word; the game writes the choice's word on it."""
+    w, h = 110, 50
+    base = "#3566cc"
+    if pressed:
+        base = mix(base, "#000000", 0.4)
+    top = mix(base, "#ffffff", 0.2)
+    defs = lin_grad("g", [(0, top), (1, mix(base, "#000000", 0.2))])
+    dy = 1.5 if pressed else 0
+    b = [f'<rect x="2" y="{4 + dy}" width="106" height="42" rx="21" fill="url(#g)" stroke="#111111" '
+         'stroke-width="2.5"/>']
+    return svg(w, h, "".join(b), defs)
+
+
 # ---------------------------------------------------------------- the picture list
 
 def pictures():
@@ -783,10 +828,21 @@ def pictures():
             p[f"{name}{'Clicked' if pressed else ''}.png"] = (
                 button_svg(104, 48, [label], menu_base, pressed, True, [15.5]), 104, 48)
 
+    # The hint under the status line: smaller than the menu row, in its style.
+    for pressed in (False, True):
+        p[f"hint{'Clicked' if pressed else ''}.png"] = (
+            button_svg(88, 40, ["Hint"], menu_base, pressed, True, [15.5]), 88, 40)
+
     for colour in COLOURS:
         p[f"{colour}Token.png"] = (token_svg(colour), 28, 28)
     p["tokenMark.png"] = (token_mark_svg(), 36, 36)
+    p["standingsPanel.png"] = (standings_panel_svg(360, 320), 360, 320)
+    for name, label, base in (("playAgain", "Play Again", "#1c9e4a"), ("toTitle", "Title", menu_base)):
+        for pressed in (False, True):
+            p[f"{name}{'Clicked' if pressed else ''}.png"] = (
+                button_svg(150, 64, [label], base, pressed, True, [19]), 150, 64)
     p["tokenRefused.png"] = (token_refused_svg(), 28, 28)
+    p["hintMark.png"] = (hint_mark_svg(), 28, 28)
 
     for colour, (w, h) in (("blue", (56, 40)), ("yellow", (40, 84)), ("green", (60, 40)), ("red", (48, 76))):
         p[f"rollDice{colour.capitalize()}.jpg"] = (roll_button_svg(colour, w, h), w, h)
@@ -828,6 +884,9 @@ def pictures():
     for on in (True, False):
         for pressed in (False, True):
             p[f"{'on' if on else 'off'}Switch{'Clicked' if pressed else ''}.png"] = (switch_svg(on, pressed), 110, 50)
+    p["settingsRow.png"] = (setting_row_panel_svg(), 300, 60)
+    for pressed in (False, True):
+        p[f"choice{'Clicked' if pressed else ''}.png"] = (choice_svg(pressed), 110, 50)
     return p
 
 

@@ -50,6 +50,11 @@ class HeadlessPlatform : public Platform {
     buttons = list;
     ++buttonLists;
   }
+  void showScreenName(const std::string& name) override { screenName = name; }
+  void showChoices(const ScreenChoices& given) override {
+    choices = given;
+    ++choiceLists;
+  }
   void drawTexture(const Texture& texture, float cx, float cy, float w, float h) override;
   void endFrame() override {}
   void restoreDrawingState() override { ++restores; }
@@ -76,6 +81,11 @@ class HeadlessPlatform : public Platform {
   // The screen's buttons as last told, and how many times they were told.
   std::vector<ScreenButton> buttons;
   std::uint64_t buttonLists = 0;
+  // The screen's name and the choice it asks for, as last told (only with
+  // recordAnnouncements: a platform with a reader).
+  std::string screenName;
+  ScreenChoices choices;
+  std::uint64_t choiceLists = 0;
   // Rectangles filled in the frame drawn last (or being drawn).
   std::uint64_t fillsThisFrame = 0;
   std::uint64_t effectsCount = 0;

@@ -27,6 +27,8 @@ std::optional<KeyEvent> sdlKeyEvent(int keycode, int modifiers) {
       return with(Key::R);
     case SDLK_w:
       return with(Key::W);
+    case SDLK_h:
+      return with(Key::H);
     case SDLK_1:
     case SDLK_KP_1:
       return with(Key::Digit1);

@@ -166,6 +166,15 @@ void SdlHost::setPaused(bool paused, const SdlHostCallbacks& callbacks) {
 
 bool SdlHost::handleEvent(const SDL_Event& e, const SdlHostCallbacks& callbacks) {
   if (callbacks.onEvent && callbacks.onEvent(e)) return false;
+  // Paused, the first press (a click, a touch, a key) only goes on: it was
+  // meant for the pause, not for whatever lies under it on the screen. Its
+  // release and moves are dropped with it, as no press is down.
+  const bool press = (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) ||
+                     e.type == SDL_FINGERDOWN || (e.type == SDL_KEYDOWN && !e.key.repeat);
+  if (paused_ && press) {
+    setPaused(false, callbacks);
+    return false;
+  }
   switch (e.type) {
     case SDL_QUIT:
       return true;
@@ -249,9 +258,10 @@ bool SdlHost::handleEvent(const SDL_Event& e, const SdlHostCallbacks& callbacks)
         case SDL_WINDOWEVENT_FOCUS_LOST:
           setPaused(true, callbacks);
           break;
+        // Back in sight the window stays paused, its pause sign showing,
+        // until the player presses something.
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          setPaused(false, callbacks);
           Engine::markDirty();
           break;
         case SDL_WINDOWEVENT_EXPOSED:

@@ -43,7 +43,10 @@ struct SdlHostOptions {
 };
 
 struct SdlHostCallbacks {
-  // The window was minimised or lost focus / came back. When empty: the
+  // The window was minimised or lost focus / the player pressed something
+  // (a click, a touch, a key) after that: the press only goes on and reaches
+  // no screen. Back in sight alone, the window stays paused, so the host's
+  // pause should show that it is paused and how to go on. When empty: the
   // application's background/foreground entries, or the director's pause and
   // resume when there is no application.
   std::function<void()> onPause;
@@ -81,7 +84,6 @@ class SdlHost {
   int surfaceHeight() const { return options_.height; }
   bool vsync() const { return vsync_; }
   bool software() const { return software_; }
-  bool hasAccelerometer() const { return sensor_ != nullptr; }
   // Whether the icon picture of the options was read and given to the window.
   bool hasIcon() const { return hasIcon_; }
 

@@ -11,10 +11,14 @@ mergeInto(LibraryManager.library, {
     // The engine's keys (eng::Key), by the browser's key names.
     keys: {
       'Tab': 0, 'ArrowUp': 1, 'ArrowDown': 2, 'ArrowLeft': 3, 'ArrowRight': 4, 'Enter': 5,
-      ' ': 6, 'r': 7, 'R': 7, '1': 8, '2': 9, '3': 10, '4': 11, 'w': 12, 'W': 12,
+      ' ': 6, 'r': 7, 'R': 7, '1': 8, '2': 9, '3': 10, '4': 11, 'w': 12, 'W': 12, 'h': 13, 'H': 13,
     },
     live: null,
+    heading: null,
     layer: null,
+    group: null,       // the choice the screen asks for (the tokens that may move)
+    choiceList: null,  // its choices as the engine last told them
+    focusing: false,   // the page's focus is being moved by the game
     help: null,
     list: null,        // the screen's buttons as the engine last told them
     queue: [],         // lines waiting to be said
@@ -29,7 +33,8 @@ mergeInto(LibraryManager.library, {
           '.crossrace-unseen{position:fixed;width:1px;height:1px;margin:-1px;overflow:hidden;' +
           'clip:rect(0 0 0 0);clip-path:inset(50%);white-space:nowrap;border:0;padding:0}' +
           '#crossrace-buttons{position:fixed;left:0;top:0;width:0;height:0;pointer-events:none;outline:none}' +
-          '#crossrace-buttons button{position:fixed;opacity:0;pointer-events:none;margin:0;' +
+          '#crossrace-choices{position:fixed;left:0;top:0;width:0;height:0;pointer-events:none}' +
+          '#crossrace-buttons button,#crossrace-choices button{position:fixed;opacity:0;pointer-events:none;margin:0;' +
           'padding:0;border:0;background:none}' +
           '#crossrace-help{position:fixed;left:0;right:0;bottom:0;margin:0;padding:4px 8px;' +
           'font:13px sans-serif;color:#fff;background:rgba(0,0,0,0.7);text-align:center;' +
@@ -40,8 +45,8 @@ mergeInto(LibraryManager.library, {
       var help = document.createElement('p');
       help.id = 'crossrace-help';
       help.textContent = 'Keys: Tab or the arrows move between buttons, Enter or Space presses. ' +
-          'In a match: Space or R rolls, the arrows or 1-4 pick a token, Enter moves it; ' +
-          'S shakes, Esc goes back.';
+          'In a match: Space or R rolls, the arrows or 1-4 pick a token, Enter moves it, ' +
+          'H shows a hint; S shakes, Esc goes back.';
       document.body.appendChild(help);
       CrA11y.help = help;
 
@@ -59,6 +64,22 @@ mergeInto(LibraryManager.library, {
       document.body.appendChild(live);
       CrA11y.live = live;
 
+      // The screen's name, as a heading a reader can find and hears.
+      var heading = document.createElement('h1');
+      heading.id = 'crossrace-screen';
+      heading.className = 'crossrace-unseen';
+      document.body.appendChild(heading);
+      CrA11y.heading = heading;
+
+      // The choice the screen asks for, when it asks one: a named group of
+      // the page's own buttons over the drawn tokens.
+      var group = document.createElement('div');
+      group.id = 'crossrace-choices';
+      group.setAttribute('role', 'group');
+      group.hidden = true;
+      document.body.appendChild(group);
+      CrA11y.group = group;
+
       var layer = document.createElement('div');
       layer.id = 'crossrace-buttons';
       // It holds the page's focus between screens (see buttons below).
@@ -71,9 +92,12 @@ mergeInto(LibraryManager.library, {
       window.addEventListener('keydown', CrA11y.keyDown);
       window.addEventListener('keyup', CrA11y.keyUp);
       canvas.addEventListener('pointerdown', function() {
-        CrA11y.help.classList.remove('shown');
+        CrA11y.showHelp(false);
       });
-      window.addEventListener('resize', CrA11y.place);
+      window.addEventListener('resize', function() {
+        if (CrA11y.help.classList.contains('shown')) CrA11y.makeRoomForHelp();
+        CrA11y.place();
+      });
       if (typeof ResizeObserver !== 'undefined') new ResizeObserver(CrA11y.place).observe(canvas);
 
       // Read-only views for the page's tests.
@@ -86,6 +110,12 @@ mergeInto(LibraryManager.library, {
         },
         buttons: function() {
           return CrA11y.list ? CrA11y.list.buttons.slice() : [];
+        },
+        choices: function() {
+          return CrA11y.choiceList ? CrA11y.choiceList.choices.slice() : [];
+        },
+        screenName: function() {
+          return CrA11y.heading.textContent;
         },
         // Something of the game moves or is to be drawn.
         moving: function() {
@@ -106,10 +136,36 @@ mergeInto(LibraryManager.library, {
       // presses the button its own focus is on, which is the same one).
       e.preventDefault();
       CrA11y.keyDownTaken = e.key;
-      CrA11y.help.classList.add('shown');
+      CrA11y.showHelp(true);
       // The game decides which keys act again while held.
       Module['_crweb_key'](key, e.shiftKey ? 1 : 0, e.repeat ? 1 : 0);
       CrWeb.schedule();
+    },
+
+    showHelp: function(on) {
+      var help = CrA11y.help;
+      if (help.classList.contains('shown') === on) return;
+      help.classList.toggle('shown', on);
+      if (on) {
+        CrA11y.makeRoomForHelp();
+      } else {
+        (CrWeb.canvas || document.getElementById('canvas')).style.height = '';
+      }
+    },
+
+    // The help line covers nothing of the game's picture (the title's
+    // tagline runs along its foot): where the bar below the fitted picture
+    // is lower than the line, the canvas gives up the line's height and the
+    // picture is fitted above it.
+    makeRoomForHelp: function() {
+      var canvas = CrWeb.canvas || document.getElementById('canvas');
+      canvas.style.height = '';
+      var list = CrA11y.list || {width: 480, height: 800};
+      var r = canvas.getBoundingClientRect();
+      var s = Math.min(r.width / list.width, r.height / list.height);
+      var below = (r.height - list.height * s) / 2;
+      var need = CrA11y.help.getBoundingClientRect().height;
+      if (below < need) canvas.style.height = Math.max(1, r.height - need) + 'px';
     },
 
     keyUp: function(e) {
@@ -162,43 +218,105 @@ mergeInto(LibraryManager.library, {
       var active = document.activeElement;
       if (active !== layer && layer.contains(active)) {
         var at = Array.prototype.indexOf.call(layer.childNodes, active);
-        if (focused < 0 || at >= count) layer.focus({preventScroll: true});
+        if (focused < 0 || at >= count) CrA11y.focus(layer);
       }
-      while (layer.childNodes.length > count) layer.removeChild(layer.lastChild);
-      while (layer.childNodes.length < count) layer.appendChild(CrA11y.makeButton(layer.childNodes.length));
-      list.buttons.forEach(function(b, i) {
-        var button = layer.childNodes[i];
-        if (button.textContent !== b.label) button.textContent = b.label;
-      });
+      CrA11y.fill(layer, list.buttons, '_crweb_press', '_crweb_focus');
       CrA11y.place();
-      if (focused >= 0 && document.activeElement !== layer.childNodes[focused])
-        layer.childNodes[focused].focus({preventScroll: true});
+      if (focused >= 0) CrA11y.focus(layer.childNodes[focused]);
     },
 
-    makeButton: function(index) {
+    // The page's focus moved by the game: not told back to it.
+    focus: function(element) {
+      if (document.activeElement === element) return;
+      CrA11y.focusing = true;
+      element.focus({preventScroll: true});
+      CrA11y.focusing = false;
+    },
+
+    // Makes `holder`'s buttons the given ones, reusing those it has: each
+    // named, a switch with its state, pressing and focusing through the
+    // game's entries of that name.
+    fill: function(holder, items, press, focus) {
+      while (holder.childNodes.length > items.length) holder.removeChild(holder.lastChild);
+      while (holder.childNodes.length < items.length)
+        holder.appendChild(CrA11y.makeButton(holder.childNodes.length, press, focus));
+      items.forEach(function(b, i) {
+        var button = holder.childNodes[i];
+        if (button.textContent !== b.label) button.textContent = b.label;
+        if (b.switch) {
+          button.setAttribute('role', 'switch');
+          button.setAttribute('aria-checked', b.switch === 'on' ? 'true' : 'false');
+        } else if (button.hasAttribute('role')) {
+          button.removeAttribute('role');
+          button.removeAttribute('aria-checked');
+        }
+      });
+    },
+
+    makeButton: function(index, press, focus) {
       var button = document.createElement('button');
       button.type = 'button';
       button.tabIndex = -1;
       button.addEventListener('click', function(e) {
         e.preventDefault();
-        Module['_crweb_press'](index);
+        Module[press](index);
+        CrWeb.schedule();
+      });
+      // The page's focus and the game's are one: a button a reader (or
+      // anything but the game) focuses is the game's focused button, so
+      // that Enter presses what was just spoken.
+      button.addEventListener('focus', function() {
+        if (CrA11y.focusing) return;
+        Module[focus](index);
         CrWeb.schedule();
       });
       return button;
     },
 
+    name: function(text) {
+      CrA11y.heading.textContent = text;
+      // A new screen's focus is on the layer (see buttons): its name is the
+      // screen's, which a reader says on the change.
+      CrA11y.layer.setAttribute('aria-label', text || 'Buttons of the screen');
+    },
+
+    // The choice the screen asks for, kept and relabelled like the buttons.
+    // Each move of the highlight moves the page's focus, which a reader says.
+    choices: function(list) {
+      CrA11y.choiceList = list;
+      var group = CrA11y.group;
+      var active = document.activeElement;
+      if (group.contains(active) && Array.prototype.indexOf.call(group.childNodes, active) >= list.choices.length) {
+        CrA11y.focusing = true;
+        CrA11y.layer.focus({preventScroll: true});
+        CrA11y.focusing = false;
+      }
+      CrA11y.fill(group, list.choices, '_crweb_choose', '_crweb_focus_choice');
+      group.hidden = list.choices.length === 0;
+      if (list.label) group.setAttribute('aria-label', list.label);
+      CrA11y.place();
+      var focused = list.choices.findIndex(function(c) {
+        return c.focused;
+      });
+      if (focused >= 0) CrA11y.focus(group.childNodes[focused]);
+    },
+
     // Each button over its picture, through the same fit the canvas shows
     // the layout with.
     place: function() {
-      var list = CrA11y.list, layer = CrA11y.layer;
-      if (!list || !layer || !list.width || !list.height) return;
+      CrA11y.placeIn(CrA11y.layer, CrA11y.list, 'buttons');
+      CrA11y.placeIn(CrA11y.group, CrA11y.choiceList, 'choices');
+    },
+
+    placeIn: function(holder, list, field) {
+      if (!list || !holder || !list.width || !list.height) return;
       var canvas = CrWeb.canvas || document.getElementById('canvas');
       var r = canvas.getBoundingClientRect();
       var s = Math.min(r.width / list.width, r.height / list.height);
       var ox = r.left + (r.width - list.width * s) / 2;
       var oy = r.top + (r.height - list.height * s) / 2;
-      list.buttons.forEach(function(b, i) {
-        var style = layer.childNodes[i].style;
+      list[field].forEach(function(b, i) {
+        var style = holder.childNodes[i].style;
         style.left = (ox + b.x * s) + 'px';
         style.top = (oy + b.y * s) + 'px';
         style.width = (b.w * s) + 'px';
@@ -220,5 +338,15 @@ mergeInto(LibraryManager.library, {
   crweb_a11y_buttons__deps: ['$CrA11y'],
   crweb_a11y_buttons: function(json) {
     CrA11y.buttons(JSON.parse(UTF8ToString(json)));
+  },
+
+  crweb_a11y_name__deps: ['$CrA11y'],
+  crweb_a11y_name: function(text) {
+    CrA11y.name(UTF8ToString(text));
+  },
+
+  crweb_a11y_choices__deps: ['$CrA11y'],
+  crweb_a11y_choices: function(json) {
+    CrA11y.choices(JSON.parse(UTF8ToString(json)));
   },
 });

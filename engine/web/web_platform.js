@@ -58,6 +58,12 @@ mergeInto(LibraryManager.library, {
     waitShown: false,    // the loading bar is up for it
     allArrived: false,   // every group is here
     frameMs: [],         // each drawn frame's work, ms
+    drawnAreas: [],      // for the tests: the last frames' drawn areas [x, y, w, h]
+
+    drew: function(x, y, w, h) {
+      if (CrWeb.drawnAreas.length >= 600) CrWeb.drawnAreas.shift();
+      CrWeb.drawnAreas.push([x, y, w, h]);
+    },
 
     add: function(obj) {
       var h = CrWeb.unused.length ? CrWeb.unused.pop() : CrWeb.objects.length;
@@ -142,11 +148,16 @@ mergeInto(LibraryManager.library, {
     // game keeps its files directly in the data folder, so only such a file,
     // stored as bytes with a time, is loaded; anything else (a folder, a file
     // in a folder, a link, text, a time that is not one, a path that climbs
-    // out) is left out of the game and left as it is in storage. A save
-    // stores the game's files and removes only what this page itself loaded
-    // or stored: an entry it left out stays until the game saves a file of
-    // that very name, which replaces it.
-    owned: {},  // stored path -> true: loaded from or stored by this page
+    // out) is left out of the game and left as it is in storage. An entry it
+    // left out stays until the game saves a file of that very name, which
+    // replaces it.
+    //
+    // Other pages of the game (another tab, the installed page) share the
+    // storage and write to it meanwhile. A save stores only the files this
+    // page has changed since it loaded or stored them, and never puts an
+    // older copy over a newer one; it removes only an entry this page loaded
+    // or stored that is still as it left it.
+    known: {},  // stored path -> {time, bytes}: as this page last loaded or stored it
 
     // The plain name a stored path gives inside the data folder, or null.
     storedName: function(path) {
@@ -242,7 +253,7 @@ mergeInto(LibraryManager.library, {
             // Its stored time, so an unchanged file is not stored again.
             var t = entry.timestamp.getTime();
             FS.utime(path, t, t);
-            CrWeb.owned[path] = true;
+            CrWeb.known[path] = {time: t, bytes: FS.readFile(path)};
           } catch (e) {
             CrWeb.leftOut(path);
           }
@@ -250,46 +261,86 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // Stores every file of the data folder that is new or changed, in one
-    // transaction, and removes the stored entries of the ones this page knew
-    // and that are gone.
+    // Whether this page changed a file of the data folder since it last
+    // loaded or stored it: written again (a new time) or with other bytes
+    // (a second write within the same millisecond).
+    changedHere: function(path, time) {
+      var known = CrWeb.known[path];
+      if (!known) return true;
+      if (known.time !== time) return true;
+      var stat = FS.stat(path);
+      if (!FS.isFile(stat.mode)) return false;
+      var bytes = FS.readFile(path);
+      if (bytes.length !== known.bytes.length) return true;
+      for (var i = 0; i < bytes.length; i++) {
+        if (bytes[i] !== known.bytes[i]) return true;
+      }
+      return false;
+    },
+
+    // Stores, in one transaction, every file of the data folder this page
+    // changed, unless the stored copy is newer (another page saved it
+    // later); removes the stored entries of the files this page knew and
+    // that are gone, when no other page has stored them since. What is
+    // stored is compared inside the transaction, so a page saving meanwhile
+    // is either before it or after it.
     storeSaved: function(local, remote, callback) {
       var create = Object.keys(local.entries).filter(function(path) {
-        var there = remote.entries[path];
-        return !there || !CrWeb.usableTime(there.timestamp) ||
-            there.timestamp.getTime() !== local.entries[path].timestamp.getTime();
+        return CrWeb.changedHere(path, local.entries[path].timestamp.getTime());
       });
       var remove = Object.keys(remote.entries).filter(function(path) {
-        return !local.entries[path] && CrWeb.owned[path] === true;
+        return !local.entries[path] && !!CrWeb.known[path];
       });
       if (!create.length && !remove.length) {
         callback(null);
         return;
       }
+      var stored = {};  // path -> {time, bytes} as put in this transaction
+      var removed = [];
       var copy = CrWeb.transaction(remote.db, 'readwrite', callback, function() {
-        create.forEach(function(path) {
-          CrWeb.owned[path] = true;
+        Object.keys(stored).forEach(function(path) {
+          CrWeb.known[path] = stored[path];
         });
-        remove.forEach(function(path) {
-          delete CrWeb.owned[path];
+        removed.forEach(function(path) {
+          delete CrWeb.known[path];
         });
         callback(null);
       });
       var store = copy.store;
       var fail = copy.fail;
-      // Folders before the files inside them.
+      // The time of a stored file of the game's; null for anything else.
+      var storedTime = function(entry) {
+        return CrWeb.usableFile(entry) ? entry.timestamp.getTime() : null;
+      };
+      // Folders before the files inside them (requests are answered in order).
       create.sort().forEach(function(path) {
-        IDBFS.loadLocalEntry(path, function(err, entry) {
-          if (err) return fail(err);
-          try {
-            store.put(entry, path);
-          } catch (e) {
-            fail(e);
-          }
-        });
+        var req = store.get(path);
+        req.onsuccess = function() {
+          IDBFS.loadLocalEntry(path, function(err, entry) {
+            if (err) return fail(err);
+            var there = storedTime(req.result);
+            var time = entry.timestamp.getTime();
+            // A newer copy another page stored stays. The copy this page
+            // itself knew is replaced whatever the times say (the clock may
+            // have been put back since).
+            var known = CrWeb.known[path];
+            if (there !== null && there > time && !(known && known.time === there)) return;
+            try {
+              store.put(entry, path);
+              stored[path] = {time: time, bytes: entry.contents ? entry.contents.slice() : null};
+            } catch (e) {
+              fail(e);
+            }
+          });
+        };
       });
       remove.forEach(function(path) {
-        store.delete(path);
+        var req = store.get(path);
+        req.onsuccess = function() {
+          if (storedTime(req.result) !== CrWeb.known[path].time) return;
+          store.delete(path);
+          removed.push(path);
+        };
       });
     },
 
@@ -382,12 +433,38 @@ mergeInto(LibraryManager.library, {
           console.error('crossrace: a save could not be copied to the browser\'s storage: ' + err);
         } else {
           CrWeb.syncsDone++;
+          CrWeb.keepSaves();
         }
         if (CrWeb.syncAgain) {
           CrWeb.syncAgain = false;
           CrWeb.syncFiles();
         }
       });
+    },
+
+    // The browser may clear a site's storage when space runs short, unless
+    // the site asked to keep it. Asked once, after the first save reached
+    // storage: a browser that asks its player asks then, about a save the
+    // player just made, never at the start. Where there is no such request,
+    // nothing happens.
+    keepSavesAsked: null,  // null, 'asked', 'kept', 'not kept' or 'not offered'
+    keepSaves: function() {
+      if (CrWeb.keepSavesAsked !== null) return;
+      var storage = navigator.storage;
+      if (!storage || typeof storage.persist !== 'function') {
+        CrWeb.keepSavesAsked = 'not offered';
+        return;
+      }
+      CrWeb.keepSavesAsked = 'asked';
+      try {
+        Promise.resolve(storage.persist()).then(function(kept) {
+          CrWeb.keepSavesAsked = kept ? 'kept' : 'not kept';
+        }, function() {
+          CrWeb.keepSavesAsked = 'not kept';
+        });
+      } catch (e) {
+        CrWeb.keepSavesAsked = 'not kept';
+      }
     },
 
     // --- pictures, font, sounds ---------------------------------------------
@@ -801,7 +878,10 @@ mergeInto(LibraryManager.library, {
       c.addEventListener('pointermove', function(e) {
         if (e.pointerId === CrWeb.pointer) CrWeb.touch(1, e);
       });
+      // A touch lets sound start only at its end (a mouse at its press):
+      // browsers count a touch as the player's own act once it lifts.
       var up = function(e) {
+        CrWeb.firstGesture();
         if (e.pointerId !== CrWeb.pointer) return;
         CrWeb.pointer = null;
         CrWeb.touch(2, e);
@@ -1012,6 +1092,7 @@ mergeInto(LibraryManager.library, {
 
   crweb_begin__deps: ['$CrWeb'],
   crweb_begin: function(w, h) {
+    CrWeb.drew(0, 0, w, h);
     var g = CrWeb.ctx;
     if (!g) return;
     g.setTransform(1, 0, 0, 1, 0, 0);
@@ -1020,6 +1101,36 @@ mergeInto(LibraryManager.library, {
     g.fillRect(0, 0, w, h);
     g.imageSmoothingEnabled = true;
     g.imageSmoothingQuality = 'low';
+  },
+
+  // Only the area changes this frame: it is cleared and drawn again, and
+  // nothing outside it is touched.
+  crweb_begin_area__deps: ['$CrWeb'],
+  crweb_begin_area: function(x, y, w, h) {
+    CrWeb.drew(x, y, w, h);
+    var g = CrWeb.ctx;
+    if (!g) return;
+    g.save();
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.beginPath();
+    g.rect(x, y, w, h);
+    g.clip();
+    g.globalAlpha = 1;
+    g.fillStyle = '#000000';
+    g.fillRect(x, y, w, h);
+    g.imageSmoothingEnabled = true;
+    g.imageSmoothingQuality = 'low';
+  },
+
+  crweb_end_area__deps: ['$CrWeb'],
+  crweb_end_area: function() {
+    if (CrWeb.ctx) CrWeb.ctx.restore();
+  },
+
+  // Whether this frame drew every picture it asked for.
+  crweb_frame_whole__deps: ['$CrWeb'],
+  crweb_frame_whole: function() {
+    return CrWeb.missedDraw ? 0 : 1;
   },
 
   crweb_fill__deps: ['$CrWeb'],
@@ -1232,6 +1343,20 @@ mergeInto(LibraryManager.library, {
       },
       persist: function() {
         return CrWeb.persist;
+      },
+      // The canvas areas the last frames drew, oldest first ([x, y, w, h],
+      // device pixels; a frame that changed nothing draws none); and a way
+      // to have the next frame draw the whole canvas.
+      drawnAreas: function() {
+        return CrWeb.drawnAreas.slice();
+      },
+      redrawWhole: function() {
+        Module['_crweb_probe_redraw_whole']();
+        CrWeb.schedule();
+      },
+      // Whether the browser was asked to keep the saves, and its answer.
+      keepSaves: function() {
+        return CrWeb.keepSavesAsked;
       },
       audioState: function() {
         return CrWeb.audio ? CrWeb.audio.state : 'none';

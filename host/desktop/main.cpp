@@ -60,9 +60,14 @@ int main(int argc, char** argv) {
   hostOptions.iconFile = windowIcon(assets);
   hostOptions.width = options.width;
   hostOptions.height = options.height;
+#ifdef CROSSRACE_DESKTOP_PROBES
+  // Only in crossrace_desktop_probes, this program built for the start-up
+  // figures and the install test: the loop ends after CROSSRACE_MAX_FRAMES
+  // frames.
   if (const char* frames = std::getenv("CROSSRACE_MAX_FRAMES")) {
     hostOptions.maxFrames = std::strtoull(frames, nullptr, 10);
   }
+#endif
   eng::SdlHost window(hostOptions);
   if (!window.ok()) {
     std::fprintf(stderr, "crossrace: cannot open a window: %s\n", window.error().c_str());
@@ -86,14 +91,17 @@ int main(int argc, char** argv) {
   crossrace::host::surfaceCreated(window.surfaceWidth(), window.surfaceHeight());
 
   eng::SdlHostCallbacks callbacks;
-  callbacks.onPause = [] { crossrace::host::pause(); };
+  // The window stays in sight when it loses the focus: it says it is paused.
+  callbacks.onPause = [] { crossrace::host::pauseInSight(); };
   callbacks.onResume = [] { crossrace::host::resume(); };
   callbacks.onSurfaceRestored = [&window] {
     crossrace::host::surfaceCreated(window.surfaceWidth(), window.surfaceHeight());
   };
   window.run(callbacks);
-  // For start-up measurements: the monotonic clock as the loop ends. With
-  // CROSSRACE_MAX_FRAMES=1 that is just after the first frame was presented.
+#ifdef CROSSRACE_DESKTOP_PROBES
+  // The monotonic clock as the loop ends when CROSSRACE_PRINT_LOOP_END is
+  // set: with CROSSRACE_MAX_FRAMES=1, just after the first frame was shown.
+  // CROSSRACE_SCREENSHOT names a file for the last frame.
   if (std::getenv("CROSSRACE_PRINT_LOOP_END")) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -101,10 +109,10 @@ int main(int argc, char** argv) {
                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     std::fflush(stdout);
   }
-
   if (const char* shot = std::getenv("CROSSRACE_SCREENSHOT"); shot && *shot) {
     window.saveScreenshot(shot);
   }
+#endif
   eng::Engine::destroy();
   return 0;
 }

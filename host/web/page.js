@@ -135,6 +135,17 @@
     show('Crossrace could not start in this browser.');
   });
 
+  // An iPhone's browser zooms on a pinch whatever the viewport line says;
+  // its own gesture events are the way to say no. Elsewhere they never come.
+  function noPinchZoom() {
+    ['gesturestart', 'gesturechange'].forEach(function(name) {
+      document.addEventListener(name, function(e) {
+        e.preventDefault();
+      }, {passive: false});
+    });
+  }
+  noPinchZoom();
+
   // Online play (?online, or a ?room=CODE link): its script comes from the
   // server that serves the page for it (tools/online.sh); the game offline
   // never asks for it.

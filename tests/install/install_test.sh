@@ -9,8 +9,10 @@
 # - the desktop entry names an installed program and icon, and the metainfo
 #   names the installed desktop entry; both pass their validators where those
 #   are installed (tools/install-deps.sh installs them);
-# - the installed program starts from an unrelated folder with no asset
-#   folder given, draws its first frame and ends with status 0;
+# - the installed program, put beside the installed one as built with its
+#   probes (crossrace_desktop_probes, which ends after one frame and saves
+#   it), starts from an unrelated folder with no asset folder given, draws
+#   its first frame and ends with status 0;
 # - the pictures it draws are the installed ones, not those of the source
 #   tree it was built from (which it would fall back to without them);
 # - in a virtual X server (where xvfb-run, xdotool and xprop are installed)
@@ -143,6 +145,25 @@ done
 
 # ---- the installed program, started from elsewhere
 
+# The shipping program reads no probe (their names are not in it); the same
+# program built with them finds its pictures from beside the installed one
+# exactly as it does.
+for probe in CROSSRACE_MAX_FRAMES CROSSRACE_PRINT_LOOP_END CROSSRACE_SCREENSHOT; do
+  if [ -x "$exe" ] && grep -qa "$probe" "$exe"; then
+    fail "the installed program reads $probe, which only its probes build may"
+  fi
+done
+# A build of the game alone (tools/play.sh's) makes it here, after the install.
+probes="$prefix/bin/crossrace_desktop_probes"
+if [ -x "$exe" ]; then
+  if [ ! -x "$build/crossrace_desktop_probes" ]; then
+    "$cmake" --build "$build" --target crossrace_desktop_probes >"$work/probes-build.log" 2>&1 ||
+      cat "$work/probes-build.log" >&2
+  fi
+  cp "$build/crossrace_desktop_probes" "$probes" ||
+    fail "no crossrace_desktop_probes in $build to put beside the installed program"
+fi
+
 # Runs one installed program for a single frame from an unrelated folder,
 # with a fresh data folder, and saves that frame.
 #   start NAME PROGRAM [VAR=VALUE...]
@@ -167,12 +188,12 @@ start() {
   return 0
 }
 
-if [ -x "$exe" ]; then
-  start installed "$exe" && note "the installed program starts from another folder"
+if [ -x "$probes" ]; then
+  start installed "$probes" && note "the installed program starts from another folder"
 
   # The same frame from the source tree's pictures: the installed copy is
   # complete enough to look the same.
-  if start source "$exe" CROSSRACE_ASSETS="$source_dir/assets"; then
+  if start source "$probes" CROSSRACE_ASSETS="$source_dir/assets"; then
     cmp -s "$work/installed/frame.png" "$work/source/frame.png" ||
       fail "the installed program draws its first frame unlike the source tree's pictures do"
   fi
@@ -184,7 +205,7 @@ if [ -x "$exe" ]; then
   copy="$work/bare-prefix"
   cp -a "$prefix" "$copy"
   find "$copy/share/crossrace/assets" -type f \( -name '*.png' -o -name '*.jpg' \) -delete
-  if start bare "$copy/bin/crossrace"; then
+  if start bare "$copy/bin/crossrace_desktop_probes"; then
     if cmp -s "$work/installed/frame.png" "$work/bare/frame.png"; then
       fail "the frame is the same without the installed pictures: the program reads others"
     else

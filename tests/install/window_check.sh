@@ -22,7 +22,7 @@ wm_class=$4
 
 mkdir -p "$work/elsewhere"
 cd "$work/elsewhere" || exit 1
-env -u CROSSRACE_ASSETS -u CROSSRACE_DATA_DIR -u CROSSRACE_MAX_FRAMES SDL_AUDIODRIVER=dummy \
+env -u CROSSRACE_ASSETS -u CROSSRACE_DATA_DIR SDL_AUDIODRIVER=dummy \
   "$program" --data-dir "$work/data" >"$work/out.log" 2>&1 &
 pid=$!
 

@@ -208,6 +208,8 @@ Verdict checkFiles(const fs::path& dir, const GameStore& store, FileShadow& shad
       const std::string name = entry.path().filename().string();
       bool known = false;
       for (const char* file : kFileNames) known = known || name == file;
+      for (const ChoiceSetting& setting : kChoiceSettings)
+        known = known || name == setting.fileName;
       if (!known || !entry.is_regular_file()) {
         std::ostringstream d;
         d << "the data folder holds \"" << name << "\"";
@@ -256,6 +258,17 @@ Verdict checkFiles(const fs::path& dir, const GameStore& store, FileShadow& shad
       << "\" but DataS was never written";
     return failure("settings saved", d);
   }
+  // A choice is saved the moment it changes too.
+  for (const ChoiceSetting& setting : kChoiceSettings) {
+    const int choice = store.choices[static_cast<std::size_t>(setting.which)];
+    const std::optional<std::string> text = readText(dir / setting.fileName);
+    if (text ? *text != formatChoice(setting, choice) : choice != 0) {
+      std::ostringstream d;
+      d << setting.fileName << " holds \"" << excerpt(text.value_or(""))
+        << "\" but the choice is \"" << setting.words[static_cast<std::size_t>(choice)] << "\"";
+      return failure("settings saved", d);
+    }
+  }
   // A match file is written from the store's match, as it stands then.
   if (aiText && aiText != shadow.text[1] && *aiText != formatPlayWithAI(store.ai, store.winSize)) {
     std::ostringstream d;
@@ -280,6 +293,7 @@ Verdict checkReadBack(const fs::path& dir, const GameStore& store) {
   // settled as a restore settles it.
   GameStore read = startupStore(store.winSize);
   readSettings(dir, read);
+  for (const ChoiceSetting& setting : kChoiceSettings) readChoice(dir, setting.which, read);
   readPlayWithAI(dir, read);
   readMultiAuto(dir, read);
   const auto says = [&](const char* name) {
@@ -291,6 +305,17 @@ Verdict checkReadBack(const fs::path& dir, const GameStore& store) {
     d << "DataS says " << says(kSettingsFileName) << " but the game started with \""
       << excerpt(formatSettings(store.settings)) << "\"";
     return failure("read back", d);
+  }
+  for (const ChoiceSetting& setting : kChoiceSettings) {
+    const std::size_t i = static_cast<std::size_t>(setting.which);
+    if (read.choices[i] != store.choices[i]) {
+      std::ostringstream d;
+      d << setting.fileName << " says " << says(setting.fileName) << ", read as \""
+        << setting.words[static_cast<std::size_t>(read.choices[i])]
+        << "\", but the game started with \""
+        << setting.words[static_cast<std::size_t>(store.choices[i])] << "\"";
+      return failure("read back", d);
+    }
   }
   if (!(read.ai == store.ai)) {
     std::ostringstream d;

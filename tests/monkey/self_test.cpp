@@ -137,6 +137,12 @@ const Case kCases[] = {
        f.app().match(Mode::Computer).numPlayers = 2;
        return checkReadBack(f.dir(), f.app().store());
      }},
+    {"a start-up that reads another choice than the file's", "read back",
+     [](Fixture& f) {
+       const ChoiceSetting& speed = choiceSetting(Choice::Speed);
+       f.write(speed.fileName, formatChoice(speed, 1));
+       return checkReadBack(f.dir(), f.app().store());
+     }},
     {"a Save that misses the running match", "save button",
      [](Fixture& f) {
        f.layer->saveGameMenu(nullptr);

@@ -470,19 +470,52 @@ TEST_F(HostTest, AHeldKeyRepeatsOnlyTheFocusMoves) {
   EXPECT_EQ(layer_->events, expected);
 }
 
-TEST_F(HostTest, MinimisingOrLosingFocusPausesOnceAndComingBackResumesOnce) {
-  start({.maxFrames = 1});
-  std::vector<std::string> log;
-  eng::SdlHostCallbacks callbacks;
-  callbacks.onPause = [&] { log.push_back("pause"); };
-  callbacks.onResume = [&] { log.push_back("resume"); };
-  pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
-  pushWindow(SDL_WINDOWEVENT_MINIMIZED);
-  pushWindow(SDL_WINDOWEVENT_RESTORED);
-  pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
-  pushWindow(SDL_WINDOWEVENT_MINIMIZED);
-  turn(callbacks);
-  EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume", "pause"}));
+// Minimised or out of focus, the window pauses once. Coming back it stays
+// paused (its pause sign still showing) until the player clicks, touches or
+// presses a key; that press only goes on, and reaches no screen, nor does
+// the release that follows it.
+TEST_F(HostTest, APausedWindowGoesOnAtTheFirstPressAfterComingBackAndThePressActsOnNothing) {
+  enum class Press { Click, Touch, Key };
+  const std::pair<Press, const char*> presses[] = {
+      {Press::Click, "a click"}, {Press::Touch, "a touch"}, {Press::Key, "a key"}};
+  for (const auto& [press, what] : presses) {
+    SCOPED_TRACE(what);
+    start({.maxFrames = 1});
+    std::vector<std::string> log;
+    eng::SdlHostCallbacks callbacks;
+    callbacks.onPause = [&] { log.push_back("pause"); };
+    callbacks.onResume = [&] { log.push_back("resume"); };
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindow(SDL_WINDOWEVENT_MINIMIZED);
+    pushWindow(SDL_WINDOWEVENT_RESTORED);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_GAINED);
+    turn(callbacks);
+    EXPECT_EQ(log, (std::vector<std::string>{"pause"})) << "coming back alone goes on";
+    switch (press) {
+      case Press::Click:
+        pushMouse(SDL_MOUSEBUTTONDOWN, 20, 40);
+        pushMouse(SDL_MOUSEMOTION, 30, 40);
+        pushMouse(SDL_MOUSEBUTTONUP, 30, 40);
+        break;
+      case Press::Touch:
+        pushFinger(SDL_FINGERDOWN, 4, 0.5f, 0.5f);
+        pushFinger(SDL_FINGERUP, 4, 0.5f, 0.5f);
+        break;
+      case Press::Key:
+        pushKey(SDLK_ESCAPE);
+        break;
+    }
+    turn(callbacks);
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_EQ(layer_->events, std::vector<std::string>{}) << "the press reached the screen";
+    // The next press is the screen's again, and losing the focus pauses anew.
+    pushMouse(SDL_MOUSEBUTTONDOWN, 20, 40);
+    pushWindow(SDL_WINDOWEVENT_FOCUS_LOST);
+    turn(callbacks);
+    EXPECT_EQ(log, (std::vector<std::string>{"pause", "resume", "pause"}));
+    EXPECT_EQ(layer_->events, (std::vector<std::string>{"began 20,160"}));
+    TearDown();
+  }
 }
 
 TEST_F(HostTest, WithoutCallbacksTheDirectorPausesAndResumes) {
@@ -491,6 +524,9 @@ TEST_F(HostTest, WithoutCallbacksTheDirectorPausesAndResumes) {
   turn();
   EXPECT_TRUE(driver_->director().isPaused());
   pushWindow(SDL_WINDOWEVENT_RESTORED);
+  turn();
+  EXPECT_TRUE(driver_->director().isPaused());
+  pushKey(SDLK_a);
   turn();
   EXPECT_FALSE(driver_->director().isPaused());
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Smoke test of the real desktop program in a window under a virtual X
-# server: title -> settings (flip the step sound) -> back -> title -> play
+# server: title -> settings (flip the step sound) -> back -> title -> a
+# pause when the window loses the focus, ended by a click and by a key -> play
 # against the computer -> number of players -> a match -> Menu -> title ->
 # Escape, which must end the program with status 0.
 #
@@ -24,7 +25,7 @@ if [ "${1:-}" != "--inner" ]; then
   exe=$1
   work=$2
   [ -x "$exe" ] || { echo "FAIL: $exe is not an executable" >&2; exit 1; }
-  for tool in xvfb-run timeout awk; do
+  for tool in xvfb-run timeout awk xwininfo; do
     command -v "$tool" >/dev/null 2>&1 || {
       echo "FAIL: missing tool $tool (tools/install-deps.sh installs it)" >&2
       exit 1
@@ -120,6 +121,37 @@ awk -v d="$d" -v s="$same" 'BEGIN { exit !(d <= s) }' ||
 xd_click 70 39
 xd_wait_like "$shots/01-title.png" "$shots/04-title-again.png" "$same" 10 ||
   xd_fail "the settings back button (design 70,39) did not bring back the title screen"
+
+# 4b. Losing the focus pauses the game with a sign over the screen; the
+# first click or key after that only goes on: the click on the Settings
+# button and the Escape press nothing, and the title is back as it was.
+lose_focus() {
+  local root
+  root=$(xwininfo -root 2>/dev/null | awk '/Window id:/ { print $4; exit }')
+  [ -n "$root" ] || xd_fail "no root window to give the focus to"
+  # With no window manager a click gives no focus: the window takes it first.
+  xdotool windowfocus "$XD_WID" 2>/dev/null || true
+  sleep 0.3
+  xdotool windowfocus "$root" || xd_fail "xdotool could not move the focus off the window"
+}
+for press in click key; do
+  lose_focus
+  xd_wait_change "$shots/04-title-again.png" "$shots/04-paused-$press.png" "$other" 10 ||
+    xd_fail "losing the focus drew no pause sign over the title ($press)"
+  if [ "$press" = click ]; then
+    xd_click 120 540
+  else
+    xd_key Escape
+  fi
+  xd_wait_like "$shots/04-title-again.png" "$shots/04-going-on-$press.png" "$same" 10 ||
+    xd_fail "the $press after the pause did not bring back the title as it was"
+  sleep 0.5
+  xd_check_alive "after the $press that ended the pause"
+  xd_shot "$shots/04-going-on-$press.png"
+  d=$(xd_diff "$shots/04-title-again.png" "$shots/04-going-on-$press.png")
+  awk -v d="$d" -v s="$same" 'BEGIN { exit !(d <= s) }' ||
+    xd_fail "the $press that ended the pause also acted on the title ($d of it differs)"
+done
 
 # 5. Play against the computer: on a first run, the number of players.
 xd_click_until 240 180 "$shots/04-title-again.png" "$shots/05-num-players.png" "$other" ||

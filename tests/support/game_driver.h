@@ -77,8 +77,8 @@ class GameDriver : private detail::DataFolder, public eng::testing::Driver {
   int height_;
 };
 
-// The match a test's option number names, as the game's flags once did: 1
-// against the computer, 2 pass-and-play, anything else neither.
+// The match a test's option number names: 1 against the computer, 2
+// pass-and-play, anything else neither.
 std::optional<Mode> modeOfOption(int option);
 
 // Clears the note that start-up leaves set (the number-of-players screen was

@@ -125,6 +125,15 @@ async function computerMatch(browser) {
             (await pressByKeys(page, 'Three computer opponents')) &&
             (await labels(page)).includes('Save game'));
   check('the help line shows while keys are used', (await help()) !== 'none');
+  await page.clock.runFor(200);
+  const cover = await page.evaluate(() => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    const s = Math.min(c.width / 480, c.height / 800);
+    const pictureBottom = c.top + (c.height - 800 * s) / 2 + 800 * s;
+    return {pictureBottom, helpTop: document.getElementById('crossrace-help').getBoundingClientRect().top};
+  });
+  check('the help line covers nothing of the picture (the title\'s tagline)',
+        cover.helpTop >= cover.pictureBottom - 0.5, JSON.stringify(cover));
   const result = await playByKeys(page, /^Blue token/);
   console.log(`  computer match: ${JSON.stringify(result)}`);
   check('a whole match against three computer colours by keys alone', result.over && result.moves > 5,
@@ -156,7 +165,8 @@ async function buttonsInTree(page) {
   await cdp.detach();
   const named = (role) => nodes.filter((n) => !n.ignored && n.role && n.role.value === role)
                               .map((n) => (n.name ? n.name.value : ''));
-  return {buttons: named('button'), images: named('image'), logs: named('log')};
+  return {buttons: named('button'), switches: named('switch'), images: named('image'), logs: named('log'),
+          headings: named('heading')};
 }
 
 // The accessibility tree's focused button, if one is: its role and name.
@@ -242,8 +252,8 @@ async function heldKeys(browser) {
   for (let i = 0; i < 8 && (await focusedLabel()) !== 'Settings'; i++) await key(page, 'Tab');
   await hold('Enter');
   const shown = await labels(page);
-  check('a held Enter presses once: the settings stay open', shown.includes('Back') &&
-            shown.some((l) => l.startsWith('Music:')), JSON.stringify(shown));
+  check('a held Enter presses once: the settings stay open', shown.includes('Menu') &&
+            shown.includes('Music'), JSON.stringify(shown));
   check('the held keys had no page errors', errors.length === 0, errors.join('; '));
   await context.close();
 }
@@ -271,9 +281,14 @@ async function treeAndLiveRegion(browser) {
   await settle(page);
   tree = await buttonsInTree(page);
   check('pressing the page\'s Settings button opens the settings',
-        tree.buttons.includes('Back') && tree.buttons.some((n) => n.startsWith('Music:')), tree.buttons.join(', '));
+        tree.buttons.includes('Menu') && tree.switches.includes('Music'), tree.buttons.join(', '));
+  check('the settings screen is named by a heading', tree.headings.includes('Settings'), tree.headings.join(', '));
+  const switches = await page.evaluate(() => [...document.querySelectorAll('#crossrace-buttons [role=switch]')]
+                                                   .map((b) => b.getAttribute('aria-checked')));
+  check('the five settings are switches with their state',
+        switches.length === 5 && switches.every((c) => c === 'true' || c === 'false'), JSON.stringify(switches));
   await page.evaluate(() => {
-    [...document.querySelectorAll('#crossrace-buttons button')].find((x) => x.textContent === 'Back').click();
+    [...document.querySelectorAll('#crossrace-buttons button')].find((x) => x.textContent === 'Menu').click();
   });
   await settle(page);
 
@@ -306,8 +321,9 @@ async function treeAndLiveRegion(browser) {
   const other = heard.findIndex((l) => /^(Green|Yellow|Red) rolled/.test(l));
   check('a roll, then the move, then where the token stands, then the next colour',
         firstRoll >= 0 && move > firstRoll && stands > move && other > stands, heard.join(' | '));
-  check('the status lines are said as they are shown',
-        heard.includes('Touch one of your Token to Move'), heard.join(' | '));
+  // A keyboard player hears the status line's instruction as keys.
+  check('the status lines are said as they are shown, the instruction as keys',
+        heard.some((l) => l.startsWith('Choose a token: the arrows')), heard.join(' | '));
   const region = await page.evaluate(() => [...document.querySelectorAll('#crossrace-live p')].map((p) => p.textContent));
   check('the live region holds the latest lines',
         region.length > 0 && JSON.stringify(region) === JSON.stringify(spoken.slice(-region.length)));
@@ -340,7 +356,7 @@ async function titleAlive(page) {
   const later = await page.evaluate(() => window.crossraceProbe.frames ? window.crossraceProbe.frames() : 0);
   const opened = await pressByKeys(page, 'Settings');
   const shown = await labels(page);
-  return {moving, drew: later > frames, opened: opened && shown.some((l) => l.startsWith('Music:'))};
+  return {moving, drew: later > frames, opened: opened && shown.includes('Music')};
 }
 
 // A page cannot close itself: the title's Exit and its back key ask whether
@@ -398,6 +414,144 @@ async function leavingThePage(browser) {
   }
 }
 
+// The page's focus and the game's are one. A reader moves its own place
+// over the page's buttons (and focuses them) while the game's focus may be
+// elsewhere: Enter then presses the button just spoken, never the game's
+// older one.
+async function focusAsOne(browser) {
+  const {context, page, errors} = await openPage(browser, 6);
+  const opened = [];
+  context.on('page', (p) => opened.push(p.url()));
+  for (let i = 0; i < 3; i++) await key(page, 'Tab');
+  const gameFocus = ((await probe(page, 'buttons')).find((b) => b.focused) || {}).label;
+  // A reader's place on "Play vs Computer": it focuses the page's button.
+  await page.evaluate(() => [...document.querySelectorAll('#crossrace-buttons button')]
+                                .find((b) => b.textContent === 'Play vs Computer').focus());
+  await page.clock.runFor(100);
+  const nowFocused = ((await probe(page, 'buttons')).find((b) => b.focused) || {}).label;
+  check('a button the reader focuses is the game\'s focused button',
+        gameFocus === 'More Games, free companion game' && nowFocused === 'Play vs Computer',
+        JSON.stringify({gameFocus, nowFocused}));
+  await key(page, 'Enter');
+  await settle(page);
+  check('Enter then presses the button the reader spoke',
+        (await labels(page)).includes('One computer opponent') && opened.length === 0,
+        JSON.stringify({labels: await labels(page), opened}));
+  check('the screen is named for the reader', (await probe(page, 'screenName')).length > 0,
+        await probe(page, 'screenName'));
+  check('focus as one: no page errors', errors.length === 0, errors.join('; '));
+  await context.close();
+}
+
+// The tokens that may move as a reader finds them: a named group of the
+// page's buttons, one per token, each named with its colour, number and
+// where it stands. A reader steps through them and presses one; each move
+// of the highlight moves the page's focus, which a reader says.
+async function tokenChoices(browser) {
+  const {context, page, errors} = await openPage(browser, 3);
+  await pressByKeys(page, 'Play vs Computer');
+  await pressByKeys(page, 'One computer opponent');
+  let choices = [];
+  for (let i = 0; i < 60 && choices.length < 2; i++) {
+    await settle(page);
+    if ((await labels(page)).includes('Roll the die for Blue')) await key(page, ' ');
+    await settle(page);
+    choices = await probe(page, 'choices');
+    // A choice of one token: moved, and the next one waited for.
+    if (choices.length === 1) {
+      await key(page, 'Enter');
+      choices = [];
+    }
+  }
+  check('a choice of tokens is asked', choices.length >= 2, JSON.stringify(choices));
+  const cdp = await page.context().newCDPSession(page);
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const group = nodes.find((n) => !n.ignored && n.role && n.role.value === 'group' && n.name &&
+                                  n.name.value === 'Blue tokens that may move');
+  const named = nodes.filter((n) => !n.ignored && n.role && n.role.value === 'button' && n.name &&
+                                    /^Blue token \d is /.test(n.name.value)).map((n) => n.name.value);
+  check('the tokens that may move are a named group of buttons in the tree',
+        !!group && named.length === choices.length, JSON.stringify(named));
+  const focusedName = async () => (await focusedInTree(page)).join(',');
+  // The arrows move the highlight, and the page's focus with it.
+  await key(page, 'ArrowRight');
+  const first = await focusedName();
+  await key(page, 'ArrowRight');
+  const second = await focusedName();
+  check('each move of the highlight moves the page\'s focus over the choices',
+        /^button "Blue token \d is /.test(first) && /^button "Blue token \d is /.test(second) && first !== second,
+        JSON.stringify({first, second}));
+  // The reader's own place on the last choice, then Enter: that token moves.
+  const last = choices[choices.length - 1].label;
+  const token = last.match(/^Blue token (\d)/)[1];
+  const heardBefore = (await probe(page, 'heard')).length;
+  await page.evaluate((name) => [...document.querySelectorAll('#crossrace-choices button')]
+                                    .find((b) => b.textContent === name).focus(), last);
+  await page.clock.runFor(50);
+  await key(page, 'Enter');
+  await page.clock.runFor(50);
+  const said = (await probe(page, 'heard')).slice(heardBefore);
+  check('Enter on the choice the reader is on moves that token',
+        said.some((l) => l.startsWith(`Blue token ${token} `) && /leaves the yard|moves \d/.test(l)),
+        JSON.stringify({last, said}));
+  // A reader's click on a choice (its press in browse mode) moves it too.
+  choices = [];
+  for (let i = 0; i < 80 && choices.length < 1; i++) {
+    await settle(page);
+    if ((await labels(page)).includes('Roll the die for Blue')) await key(page, ' ');
+    await settle(page);
+    choices = await probe(page, 'choices');
+  }
+  const clicked = choices.length ? choices[0].label.match(/^Blue token (\d)/)[1] : '';
+  const before2 = (await probe(page, 'heard')).length;
+  await page.evaluate(() => document.querySelector('#crossrace-choices button').click());
+  await page.clock.runFor(50);
+  const said2 = (await probe(page, 'heard')).slice(before2);
+  check('a reader\'s press of a choice moves that token',
+        clicked && said2.some((l) => l.startsWith(`Blue token ${clicked} `)), JSON.stringify({clicked, said2}));
+  check('token choices: no page errors', errors.length === 0, errors.join('; '));
+  await context.close();
+}
+
+// The hint in the page: H while Blue chooses says which token the Strong
+// computer would move and moves nothing; Enter then moves that token. The
+// Hint button is one of the screen's named buttons.
+async function hint(browser) {
+  const {context, page, errors} = await openPage(browser, 3);
+  await pressByKeys(page, 'Play vs Computer');
+  await pressByKeys(page, 'One computer opponent');
+  check('the match tells its Hint button', (await labels(page)).includes('Hint'),
+        JSON.stringify(await labels(page)));
+  let choices = [];
+  for (let i = 0; i < 60 && choices.length < 1; i++) {
+    await settle(page);
+    if ((await labels(page)).includes('Roll the die for Blue')) await key(page, ' ');
+    await settle(page);
+    choices = await probe(page, 'choices');
+  }
+  check('a choice of tokens is asked for the hint', choices.length >= 1, JSON.stringify(choices));
+  const before = (await probe(page, 'heard')).length;
+  await key(page, 'h');
+  await page.clock.runFor(200);
+  const said = (await probe(page, 'heard')).slice(before);
+  const line = said.find((l) => /^Hint: move Blue token \d$/.test(l));
+  check('H says the hint', !!line, JSON.stringify(said));
+  check('the hint moves no token', !said.some((l) => /leaves the yard|moves \d/.test(l)),
+        JSON.stringify(said));
+  check('Blue still chooses after the hint', (await probe(page, 'choices')).length === choices.length);
+  const token = line ? line.slice(-1) : '';
+  const beforeEnter = (await probe(page, 'heard')).length;
+  await key(page, 'Enter');
+  await page.clock.runFor(50);
+  const moved = (await probe(page, 'heard')).slice(beforeEnter);
+  check('Enter after the hint moves the hinted token',
+        moved.some((l) => l.startsWith(`Blue token ${token} `) && /leaves the yard|moves \d/.test(l)),
+        JSON.stringify(moved));
+  check('hint: no page errors', errors.length === 0, errors.join('; '));
+  await context.close();
+}
+
 async function main() {
   const browser = await chromium.launch({
     executablePath: chromiumPath,
@@ -406,7 +560,7 @@ async function main() {
   });
   // --only NAME[,NAME]: just those (for a quick run while working on one).
   const only = option('--only', '');
-  const tests = {leavingThePage, focusAcrossScreens, heldKeys, treeAndLiveRegion, computerMatch, passAndPlay};
+  const tests = {leavingThePage, focusAsOne, tokenChoices, hint, focusAcrossScreens, heldKeys, treeAndLiveRegion, computerMatch, passAndPlay};
   try {
     for (const [name, test] of Object.entries(tests)) {
       if (!only || only.split(',').includes(name)) await test(browser);
