@@ -146,6 +146,12 @@ void MatchLayer::buildHintButton() {
   hintMenu_ = eng::Menu::create({hintItem_});
   hintMenu_->setPosition({0.0f, 0.0f});
   addChild(hintMenu_, 1);
+  // Above the tokens and their marks.
+  hintMark_ = eng::Sprite::create("hintMark.png");
+  hintMark_->setScaleX(geo_.scaleX);
+  hintMark_->setScaleY(geo_.boardScaleY);
+  hintMark_->setVisible(false);
+  addChild(hintMark_, 3);
 }
 
 // Each token on the point of its progress.

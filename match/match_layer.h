@@ -132,6 +132,12 @@ class MatchLayer : public eng::Layer {
   // hinted last (0: none since the choice began).
   void showHint();
   int hintedToken() const { return hinted_; }
+  // The arrow over the hinted token while the choice lasts (nullptr while
+  // it is hidden): the hint for a player who plays by touch or mouse, whom
+  // the keyboard's highlight does not show.
+  const eng::Sprite* hintMark() const {
+    return hintMark_ && hintMark_->isVisible() ? hintMark_.get() : nullptr;
+  }
   // The token the keyboard's highlight is on (0: none), and its ring.
   int keyHighlight() const { return highlight_; }
   // The tokens that may move, while a human is to choose one, as a reader's
@@ -260,6 +266,7 @@ class MatchLayer : public eng::Layer {
   int hinted_ = 0;
   std::shared_ptr<eng::MenuItem> hintItem_;
   std::shared_ptr<eng::Menu> hintMenu_;
+  std::shared_ptr<eng::Sprite> hintMark_;
   Narrator narrator_{mode_};
   std::vector<std::string> readerLines_;  // the lines of one effect, reused
 };
