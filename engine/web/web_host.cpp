@@ -13,7 +13,7 @@ void crweb_prepare(const char* dataDir, const char* assetDir, const char* fontFi
 void crweb_attach();
 void crweb_wake();
 void crweb_probe_install();
-void crweb_open(const char* url);
+int crweb_open(const char* url);
 }
 
 namespace eng::web {
@@ -69,8 +69,8 @@ void wake() {
   crweb_wake();
 }
 
-void openLink(const std::string& url) {
-  crweb_open(url.c_str());
+bool openLink(const std::string& url) {
+  return crweb_open(url.c_str()) != 0;
 }
 
 }  // namespace eng::web

@@ -43,8 +43,9 @@ void attachKeysAndReader();
 // message from a server, say.
 void wake();
 
-// Opens a web address in a new tab, with no way back to this page. Only a
-// plain https address is opened; the caller decides which.
-void openLink(const std::string& url);
+// Opens a web address in a new tab, with no way back to this page; false
+// when the browser opened none (a blocked new tab). Only a plain https
+// address is opened; the caller decides which.
+bool openLink(const std::string& url);
 
 }  // namespace eng::web
