@@ -7,9 +7,11 @@
 //     a Strong Blue against Classic computers: Blue's wins (first to finish)
 //     with the 95 % Wilson interval, and the same matches' seeds with a
 //     Classic Blue beside it;
-//   crossrace_strong_bench times <matches>
+//   crossrace_strong_bench times <matches> [repeat]
 //     the time of every decision of a Strong Blue with two or more moves to
-//     choose from: median, 99th percentile and the slowest, one core.
+//     choose from: median, 99th percentile and the slowest, one core; each
+//     decision made `repeat` times over and its time divided, for a clock
+//     as coarse as a browser's.
 // Each match's rolls come from its own SplitMix64 stream of the match index.
 
 #include <algorithm>
@@ -56,20 +58,37 @@ double cpuSeconds() {
   return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-int playouts(long long matches) {
+template <class Choose>
+void playoutRow(const char* who, long long matches, Choose&& choose) {
   long long turns = 0;
   const double start = cpuSeconds();
   for (long long i = 0; i < matches; ++i) {
     MatchState s = newMatch(4);
     SplitMix draw{static_cast<std::uint64_t>(i)};
-    turns += playOut(s, Mode::Computer, draw, classic);
+    turns += playOut(s, Mode::Computer, draw, [&](const MatchState& st, int p, const MoveList& l) {
+      return choose(st, p, l, draw);
+    });
   }
   const double seconds = cpuSeconds() - start;
   std::printf(
-      "core playouts, Classic everywhere, 4 colours: %lld matches in %.3f s CPU: %.0f matches/s, "
+      "core playouts, %s, 4 colours: %lld matches in %.3f s CPU: %.0f matches/s, "
       "%.1f turns/match\n",
-      matches, seconds, static_cast<double>(matches) / seconds,
+      who, matches, seconds, static_cast<double>(matches) / seconds,
       static_cast<double>(turns) / static_cast<double>(matches));
+}
+
+// Whole matches with every colour moved by the Classic rule, and with every
+// colour moving a token drawn from its legal moves (the usual playout of a
+// search; the draw comes from the match's own stream).
+int playouts(long long matches) {
+  playoutRow(
+      "Classic everywhere", matches,
+      [](const MatchState& s, int p, const MoveList& l, SplitMix&) { return classic(s, p, l); });
+  playoutRow(
+      "a drawn legal move everywhere", matches,
+      [](const MatchState&, int, const MoveList& l, SplitMix& draw) {
+        return l.moves[static_cast<std::size_t>(draw() % static_cast<std::uint32_t>(l.count))];
+      });
   return 0;
 }
 
@@ -113,7 +132,7 @@ int wins(int players, long long matches, const StrongSettings& k) {
   return 0;
 }
 
-int times(long long matches) {
+int times(long long matches, int repeat) {
   std::vector<double> us;
   for (long long i = 0; i < matches; ++i) {
     MatchState s = newMatch(4);
@@ -121,10 +140,11 @@ int times(long long matches) {
     playOut(s, Mode::Computer, draw, [&](const MatchState& st, int player, const MoveList& legal) {
       if (player != Blue) return classic(st, player, legal);
       const auto start = std::chrono::steady_clock::now();
-      const Move m = *strongMove(st, player);
+      Move m = *strongMove(st, player);
+      for (int r = 1; r < repeat && legal.count > 1; ++r) m = *strongMove(st, player);
       const auto end = std::chrono::steady_clock::now();
       if (legal.count > 1)
-        us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        us.push_back(std::chrono::duration<double, std::micro>(end - start).count() / repeat);
       return m;
     });
   }
@@ -151,9 +171,10 @@ int main(int argc, char** argv) {
     k.laneBonus = arg(7, k.laneBonus);
     return wins(static_cast<int>(arg(2, 4)), static_cast<long long>(arg(3, 20000)), k);
   }
-  if (what == "times") return times(static_cast<long long>(arg(2, 2000)));
+  if (what == "times")
+    return times(static_cast<long long>(arg(2, 2000)), std::max(1, static_cast<int>(arg(3, 1))));
   std::fprintf(stderr,
                "usage: crossrace_strong_bench playouts [matches] | wins <players> <matches> "
-               "[depth] [weight] [out] [lane] | times <matches>\n");
+               "[depth] [weight] [out] [lane] | times <matches> [repeat]\n");
   return 2;
 }

@@ -192,6 +192,13 @@ FocusBox boxOf(const MenuItem& item) {
           static_cast<float>(std::fabs(size.height * world.scaleY))};
 }
 
+FocusBox touchBoxOf(const MenuItem& item) {
+  const WorldTransform world = item.worldTransform();
+  const Size size = item.touchSize();
+  return {world.x, world.y, static_cast<float>(std::fabs(size.width * world.scaleX)),
+          static_cast<float>(std::fabs(size.height * world.scaleY))};
+}
+
 void FocusRing::setBox(const FocusBox& box, float radius) {
   if (box == box_ && radius == radius_) return;
   box_ = box;

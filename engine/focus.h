@@ -61,6 +61,9 @@ void drawFocusRing(Platform& platform, const FocusBox& box, float radius);
 
 // The box a menu item is drawn in, in drawing coordinates.
 FocusBox boxOf(const MenuItem& item);
+// The box a touch on the item lands in (its touch size), in drawing
+// coordinates.
+FocusBox touchBoxOf(const MenuItem& item);
 
 // A node that draws the keyboard's ring round a box of its parent's
 // coordinates: a highlight that is part of a screen (a token picked by key)

@@ -324,9 +324,14 @@ Size MenuItem::getContentSize() const {
   return {static_cast<float>(normal_->width()), static_cast<float>(normal_->height())};
 }
 
+Size MenuItem::touchSize() const {
+  const Size size = getContentSize();
+  return {std::max(size.width, touchMinimum_.width), std::max(size.height, touchMinimum_.height)};
+}
+
 bool MenuItem::contains(Point p) const {
   WorldTransform world = worldTransform();
-  Size size = getContentSize();
+  Size size = touchSize();
   double halfW = size.width * world.scaleX / 2.0;
   double halfH = size.height * world.scaleY / 2.0;
   if (halfW < 0) halfW = -halfW;

@@ -282,7 +282,12 @@ class MenuItem : public Node {
   bool isSwitch() const { return isSwitch_; }
   bool isOn() const { return on_; }
   void activate();
-  // Whether a point in drawing coordinates lies on the item as drawn.
+  // The area a touch takes, in the item's own units like its content size:
+  // at least `minimum` in each direction, centred on the item, and never
+  // less than the picture. The picture is drawn as it is.
+  void setTouchSize(Size minimum) { touchMinimum_ = minimum; }
+  Size touchSize() const;
+  // Whether a point in drawing coordinates lies in the item's touch area.
   bool contains(Point p) const;
   Size getContentSize() const override;
   bool centred() const override { return true; }
@@ -298,6 +303,7 @@ class MenuItem : public Node {
   std::string pressedFile_;
   std::string label_;
   Handler handler_;
+  Size touchMinimum_{};
   bool isSwitch_ = false;
   bool on_ = false;
   bool enabled_ = true;

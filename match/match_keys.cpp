@@ -16,13 +16,16 @@
 #include "rules/key_choice.h"
 #include "rules/strong_player.h"
 #include "rules/turn_chain.h"
+#include "shell/tap_area.h"
 
 namespace crossrace {
 
 namespace {
 constexpr int kHighlightZ = 3;  // above the tokens and the die
 
-// The names of the match screen's buttons, by their pictures.
+// The names of the match screen's buttons, by their pictures. Every one of
+// them is smaller than a finger: it takes touches in a square of
+// kSmallestTapSide round its centre, which overlaps no other button.
 constexpr std::array<std::pair<std::string_view, const char*>, 9> kButtonLabels = {{
     {"menu.png", "Menu"},
     {"hint.png", "Hint"},
@@ -40,8 +43,11 @@ void labelItems(eng::Menu* menu) {
   for (const auto& child : menu->getChildren()) {
     eng::MenuItem* item = child->asMenuItem();
     if (!item) continue;
-    for (const auto& [file, label] : kButtonLabels)
-      if (item->normalFile() == file) item->setLabel(label);
+    for (const auto& [file, label] : kButtonLabels) {
+      if (item->normalFile() != file) continue;
+      item->setLabel(label);
+      item->setTouchSize({kSmallestTapSide, kSmallestTapSide});
+    }
   }
 }
 }  // namespace

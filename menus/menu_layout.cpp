@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rules/dice.h"
+#include "shell/tap_area.h"
 
 namespace crossrace::menus {
 
@@ -138,10 +139,15 @@ std::array<Placement, kSettingsRows> settingsRowPictures(eng::Size win) {
   return rows;
 }
 
+// The switches and the settings' Menu are smaller than a finger: each
+// takes touches in a square of kSmallestTapSide, which the rows' spacing
+// leaves apart.
 ButtonPlacement settingsSwitch(int row, bool on, eng::Size win) {
   Scales s = scalesFor(win);
-  return button(on ? "onSwitch" : "offSwitch", ".png", at(0.1640625 * width(win), rowY(row, win)),
-                s.x, s.y);
+  ButtonPlacement b = button(on ? "onSwitch" : "offSwitch", ".png",
+                             at(0.1640625 * width(win), rowY(row, win)), s.x, s.y);
+  b.touch = {kSmallestTapSide, kSmallestTapSide};
+  return b;
 }
 
 Placement settingsChoicePanel(int choiceRow, eng::Size win) {
@@ -157,14 +163,19 @@ Placement settingsChoiceName(int choiceRow, const char* name, eng::Size win) {
 
 ButtonPlacement settingsChoiceButton(int choiceRow, eng::Size win) {
   Scales s = scalesFor(win);
-  return button("choice", ".png",
-                at(0.1640625 * width(win), rowY(kSettingsRows + 1 + choiceRow, win)), s.x, s.y);
+  ButtonPlacement b =
+      button("choice", ".png", at(0.1640625 * width(win), rowY(kSettingsRows + 1 + choiceRow, win)),
+             s.x, s.y);
+  b.touch = {kSmallestTapSide, kSmallestTapSide};
+  return b;
 }
 
 ButtonPlacement settingsBackButton(eng::Size win) {
   Scales s = scalesFor(win);
-  return button("menu", ".png", at(0.14583333333333334 * width(win), height(win) - 39 * s.y), s.x,
-                s.y);
+  ButtonPlacement b = button(
+      "menu", ".png", at(0.14583333333333334 * width(win), height(win) - 39 * s.y), s.x, s.y);
+  b.touch = {kSmallestTapSide, kSmallestTapSide};
+  return b;
 }
 
 // --- board choice --------------------------------------------------------------

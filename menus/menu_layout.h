@@ -37,13 +37,15 @@ struct Placement {
   double scaleY = 1.0;
 };
 
-// An image button placed by its centre.
+// An image button placed by its centre; `touch`: the least area a touch on
+// it takes, in the picture's units (none: the picture's own).
 struct ButtonPlacement {
   std::string normal;
   std::string pressed;
   eng::Point position;
   double scaleX = 1.0;
   double scaleY = 1.0;
+  eng::Size touch{};
 };
 
 // Every screen's background fills the window from its centre.

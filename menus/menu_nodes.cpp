@@ -35,6 +35,7 @@ std::shared_ptr<eng::MenuItem> makeButton(const ButtonPlacement& placement,
                                           eng::MenuItem::Handler handler) {
   auto item = eng::MenuItem::create(placement.normal, placement.pressed, std::move(handler));
   item->setLabel(buttonLabel(placement.normal));
+  item->setTouchSize(placement.touch);
   place(*item, placement.position, placement.scaleX, placement.scaleY);
   return item;
 }

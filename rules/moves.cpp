@@ -17,21 +17,13 @@ const char* moveKindName(MoveKind kind) {
   return "a move by the value";
 }
 
-namespace {
-
-[[noreturn]] void refuse(const ColourState& own, int player, Move move) {
+void refuseMove(const ColourState& own, int player, Move move) {
   std::string line = "a move outside the legal list: colour " + std::to_string(player) + " token " +
                      std::to_string(move.token) + ", " + moveKindName(move.kind) + ", at progress";
   for (int p : own.progress) line += " " + std::to_string(p);
   line += " with pending " + std::to_string(static_cast<int>(own.pending)) + " and steps " +
           std::to_string(own.steps);
   throw std::logic_error(line);
-}
-
-}  // namespace
-
-void requireLegal(const ColourState& own, int player, Move move) {
-  if (!isLegal(own, move)) refuse(own, player, move);
 }
 
 void apply(MatchState& state, int player, Move move) {

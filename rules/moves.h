@@ -112,7 +112,10 @@ inline bool isLegal(const ColourState& own, Move move) {
 // The check every applied move passes, in every build: a move outside the
 // legal list throws std::logic_error naming the colour, the token and the
 // record, so a fault in a chooser stops the match where it happens.
-void requireLegal(const ColourState& own, int player, Move move);
+[[noreturn]] void refuseMove(const ColourState& own, int player, Move move);
+inline void requireLegal(const ColourState& own, int player, Move move) {
+  if (!isLegal(own, move)) refuseMove(own, player, move);
+}
 
 // Record changes of starting a move of `player` (requireLegal() has passed):
 // the token becomes the selected one. Leaving the yard puts the token on

@@ -5,21 +5,19 @@
 
 namespace crossrace {
 
-bool settleRolls(ColourState& own, int first, int second) {
+MoveList settleRolls(ColourState& own, int first, int second) {
   if (first == 6) {
     own.steps = second;
     own.pending = Pending::Six;
   } else if (allInYard(own.progress)) {
-    return false;
+    return {};
   } else {
     own.steps = first;
     own.pending = Pending::Steps;
   }
-  if (legalMoves(own).empty()) {
-    own.pending = Pending::None;
-    return false;
-  }
-  return true;
+  const MoveList legal = legalMoves(own);
+  if (legal.empty()) own.pending = Pending::None;
+  return legal;
 }
 
 void playMove(MatchState& state, int player, Move move) {

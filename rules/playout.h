@@ -16,8 +16,8 @@ namespace crossrace {
 // Stores a first roll of `first` (and, after a six, the second roll
 // `second`) as the chain stores them: the value, or the six with its second
 // value, pending; nothing pending when the colour cannot use them. Returns
-// whether legalMoves() now has a move.
-bool settleRolls(ColourState& own, int first, int second);
+// legalMoves() as it now stands: empty when the rolls cannot be used.
+MoveList settleRolls(ColourState& own, int first, int second);
 
 // Plays a legal move of `player` whole: the token goes all its squares at
 // once. After a six's part the second value is pending; after a move by the
@@ -41,13 +41,12 @@ bool playTurn(MatchState& state, Mode mode, Draw&& draw, Choose&& choose) {
   const int first = drawFirstRollWith(allInYard(own.progress), draw);
   const int second = first == 6 ? drawSecondRollWith(draw) : 0;
   bool moved = false;
-  if (settleRolls(own, first, second)) {
-    for (MoveList legal = legalMoves(own); !legal.empty(); legal = legalMoves(own)) {
-      const Move move = choose(static_cast<const MatchState&>(state), player, legal);
-      requireLegal(own, player, move);
-      playMove(state, player, move);
-      moved = true;
-    }
+  for (MoveList legal = settleRolls(own, first, second); !legal.empty(); legal = legalMoves(own)) {
+    const Move move = choose(static_cast<const MatchState&>(state), player, legal);
+    // Held to the list already made; requireLegal() throws with the record.
+    if (legal.of(move.token) != move) requireLegal(own, player, move);
+    playMove(state, player, move);
+    moved = true;
   }
   return endTurn(state, mode, player, moved);
 }

@@ -69,7 +69,7 @@ Reach reachOf(const MatchState& state, int colour) {
       const Chance second = six ? seconds.outcomes[static_cast<std::size_t>(i)] : Chance{0, 1.0};
       own.progress = progress;
       own.pending = Pending::None;
-      if (!settleRolls(own, first.value, second.value)) continue;
+      if (settleRolls(own, first.value, second.value).empty()) continue;
       const std::size_t at = static_cast<std::size_t>(reach.count++);
       reach.squares[at] = landings(s, colour);
       reach.chance[at] = first.probability * second.probability;

@@ -66,7 +66,8 @@ TEST(SimMoveCheckTest, EveryAppliedMoveIsHeldToTheLegalMoves) {
     ASSERT_TRUE(forged) << "the match never offered a six with token 1 in the yard";
     ASSERT_TRUE(match.illegalMove()) << c.what;
     EXPECT_EQ(match.illegalMove()->check, "legal move");
-    EXPECT_NE(match.illegalMove()->detail.find("Blue token 1"), std::string::npos)
+    EXPECT_NE(match.illegalMove()->detail.find("colour 1 token 1, a move by the value"),
+              std::string::npos)
         << match.illegalMove()->detail;
   }
 }

@@ -1,6 +1,6 @@
-// The engine-free tally plays the humans who play by the rule inside the
-// chain, where the tokens stand apart: after the first roll nobody is left
-// asked until the match ends. It drops the status line's texts, so a look
+// The engine-free tally plays the humans who play by the rule as the chain
+// asks them, where the tokens stand apart: after the first roll nobody is
+// left asked until the match ends. It drops the status line's texts, so a look
 // at the match says the status is unknown rather than showing a stale one.
 
 #include <gtest/gtest.h>
@@ -40,6 +40,10 @@ Played playTallied(Mode mode, bool humansByRule) {
   for (int i = 0; i < 1000000 && !match.ended(); ++i) {
     const MatchState& s = match.state();
     if (!humanAsked(s, match.input(), mode)) {
+      // The clock's jumps, counted and added as the runner's loop counts
+      // and adds them.
+      out.now += match.nextEvent();
+      ++out.result.events;
       match.advanceToNext();
       continue;
     }
@@ -61,8 +65,8 @@ Played playTallied(Mode mode, bool humansByRule) {
   return out;
 }
 
-// Played inside the chain or by the loop, the match is the same one.
-TEST(SimTallyTest, TheRulesHumansArePlayedInsideTheChain) {
+// Played by the tally or by the loop, the match is the same one.
+TEST(SimTallyTest, TheRulesHumansArePlayedByTheTally) {
   for (const Mode mode : {Mode::Computer, Mode::PassAndPlay}) {
     const Played inside = playTallied(mode, true);
     const Played outside = playTallied(mode, false);

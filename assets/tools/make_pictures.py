@@ -715,14 +715,24 @@ def tumbling_die_svg(frame):
 # ---------------------------------------------------------------- settings
 
 
+def setting_panel():
+    return ('<rect x="2" y="2" width="296" height="56" rx="12" fill="#ffffff" opacity="0.10"/>'
+            '<rect x="2" y="2" width="296" height="56" rx="12" fill="none" stroke="#ffffff" stroke-width="1.5" '
+            'opacity="0.35"/>')
+
+
 def setting_row_svg(label, icon):
     w, h = 300, 60
-    b = ['<rect x="2" y="2" width="296" height="56" rx="12" fill="#ffffff" opacity="0.10"/>',
-         '<rect x="2" y="2" width="296" height="56" rx="12" fill="none" stroke="#ffffff" stroke-width="1.5" '
-         'opacity="0.35"/>',
+    b = [setting_panel(),
          '<circle cx="32" cy="30" r="21" fill="#f2c14e" stroke="#000000" stroke-width="1.5"/>',
          icon, text(62, 38, label, 22, "#ffffff", "#000000", 3, anchor="start")]
     return svg(w, h, "".join(b))
+
+
+def setting_row_panel_svg():
+    """The panel of a settings row alone: the game writes a choice setting's
+    name on it."""
+    return svg(300, 60, setting_panel())
 
 
 def icon_vibrate():
@@ -774,6 +784,21 @@ def switch_svg(on, pressed):
     else:
         b.append(f'<path d="M{kx - 6},{19 + dy} l12,12 M{kx + 6},{19 + dy} l-12,12" stroke="#8d3b3b" '
                  'stroke-width="3.2" stroke-linecap="round"/>')
+    return svg(w, h, "".join(b), defs)
+
+
+def choice_svg(pressed):
+    """A choice setting's button: the switches' shape in blue, with no knob
+    and no word; the game writes the choice's word on it."""
+    w, h = 110, 50
+    base = "#3566cc"
+    if pressed:
+        base = mix(base, "#000000", 0.4)
+    top = mix(base, "#ffffff", 0.2)
+    defs = lin_grad("g", [(0, top), (1, mix(base, "#000000", 0.2))])
+    dy = 1.5 if pressed else 0
+    b = [f'<rect x="2" y="{4 + dy}" width="106" height="42" rx="21" fill="url(#g)" stroke="#111111" '
+         'stroke-width="2.5"/>']
     return svg(w, h, "".join(b), defs)
 
 
@@ -848,6 +873,9 @@ def pictures():
     for on in (True, False):
         for pressed in (False, True):
             p[f"{'on' if on else 'off'}Switch{'Clicked' if pressed else ''}.png"] = (switch_svg(on, pressed), 110, 50)
+    p["settingsRow.png"] = (setting_row_panel_svg(), 300, 60)
+    for pressed in (False, True):
+        p[f"choice{'Clicked' if pressed else ''}.png"] = (choice_svg(pressed), 110, 50)
     return p
 
 

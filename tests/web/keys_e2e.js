@@ -514,6 +514,44 @@ async function tokenChoices(browser) {
   await context.close();
 }
 
+// The hint in the page: H while Blue chooses says which token the Strong
+// computer would move and moves nothing; Enter then moves that token. The
+// Hint button is one of the screen's named buttons.
+async function hint(browser) {
+  const {context, page, errors} = await openPage(browser, 3);
+  await pressByKeys(page, 'Play vs Computer');
+  await pressByKeys(page, 'One computer opponent');
+  check('the match tells its Hint button', (await labels(page)).includes('Hint'),
+        JSON.stringify(await labels(page)));
+  let choices = [];
+  for (let i = 0; i < 60 && choices.length < 1; i++) {
+    await settle(page);
+    if ((await labels(page)).includes('Roll the die for Blue')) await key(page, ' ');
+    await settle(page);
+    choices = await probe(page, 'choices');
+  }
+  check('a choice of tokens is asked for the hint', choices.length >= 1, JSON.stringify(choices));
+  const before = (await probe(page, 'heard')).length;
+  await key(page, 'h');
+  await page.clock.runFor(200);
+  const said = (await probe(page, 'heard')).slice(before);
+  const line = said.find((l) => /^Hint: move Blue token \d$/.test(l));
+  check('H says the hint', !!line, JSON.stringify(said));
+  check('the hint moves no token', !said.some((l) => /leaves the yard|moves \d/.test(l)),
+        JSON.stringify(said));
+  check('Blue still chooses after the hint', (await probe(page, 'choices')).length === choices.length);
+  const token = line ? line.slice(-1) : '';
+  const beforeEnter = (await probe(page, 'heard')).length;
+  await key(page, 'Enter');
+  await page.clock.runFor(50);
+  const moved = (await probe(page, 'heard')).slice(beforeEnter);
+  check('Enter after the hint moves the hinted token',
+        moved.some((l) => l.startsWith(`Blue token ${token} `) && /leaves the yard|moves \d/.test(l)),
+        JSON.stringify(moved));
+  check('hint: no page errors', errors.length === 0, errors.join('; '));
+  await context.close();
+}
+
 async function main() {
   const browser = await chromium.launch({
     executablePath: chromiumPath,
@@ -522,7 +560,7 @@ async function main() {
   });
   // --only NAME[,NAME]: just those (for a quick run while working on one).
   const only = option('--only', '');
-  const tests = {leavingThePage, focusAsOne, tokenChoices, focusAcrossScreens, heldKeys, treeAndLiveRegion, computerMatch, passAndPlay};
+  const tests = {leavingThePage, focusAsOne, tokenChoices, hint, focusAcrossScreens, heldKeys, treeAndLiveRegion, computerMatch, passAndPlay};
   try {
     for (const [name, test] of Object.entries(tests)) {
       if (!only || only.split(',').includes(name)) await test(browser);

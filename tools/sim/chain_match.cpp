@@ -7,7 +7,6 @@
 #include "match/match_layer.h"
 #include "match/match_layout.h"
 #include "rules/dice.h"
-#include "rules/turn_chain_body.h"
 #include "rules/turns.h"
 #include "tools/sim/match_loop.h"
 #include "tools/sim/match_runner.h"
@@ -22,11 +21,7 @@ ChainMatch::ChainMatch(Mode mode, Speed speed, int players, eng::Size window,
       window_(window),
       geo_(window.width, window.height),
       random_(random),
-      listener_(std::move(listener)),
-      squarePause_(eng::toTicks(timings(mode, speed).stepDelay)),
-      squareSlide_(eng::toTicks(timings(mode, speed).stepMove)),
-      squarePauseSeconds_(eng::toSeconds(squarePause_)),
-      squareSlideSeconds_(eng::toSeconds(squareSlide_)) {
+      listener_(std::move(listener)) {
   state_.numPlayers = players;
 }
 
@@ -70,6 +65,7 @@ void ChainMatch::take(const Effect& e) {
     case K::ThrowDie:
       // The frame order (one value, see drawTumbleOrderWith) only picks the
       // pictures, but it is drawn all the same.
+      ++diceThrown_;
       draw(RandomPurpose::Tumble);
       later(e);
       break;
@@ -79,10 +75,14 @@ void ChainMatch::take(const Effect& e) {
       later(e);
       break;
     case K::Message:
-      status_ = e.text;
+      if (!tally_) status_ = e.text;
       break;
     default:
       break;
+  }
+  if (tally_) {
+    count(e);
+    return;
   }
   // Only what observers are told of becomes an event; messages only when
   // somebody reads them.
@@ -90,72 +90,17 @@ void ChainMatch::take(const Effect& e) {
   if (const std::optional<MatchEvent> event = matchEventOf(e)) listener_(*event);
 }
 
-void ChainMatch::AtOnce::done(const Effect& e) {
-  if (e.kind <= Effect::Kind::Message || e.timed()) match.take(e);
-}
-
-bool ChainMatch::passAtOnce(const Effect& e) {
-  if (!idle()) return false;
-  eng::Ticks pause = now_;
-  if (e.kind == Effect::Kind::MoveToken && e.delay > 0.0) {
-    pause += eng::toTicks(e.delay);
-    if (pause <= now_) return false;
-  }
-  const eng::Ticks at = pause + eng::toTicks(e.seconds);
-  if (at <= pause) return false;
-  // The seconds of each stop added on their own, as the loop adds them.
-  double now = *tallyNow_;
-  if (pause != now_) now += eng::toSeconds(pause - now_);
-  now += eng::toSeconds(at - pause);
-  if (now > tallyMaxTime_) return false;
-  *tallyNow_ = now;
-  tally_->events += pause != now_ ? 2 : 1;
-  now_ = at;
-  if (e.kind == Effect::Kind::MoveToken) sendToken(e);
-  return true;
-}
-
-bool ChainMatch::passSquares(int player, int token, int squares, int progress) {
-  const eng::Ticks pause = squarePause_;
-  const eng::Ticks slide = squareSlide_;
-  if (!idle() || pause <= 0 || slide <= 0) return false;
-  const double pauseSeconds = squarePauseSeconds_;
-  const double slideSeconds = squareSlideSeconds_;
-  double now = *tallyNow_;
-  for (int square = 0; square < squares; ++square) {
-    now += pauseSeconds;
-    now += slideSeconds;
-  }
-  if (now > tallyMaxTime_) return false;
-  *tallyNow_ = now;
-  tally_->events += 2 * squares;
-  now_ += squares * (pause + slide);
-  Effect move{};
-  move.player = player;
-  move.token = token;
-  move.place = TokenPlace::OnTrack;
-  move.value = progress;
-  sendToken(move);
-  return true;
-}
-
-std::optional<TouchChoice> ChainMatch::Tallied::choiceAtOnce(const MatchState& s, int mover) const {
-  if (!match.humanPlaysAtOnce()) return std::nullopt;
-  return ruleChoiceOnSquares(match.humansPolicy_, s, mover);
-}
-
 // The figures Simulator::onEvent counts of the same events, read off the
-// match as it stands when the chain makes them.
-void ChainMatch::Tallied::done(const Effect& e) {
+// match as the reaction left it, as the listener reads them.
+void ChainMatch::count(const Effect& e) {
   using K = Effect::Kind;
-  MatchResult& r = *match.tally_;
-  const MatchState& s = match.state_;
+  MatchResult& r = *tally_;
   switch (e.kind) {
     case K::TurnStart:
       ++r.turns;
       return;
     case K::FirstRoll:
-      countFirstRoll(r, s, e.player, e.value);
+      countFirstRoll(r, state_, e.player, e.value);
       return;
     case K::SecondRoll:
       ++r.secondRolls;
@@ -167,30 +112,11 @@ void ChainMatch::Tallied::done(const Effect& e) {
       ++r.cuts;
       return;
     case K::Finish:
-      if (countFinish(r, s, match.mode_, e.player, e.value)) match.ended_ = true;
+      if (countFinish(r, state_, mode_, e.player, e.value)) ended_ = true;
       return;
     default:
-      break;
+      return;
   }
-  if (!e.timed()) return;
-  if (e.kind == K::ThrowDie) {
-    // The tumble's frame order is drawn as the die sets off.
-    ++match.diceThrown_;
-    match.draw(RandomPurpose::Tumble);
-  }
-  // Within a move nothing the loop looks at changes; any other stop passes
-  // at once only where the loop would go on.
-  const bool square = e.next == Stage::Slide || e.next == Stage::SixSlide ||
-                      e.next == Stage::Step || e.next == Stage::SixStep;
-  took = square && match.passAtOnce(e);
-  if (took) return;
-  if (!square && match.loopGoesOn() && match.passAtOnce(e)) {
-    goesOn = true;
-    stage = e.next;
-    player = e.nextPlayer;
-    return;
-  }
-  match.later(e);
 }
 
 void ChainMatch::tallyInto(MatchResult* result, double* now, int maxTurns, double maxTime) {
@@ -199,40 +125,39 @@ void ChainMatch::tallyInto(MatchResult* result, double* now, int maxTurns, doubl
   tallyMaxTurns_ = maxTurns;
   tallyMaxTime_ = maxTime;
   if (!result) return;
-  keepReactions_ = false;
   ended_ = false;
   statusKnown_ = false;
 }
 
 template <class Enter>
 void ChainMatch::react(Enter enter) {
-  if (keepReactions_) {
-    reaction_.clear();
-    Kept sink{reaction_, *this};
-    chain::Chain<Kept> into{state_, input_, mode_, speed_, sink};
-    enter(into);
+  try {
+    enter();
     perform(reaction_);
-    return;
+  } catch (const std::logic_error& e) {
+    if (!illegalMove_) illegalMove_ = BrokenRule{"legal move", e.what()};
+    throw;
   }
-  if (tally_) {
-    Tallied sink{*this};
-    chain::Chain<Tallied> into{state_, input_, mode_, speed_, sink};
-    enter(into);
-    // Each stage whose stop has passed already runs here, as the loop would
-    // run it at that stop.
-    while (sink.goesOn) {
-      sink.goesOn = false;
-      into.run(sink.stage, sink.player, *this);
+  if (!answering_) playHumans();
+}
+
+void ChainMatch::playHumans() {
+  answering_ = true;
+  while (humanPlaysAtOnce() && humanAsked(state_, input_, mode_)) {
+    if (rollAsked(input_)) {
+      pressRoll();
+      continue;
     }
-    return;
+    const std::optional<TouchChoice> choice =
+        ruleChoiceOnSquares(humansPolicy_, state_, state_.currentPlayer);
+    if (!choice) break;
+    touchAnswered(*choice);
   }
-  AtOnce sink{*this};
-  chain::Chain<AtOnce> into{state_, input_, mode_, speed_, sink};
-  enter(into);
+  answering_ = false;
 }
 
 void ChainMatch::start() {
-  react([](auto& chain) { chain.start(); });
+  react([this] { crossrace::startPlay(reaction_, state_, input_, mode_, speed_); });
 }
 
 eng::Point ChainMatch::tokenPoint(int player, int token) const {
@@ -278,13 +203,15 @@ void ChainMatch::tap(eng::Point at) {
 }
 
 void ChainMatch::pressRoll() {
-  react([](auto& chain) { chain.rollPressed(); });
+  react([this] { crossrace::rollPressed(reaction_, state_, input_, mode_, speed_); });
 }
 
 void ChainMatch::touchAnswered(const TouchChoice& choice) {
   const int taker = touchTaker(state_, input_, mode_);
   if (taker == 0) return;
-  react([taker, &choice](auto& chain) { chain.touched(taker, choice); });
+  react([this, taker, &choice] {
+    crossrace::touched(reaction_, state_, input_, mode_, speed_, taker, choice);
+  });
 }
 
 void ChainMatch::accelerometer(double x, double y, double z) {
@@ -305,7 +232,9 @@ void ChainMatch::runDue() {
       tail_ = 0;
     }
     if (!due.runs) continue;
-    react([this, &due](auto& chain) { chain.run(due.stage, due.player, *this); });
+    react([this, &due] {
+      crossrace::runStage(reaction_, state_, input_, mode_, speed_, due.stage, due.player, *this);
+    });
   }
 }
 

@@ -10,10 +10,9 @@
 //
 // The clock stops where the engine's would: at the end of every pause and
 // every move of a timed effect (a token's pause before it sets off is a stop
-// of its own), never at the frames of the tumbling die. A run that records
-// nothing (see tallyInto) keeps no queue where it need not: a stop that the
-// runner's loop would only count and go on from passes where the chain
-// makes it, and its stage runs straight after.
+// of its own), never at the frames of the tumbling die. It wraps the chain's
+// own entry points: every reaction is played whole, as the match screen
+// plays it.
 
 #include <array>
 #include <functional>
@@ -51,31 +50,21 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   // Whether the listener hears the status line's messages (it does unless
   // told otherwise); nothing but a transcript reads them.
   void hearMessages(bool heard) { messagesHeard_ = heard; }
-  // Whether each reaction of the chain is kept whole and played once the
-  // chain has answered, as the match screen plays it (the default: a
-  // transcript's checks look at the match between effects and see it as
-  // the whole reaction left it), or each effect acted on as the chain makes
-  // it, with no reaction kept. The listener hears the same events either
-  // way; what it reads of the match at a roll or a finish is the same.
-  void keepReactions(bool keep) { keepReactions_ = keep; }
   // An unrecorded run: what the listener would count of the events (turns,
   // rolls, sixes, cuts, finishes, places, refusals) goes straight into
-  // `result` instead, nobody is told what a value is drawn for, and the
-  // chain runs on from stop to stop by itself: each stop counted into
-  // result->events and its seconds added to `now`, as the runner's loop
-  // would count and add them, and the stage it ends with run at once, as
-  // long as the loop would take the match on there (no human asked, the
-  // match not ended, within `maxTurns` turns and `maxTime` seconds).
-  // Nothing (the default) sends the events to the listener again. Effects
-  // are acted on as the chain makes them either way (see keepReactions).
+  // `result` instead, nobody is told what a value is drawn for and the
+  // status line's texts are not kept. The humans it plays (playHumansBy) are
+  // played only while the runner's loop would take the match on: not ended,
+  // within `maxTurns` turns and the loop's time `*now` within `maxTime`.
+  // Nothing (the default) sends the events to the listener again.
   void tallyInto(MatchResult* result, double* now, int maxTurns, double maxTime);
   // Whether a finish counted by the tally ended the match.
   bool ended() const { return ended_; }
   // Whether the tally plays the humans itself, by the computer player's
-  // rule, as each is asked (their tokens must stand apart, see
-  // tokensApart): a roll at once, a choice handed to the chain as the touch
-  // rules answer a touch on the rule's token. Only while the loop would take
-  // the match on; a human the rule finds nothing for is left asked.
+  // rule, as each is asked once the chain has answered (their tokens must
+  // stand apart, see tokensApart): a roll at once, a choice handed to the
+  // chain as the touch rules answer a touch on the rule's token. A human the
+  // rule finds nothing for is left asked.
   void playHumansByRule(bool play) { humansByRule_ = play; }
   // The same with the token `policy` names (Computer: the computer player's
   // rule; Strong: Strong's move).
@@ -85,11 +74,11 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   }
   // Who plays the computer colours (Classic unless told).
   void setComputer(Strength strength) { state_.computer = strength; }
-  // The dice the tally has seen thrown: a human's roll goes on at once as
-  // far as the loop would take it, so this tells whether the roll began.
+  // The dice thrown so far: whether a roll began.
   long long diceThrown() const { return diceThrown_; }
-  // The first move the chain applied that was not one of legalMoves() of
-  // its colour (every move is checked before it is applied), if any.
+  // The move the chain refused because it was not one of legalMoves() of
+  // its colour (the chain checks every move before it applies it and throws
+  // on one outside the list; the throw goes on to the caller), if any.
   const std::optional<BrokenRule>& illegalMove() const { return illegalMove_; }
 
   const MatchState& state() const override { return state_; }
@@ -135,73 +124,17 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     int player;
   };
 
-  // Effects acted on as the chain makes them: each in the one slot.
-  struct AtOnce {
-    explicit AtOnce(ChainMatch& m) : match(m) {}
-    ChainMatch& match;
-    // Here, not in the match, so that what is written for an effect nobody
-    // reads need not be written at all; never cleared, as every field an
-    // effect's kind names is written for it.
-    Effect slot;
-    Effect& add() { return slot; }
-    // What nobody here acts on (sounds, raising, the buttons) is dropped
-    // where the chain makes it.
-    void done(const Effect& e);
-    void applying(const ColourState& own, int mover, Move move) {
-      match.checkMove(own, mover, move);
-    }
-  };
-  // A reaction kept whole, with every move checked as it is applied.
-  struct Kept {
-    Kept(Reaction& r, ChainMatch& m) : reaction(r), match(m) {}
-    Reaction& reaction;
-    ChainMatch& match;
-    Effect& add() { return reaction.add(); }
-    void done(const Effect&) {}
-    void applying(const ColourState& own, int mover, Move move) {
-      match.checkMove(own, mover, move);
-    }
-  };
-  // Effects acted on as the chain makes them, counted into the tally; their
-  // stops pass at once where they may. The squares of a move go on inside
-  // the chain's step (tookStop); any other stage that passed is left here
-  // for the caller to run. Nobody reads the screen's cues here, and the
-  // humans that play by the rule are played here.
-  struct Tallied {
-    static constexpr bool kDropsCues = true;
-    explicit Tallied(ChainMatch& m) : match(m) {}
-    ChainMatch& match;
-    Effect slot;  // as in AtOnce
-    bool took = false;
-    bool goesOn = false;  // `stage` for `player` is due now
-    Stage stage{};
-    int player = 0;
-    Effect& add() { return slot; }
-    [[gnu::always_inline]] inline void done(const Effect& e);
-    bool tookStop() const { return took; }
-    bool passSquares(int mover, int token, int squares, int progress) {
-      return match.passSquares(mover, token, squares, progress);
-    }
-    void applying(const ColourState& own, int mover, Move move) {
-      match.checkMove(own, mover, move);
-    }
-    bool rollsAtOnce(int /*player*/) const { return match.humanPlaysAtOnce(); }
-    std::optional<TouchChoice> choiceAtOnce(const MatchState& s, int mover) const;
-  };
-
-  void checkMove(const ColourState& own, int player, Move move) {
-    if (!illegalMove_ && !isLegal(own, move)) illegalMove_ = sim::checkMove(own, player, move);
-  }
-
   std::uint32_t draw(RandomPurpose purpose) override;
-  // Runs one entry of the chain (`enter(chain)`) into reaction_ and plays
-  // it, or into AtOnce.
+  // Runs one entry of the chain (`enter()`, which fills reaction_) and plays
+  // the reaction; then, in a tally that plays its humans, answers each human
+  // asked while nothing is due.
   template <class Enter>
   void react(Enter enter);
   void perform(const Reaction& reaction);
-  // What one effect does here; inline, so that where the chain makes an
-  // effect of a known kind only that kind's work is left.
   void take(const Effect& e);
+  // What the tally counts of an effect, as Simulator::onEvent counts the
+  // same events.
+  void count(const Effect& e);
   // The stops of a timed effect put on the queue, its stage run at the last.
   void later(const Effect& e);
   // Where a moved token now stands, for whoever looks.
@@ -209,30 +142,14 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
     targets_[idx(move.player)][idx(move.token)] = {move.place, move.value};
     seen_[idx(move.player)][idx(move.token)].known = false;
   }
-  // A timed effect whose stops the tally lets go by at once, as the loop
-  // would stop at each: whether it did. Not when a stop takes no time (the
-  // loop's own stop counting decides then) or the last would go past the
-  // run's time limit (the loop gives up there).
-  [[gnu::always_inline]] inline bool passAtOnce(const Effect& e);
-  // The squares of a move let go by at once, each square's pause and slide
-  // counted and added as the loop would at its two stops (the same ticks
-  // and the same sums, one square after the other); the token then stands
-  // on `progress`. Not when something is queued, a stop takes no time or
-  // the last would pass the run's time limit: the squares go one by one.
-  bool passSquares(int player, int token, int squares, int progress);
-  // Whether the loop would go on at the next stop as the match stands (a
-  // tally that plays the humans never leaves one asked at a stop). Inline,
-  // as it is asked at every stop.
-  bool loopGoesOn() const {
-    return !ended_ && tally_->turns <= tallyMaxTurns_ &&
-           (humansByRule_ || !humanAsked(state_, input_, mode_));
-  }
-  // Whether the loop would have a human act now, where the tally plays them:
-  // the match not ended, within its limits, nothing due.
+  // Whether the tally has a human act now: the match not ended, within its
+  // limits, nothing due.
   bool humanPlaysAtOnce() const {
-    return humansByRule_ && !ended_ && tally_->turns <= tallyMaxTurns_ &&
+    return humansByRule_ && tally_ && !ended_ && tally_->turns <= tallyMaxTurns_ &&
            *tallyNow_ <= tallyMaxTime_ && idle();
   }
+  // The humans the tally plays, each as it is asked.
+  void playHumans();
   // Runs every moment due by now_.
   void runDue();
   void schedule(eng::Ticks at, bool runs, Stage stage, int player);
@@ -243,17 +160,11 @@ class ChainMatch final : public MatchSurface, private ChainRandom {
   BoardGeometry geo_;
   LabelledRandom& random_;
   Listener listener_;
-  // The mode's pause before a square and slide onto it at its speed, in ticks and back
-  // in seconds, as every stop of a square adds them: worked out once.
-  eng::Ticks squarePause_;
-  eng::Ticks squareSlide_;
-  double squarePauseSeconds_;
-  double squareSlideSeconds_;
   MatchState state_;
   TurnInput input_;
   Reaction reaction_;  // filled again by every call into the chain
   bool messagesHeard_ = true;
-  bool keepReactions_ = true;
+  bool answering_ = false;  // playHumans() is under way
   MatchResult* tally_ = nullptr;
   double* tallyNow_ = nullptr;
   int tallyMaxTurns_ = 0;

@@ -324,11 +324,10 @@ MatchResult Simulator::play(const MatchSetup& setup) {
 }
 
 // The one loop of every match, whichever way it runs. A chain with no
-// recorder tallies what it makes and runs on from stop to stop by itself as
-// far as the loop would take it, so the loop sees only the stops where a
-// human is asked or a limit falls; where tokens stand apart it plays the
-// humans who play by the rule itself (playHumansByRule), and otherwise they
-// act on the chain at once (quickAct).
+// recorder tallies what it makes instead of telling the listener; where
+// tokens stand apart it plays the humans who play by a rule itself, as each
+// is asked (playHumansBy), and otherwise they act on the chain at once
+// (quickAct).
 void Simulator::run(MatchResult& result) {
   const bool tallied = chain_ && !config_.recorder;
   // What the loop asks of this runner: the match ends by its events, humans
@@ -365,9 +364,8 @@ void Simulator::run(MatchResult& result) {
   if (end != LoopEnd::Done) fail(loopEndText(end, result.turns));
 }
 
-// A human who plays by the rule presses the roll button's centre: on a
-// tallied chain that goes on at once as far as the loop would take it. Once
-// the match runs, the chain plays such a human itself where the tokens stand
+// A human who plays by a rule presses the roll button's centre. Once the
+// match runs, the tally plays such a human itself where the tokens stand
 // apart (see startChain); what needs the whole touch path goes through
 // heardAct().
 void Simulator::quickAct() {
@@ -392,8 +390,6 @@ std::string Simulator::startChain(const MatchSetup& setup) {
                                               if (listening_) onEvent(e);
                                             });
   chain->hearMessages(config_.recorder != nullptr);
-  // A transcript checks the match between effects; a bare run only counts.
-  chain->keepReactions(config_.recorder != nullptr);
   chain->setComputer(setup.computer);
   if (!config_.recorder && setup.policy != Policy::Random && tokensApart_)
     chain->playHumansBy(setup.policy);
