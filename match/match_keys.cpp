@@ -76,6 +76,7 @@ eng::MenuItem* MatchLayer::askedRollButton() const {
 
 bool MatchLayer::onKey(const eng::KeyEvent& key) {
   using eng::Key;
+  refreshStatus();
   if (key.key == Key::W) {
     tellBoard();
     return true;
@@ -146,6 +147,12 @@ void MatchLayer::showHint() {
   hinted_ = move->token;
   highlight_ = move->token;
   refreshKeyHighlight();
+  // The arrow stands just above the token, pointing at it.
+  if (const eng::Sprite* token = tokenSprite(player, move->token); token && hintMark_) {
+    const float above = static_cast<float>(token->getContentSize().height * token->getScaleY());
+    hintMark_->setPosition({token->getPosition().x, token->getPosition().y + above});
+    hintMark_->setVisible(true);
+  }
   if (eng::Engine::exists()) eng::Engine::get().platform().announce(hintWords(player, move->token));
 }
 
@@ -162,6 +169,7 @@ void MatchLayer::refreshKeyHighlight() {
   if (player == 0) {
     highlight_ = 0;
     hinted_ = 0;
+    if (hintMark_) hintMark_->setVisible(false);
   } else if (highlight_ != 0 || keys) {
     const int before = highlight_;
     highlight_ = pickHighlight(legalMoves(state_.colour(player)), highlight_, highlight_);

@@ -146,6 +146,12 @@ void MatchLayer::buildHintButton() {
   hintMenu_ = eng::Menu::create({hintItem_});
   hintMenu_->setPosition({0.0f, 0.0f});
   addChild(hintMenu_, 1);
+  // Above the tokens and their marks.
+  hintMark_ = eng::Sprite::create("hintMark.png");
+  hintMark_->setScaleX(geo_.scaleX);
+  hintMark_->setScaleY(geo_.boardScaleY);
+  hintMark_->setVisible(false);
+  addChild(hintMark_, 3);
 }
 
 // Each token on the point of its progress.
@@ -303,6 +309,7 @@ void MatchLayer::onTouchBegan(eng::Point p) {
   const int player = touchTaker(state_, input_, mode_);
   if (player == 0) return;
   marks_.clearRefused();
+  refreshStatus();
   // The touch picks among the tokens where they are drawn now, which is
   // between two squares while one slides.
   std::array<BoardPoint, kTokens> points{};
@@ -334,6 +341,13 @@ void MatchLayer::perform(const Reaction& reaction) {
   refreshMarks();
 }
 
+void MatchLayer::refreshStatus() {
+  const bool keys = eng::Engine::exists() && eng::Engine::get().director().keyboardInUse();
+  const char* keyed = keys ? keyPromptText(mode_, statusRules_) : nullptr;
+  const std::string_view shown = keyed ? std::string_view(keyed) : statusRules_;
+  if (statusLabel_->getString() != shown) statusLabel_->setString(shown);
+}
+
 void MatchLayer::refreshMarks() {
   const int player = touchAwaitedBy();
   std::vector<eng::Point> points;
@@ -349,7 +363,8 @@ void MatchLayer::perform(const Effect& e) {
   using K = Effect::Kind;
   switch (e.kind) {
     case K::Message:
-      statusLabel_->setString(e.text);
+      statusRules_ = e.text;
+      refreshStatus();
       break;
     case K::PlaySound:
       app().play(e.sound);
@@ -422,8 +437,11 @@ void MatchLayer::throwDie(const Effect& e) {
   const auto& frames = tumbleFrames_[static_cast<std::size_t>(std::clamp(order, 1, 3) - 1)];
   const DiePlace place = diePlace(e.player, winSize_.width, winSize_.height);
   // A roll whose text is empty still says whose die rolls.
-  if (statusLabel_->getString().empty())
-    if (const char* text = rollingText(mode_, e.player)) statusLabel_->setString(text);
+  if (statusRules_.empty())
+    if (const char* text = rollingText(mode_, e.player)) {
+      statusRules_ = text;
+      refreshStatus();
+    }
   keepOnLayer(rollingDie_, 2);
   rollingDie_->stopAllActions();
   rollingDie_->setTexture(frames[0]);

@@ -132,6 +132,12 @@ class MatchLayer : public eng::Layer {
   // hinted last (0: none since the choice began).
   void showHint();
   int hintedToken() const { return hinted_; }
+  // The arrow over the hinted token while the choice lasts (nullptr while
+  // it is hidden): the hint for a player who plays by touch or mouse, whom
+  // the keyboard's highlight does not show.
+  const eng::Sprite* hintMark() const {
+    return hintMark_ && hintMark_->isVisible() ? hintMark_.get() : nullptr;
+  }
   // The token the keyboard's highlight is on (0: none), and its ring.
   int keyHighlight() const { return highlight_; }
   // The tokens that may move, while a human is to choose one, as a reader's
@@ -229,6 +235,9 @@ class MatchLayer : public eng::Layer {
   // Rings on the legal-move list of the colour whose choice is awaited;
   // none while nobody chooses.
   void refreshMarks();
+  // The status line: the rules' text, or while the keyboard is in use a
+  // human's prompt told as keys.
+  void refreshStatus();
 
   std::shared_ptr<eng::Sprite> backgroundSprite_;
   std::shared_ptr<eng::Label> statusLabel_;
@@ -244,6 +253,9 @@ class MatchLayer : public eng::Layer {
   MatchListener listener_;
   RandomPurposeListener purposeListener_;
   EngineRandom random_{*this};
+  // The status line's text from the rules' own tables, before the keyboard's
+  // form of a prompt replaces it.
+  std::string_view statusRules_;
   TokenMarks marks_;
   StandingsPanel standings_;
   MatchTally* tally_ = nullptr;  // the application's, for this mode
@@ -254,6 +266,7 @@ class MatchLayer : public eng::Layer {
   int hinted_ = 0;
   std::shared_ptr<eng::MenuItem> hintItem_;
   std::shared_ptr<eng::Menu> hintMenu_;
+  std::shared_ptr<eng::Sprite> hintMark_;
   Narrator narrator_{mode_};
   std::vector<std::string> readerLines_;  // the lines of one effect, reused
 };

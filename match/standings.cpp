@@ -73,6 +73,7 @@ std::vector<std::string> StandingsText::lines() const {
   std::vector<std::string> all{title};
   all.insert(all.end(), rows.begin(), rows.end());
   all.push_back(figures);
+  if (!note.empty()) all.push_back(note);
   return all;
 }
 
@@ -88,7 +89,7 @@ StandingsText standingsText(Mode mode, const MatchState& match, const MatchTally
   }
   text.figures = counted(tally.turns, "turn", "turns") + ", " + counted(tally.cuts, "cut", "cuts") +
                  ", " + lengthWords(tally.seconds);
-  if (!tally.fromStart) text.figures = "Since the match was reopened: " + text.figures;
+  if (!tally.fromStart) text.note = "counted since the match was reopened";
   return text;
 }
 
@@ -98,7 +99,8 @@ namespace {
 // Heights above the board's centre, in the 800-high design; the panel is
 // 360 x 320 and its buttons 150 x 64, which at the narrowest phone window
 // are still the size of a fingertip.
-constexpr double kTitleY = 120, kFirstRowY = 78, kRowStep = 32, kFiguresY = -56, kButtonsY = -116;
+constexpr double kTitleY = 120, kFirstRowY = 78, kRowStep = 32, kFiguresY = -46, kNoteY = -70,
+                 kButtonsY = -120;
 constexpr double kButtonsApart = 85;   // each button's centre from the middle
 constexpr int kPanelZ = 4, kTopZ = 5;  // above the tokens, their marks and the die
 }  // namespace
@@ -128,6 +130,7 @@ void StandingsPanel::show(eng::Node& layer, const StandingsText& text, eng::Size
   for (std::size_t i = 0; i < text.rows.size(); ++i)
     addLabel(text.rows[i], 22, kFirstRowY - kRowStep * static_cast<double>(i));
   addLabel(text.figures, 18, kFiguresY);
+  if (!text.note.empty()) addLabel(text.note, 15, kNoteY);
 
   const auto button = [&](const char* file, const char* pressed, const char* name, double dx,
                           std::function<void()> onPress) {

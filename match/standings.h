@@ -39,6 +39,9 @@ struct StandingsText {
   std::string title;              // who won: "You won", "Green A.I won"
   std::vector<std::string> rows;  // "1st  Blue (you)  home", "2nd  Green A.I  2 of 4 home"
   std::string figures;            // "84 turns, 7 cuts, 35:12"
+  // For a match read back from its file, what the figures count: "counted
+  // since the match was reopened"; empty otherwise.
+  std::string note;
   // Every line, in the order a screen reader hears them.
   std::vector<std::string> lines() const;
 };

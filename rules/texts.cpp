@@ -123,6 +123,18 @@ constexpr std::array<PlaceRow, 6> kPlace = {{
         "Green is Third. Game is Over", "Red is Third. Game is Over"}}}},
 }};
 
+constexpr PerModeColour kKeyTurn = {{
+    {"Press Space to roll", nullptr, nullptr, nullptr},
+    {"Blue : Press Space to roll", "Yellow : Press Space to roll", "Green : Press Space to roll",
+     "Red : Press Space to roll"},
+}};
+
+constexpr PerModeColour kKeyChoose = {{
+    {"Choose a token: arrows or 1-4, then Enter", nullptr, nullptr, nullptr},
+    {"Blue : Choose with arrows or 1-4, Enter", "Yellow : Choose with arrows or 1-4, Enter",
+     "Green : Choose with arrows or 1-4, Enter", "Red : Choose with arrows or 1-4, Enter"},
+}};
+
 constexpr PerModeColour kWinner = {{
     {"You won", "Yellow A.I won", "Green A.I won", "Red A.I won"},
     {"Blue won", "Yellow won", "Green won", "Red won"},
@@ -183,6 +195,16 @@ const char* placeText(Mode mode, int player, int numPlayers, int place) {
   return nullptr;
 }
 
+const char* keyPromptText(Mode mode, std::string_view text) {
+  for (int player = Blue; player <= Red; ++player) {
+    const char* turn = turnText(mode, player);
+    if (turn != nullptr && text == turn) return lookup(kKeyTurn, mode, player);
+    const char* choose = chooseText(mode, player);
+    if (choose != nullptr && text == choose) return lookup(kKeyChoose, mode, player);
+  }
+  return nullptr;
+}
+
 const char* winnerText(Mode mode, int player) {
   return lookup(kWinner, mode, player);
 }
@@ -199,8 +221,8 @@ bool isKnownStatusText(std::string_view text) {
     const auto add = [&all](const char* s) {
       if (s != nullptr) all.emplace_back(s);
     };
-    for (const PerModeColour* table :
-         {&kFirstRoll, &kSecondRoll, &kTurn, &kChoose, &kCannotMove, &kMoving})
+    for (const PerModeColour* table : {&kFirstRoll, &kSecondRoll, &kTurn, &kChoose, &kCannotMove,
+                                       &kMoving, &kKeyTurn, &kKeyChoose})
       for (const PerColour& row : *table)
         for (const char* s : row) add(s);
     for (const char* s : kGuard) add(s);

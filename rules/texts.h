@@ -34,6 +34,13 @@ const char* cutText(Mode mode, int mover, int victim);
 // `player` finished in `place` (1..3) of a match with `numPlayers`.
 const char* placeText(Mode mode, int player, int numPlayers, int place);
 
+// ---- For a player at the keyboard ----
+
+// What the status line shows in place of a human's prompt (turnText or
+// chooseText of this mode) while the keyboard is in use: the same prompt
+// told as keys. nullptr for any other line.
+const char* keyPromptText(Mode mode, std::string_view statusText);
+
 // ---- The standings of a match that has ended ----
 
 // Who won: "You won" (the human of the computer match), "Green A.I won",

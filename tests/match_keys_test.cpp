@@ -373,6 +373,12 @@ TEST(KeyMatch, TheHintIsStrongsMoveAndMovesNothingByItself) {
       }
       ASSERT_EQ(m->hintedToken(), strong->token);
       EXPECT_EQ(m->keyHighlight(), strong->token);
+      // The arrow over the hinted token, for a player who does not use keys.
+      ASSERT_NE(m->hintMark(), nullptr);
+      EXPECT_EQ(m->hintMark()->getPosition().x,
+                m->tokenSprite(Blue, strong->token)->getPosition().x);
+      EXPECT_GT(m->hintMark()->getPosition().y,
+                m->tokenSprite(Blue, strong->token)->getPosition().y);
       EXPECT_EQ(m->state(), before) << "a hint moves no token";
       EXPECT_EQ(touchTaker(m->state(), m->input(), m->mode()), Blue);
       const std::vector<std::string>& said = game.platform().announced;
@@ -384,6 +390,7 @@ TEST(KeyMatch, TheHintIsStrongsMoveAndMovesNothingByItself) {
       game.director().clearFocus();
       game.key(Key::Enter);
       EXPECT_EQ(m->state().colour(Blue).selectedToken, strong->token);
+      EXPECT_EQ(m->hintMark(), nullptr) << "the arrow goes with the choice";
       continue;
     }
     const double next = game.nextEvent();

@@ -18,6 +18,7 @@
 #include "rules/board_geometry.h"
 #include "rules/touch_choice.h"
 #include "rules/turns.h"
+#include "shell/choice_settings.h"
 #include "tests/support/game_driver.h"
 #include "tools/sim/match_checks.h"
 #include "tools/sim/match_loop.h"
@@ -336,6 +337,7 @@ int matchesPerSetting() {
 struct Setting {
   Mode mode;
   int players;
+  Strength computer = Strength::Classic;
 };
 
 class RandomPlayTest : public ::testing::TestWithParam<Setting> {};
@@ -350,8 +352,13 @@ TEST_P(RandomPlayTest, SeededMatchesKeepTheInvariants) {
                                (setting.mode == Mode::Computer ? 0u : 500000u) +
                                static_cast<std::uint64_t>(m);
     GameDriver game({.seed = seed});
+    // Who plays the computer colours, as the settings screen sets it.
+    game.app().setChoice(Choice::Computer, choiceOfStrength(setting.computer));
     MatchRunner runner(game, setting.mode, setting.players, seed);
     runner.run();
+    if (const MatchLayer* layer = game.layer<MatchLayer>()) {
+      EXPECT_EQ(layer->state().computer, setting.computer) << "seed " << seed;
+    }
     totalRolls += runner.rolls();
     copies += runner.copied() ? 1 : 0;
     if (HasFailure()) {
@@ -367,10 +374,14 @@ INSTANTIATE_TEST_SUITE_P(
     AllSettings, RandomPlayTest,
     ::testing::Values(Setting{Mode::Computer, 2}, Setting{Mode::Computer, 3},
                       Setting{Mode::Computer, 4}, Setting{Mode::PassAndPlay, 2},
-                      Setting{Mode::PassAndPlay, 3}, Setting{Mode::PassAndPlay, 4}),
+                      Setting{Mode::PassAndPlay, 3}, Setting{Mode::PassAndPlay, 4},
+                      Setting{Mode::Computer, 2, Strength::Strong},
+                      Setting{Mode::Computer, 3, Strength::Strong},
+                      Setting{Mode::Computer, 4, Strength::Strong}),
     [](const ::testing::TestParamInfo<Setting>& param) {
       return std::string(param.param.mode == Mode::Computer ? "Computer" : "PassAndPlay") +
-             std::to_string(param.param.players);
+             std::to_string(param.param.players) +
+             (param.param.computer == Strength::Strong ? "Strong" : "");
     });
 
 // ---- golden transcripts -----------------------------------------------------

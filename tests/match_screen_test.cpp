@@ -13,6 +13,7 @@
 
 #include "match/computer_match_scene.h"
 #include "match/pass_and_play_scene.h"
+#include "rules/texts.h"
 #include "tests/support/game_driver.h"
 
 namespace crossrace {
@@ -186,6 +187,36 @@ TEST(TokenMarksTest, ATouchOnATokenThatMayNotMoveShowsACross) {
     EXPECT_TRUE(std::isinf(game.nextEvent()));
     game.tap(layer->tokenSprite(Blue, 2)->getPosition());
     EXPECT_TRUE(drawnOf(drawNow(game), "tokenRefused.png").empty());
+  }
+}
+
+// While the keyboard is in use a human's prompts are told as keys; a touch
+// brings the words of the rules back.
+TEST(MatchScreenTest, PromptsAsKeysWhileTheKeyboardIsInUse) {
+  const struct {
+    Mode mode;
+    const char* touchRoll;
+    const char* keyRoll;
+    const char* keyChoose;
+  } cases[] = {{Mode::Computer, "Shake device or tap 'Roll Dice' button", "Press Space to roll",
+                "Choose a token: arrows or 1-4, then Enter"},
+               {Mode::PassAndPlay, "Blue : Shake device or tap 'Roll Dice' button",
+                "Blue : Press Space to roll", "Blue : Choose with arrows or 1-4, Enter"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyRoll);
+    GameDriver game;
+    for (std::uint32_t v : {0u, 2u}) game.script().push(v);  // a 3
+    MatchLayer* layer = startMatch(game, c.mode, 2, Blue, {{{5, 0, 0, 0}, {}, {}, {}}});
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->statusText(), c.touchRoll);
+    game.key(eng::Key::Up);
+    EXPECT_EQ(layer->statusText(), c.keyRoll);
+    game.key(eng::Key::Space);
+    ASSERT_TRUE(runUntilAsked(game, *layer, Blue));
+    EXPECT_EQ(layer->statusText(), c.keyChoose);
+    // A touch on the board, on no token: the rules' words again.
+    game.tap({240, 412});
+    EXPECT_EQ(layer->statusText(), chooseText(c.mode, Blue));
   }
 }
 

@@ -93,8 +93,11 @@ TEST(StandingsText, WhoWonThePlacesAndTheFigures) {
             "You won");
   tally.fromStart = false;
   tally.turns = 1;
-  EXPECT_EQ(standingsText(Mode::Computer, match, tally).figures,
-            "Since the match was reopened: 1 turn, 1 cut, 35:12");
+  const StandingsText reopened = standingsText(Mode::Computer, match, tally);
+  EXPECT_EQ(reopened.figures, "1 turn, 1 cut, 35:12");
+  EXPECT_EQ(reopened.note, "counted since the match was reopened");
+  EXPECT_EQ(reopened.lines().back(), reopened.note);
+  EXPECT_TRUE(computer.note.empty());
 }
 
 TEST(StandingsText, LengthInMinutesAndSeconds) {

@@ -125,12 +125,26 @@ TEST(TextsTest, EveryTextIsKnown) {
       for (auto fn :
            {firstRollText, secondRollText, turnText, chooseText, cannotMoveText, movingText})
         known(fn(mode, p));
+      // The keyboard's form of a prompt shows on the status line too.
+      for (auto fn : {turnText, chooseText})
+        if (const char* prompt = fn(mode, p)) known(keyPromptText(mode, prompt));
       for (int v = 1; v <= 4; ++v) known(cutText(mode, p, v));
       for (int n = 2; n <= 4; ++n)
         for (int place = 1; place <= 3; ++place) known(placeText(mode, p, n, place));
     }
   for (int p = 1; p <= 4; ++p) known(computerGuardText(p));
   EXPECT_GT(checked, 100);
+}
+
+// Only a human's prompts have a keyboard's form, each its own colour's.
+TEST(TextsTest, KeyPromptsForTheHumansPromptsOnly) {
+  EXPECT_STREQ(keyPromptText(kAI, "Shake device or tap 'Roll Dice' button"), "Press Space to roll");
+  EXPECT_STREQ(keyPromptText(kPP, "Red : Touch one of your Token to Move"),
+               "Red : Choose with arrows or 1-4, Enter");
+  EXPECT_EQ(keyPromptText(kAI, "Red : Touch one of your Token to Move"), nullptr)
+      << "a prompt of the other mode";
+  EXPECT_EQ(keyPromptText(kAI, "Moving your Token"), nullptr);
+  EXPECT_EQ(keyPromptText(kPP, ""), nullptr);
 }
 
 }  // namespace

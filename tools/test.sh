@@ -5,7 +5,8 @@
 #   tools/test.sh --threads   ThreadSanitizer build of the phone library in build-tsan/, and
 #                             its real-JVM test, whose threads call the library at once
 #   tools/test.sh --node      the headless suite built as WebAssembly (Debian's emscripten)
-#                             in build-node/, run by node
+#                             in build-node/, run by node, and the simulator's
+#                             transcripts there compared with the native build's
 #   tools/test.sh --online    the online rooms, their dice and transcripts, and two
 #                             browsers playing each other (tools/online.sh --test)
 set -euo pipefail
@@ -31,8 +32,13 @@ if [ "${1:-}" = "--node" ]; then
   # emcc's own scripts load acorn from Debian's node module folder.
   export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
   emcmake cmake -S . -B build-node -DCROSSRACE_WERROR=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build-node -j"$(nproc)" --target crossrace_tests
+  cmake --build build-node -j"$(nproc)" --target crossrace_tests crossrace-sim
   ctest --test-dir build-node --output-on-failure -L node
+  # The rules compiled for the page play as the native ones: the simulator's
+  # summaries and transcripts, native and WebAssembly, byte for byte.
+  cmake -S . -B build -DCROSSRACE_WERROR=ON >/dev/null
+  cmake --build build -j"$(nproc)" --target crossrace-sim
+  tests/sim_node/compare_sims.sh build/tools/sim/crossrace-sim build-node/tools/sim/crossrace-sim.js
   exit
 fi
 

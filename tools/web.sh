@@ -7,10 +7,12 @@
 #   tools/web.sh --port N        serve on port N (default 8080)
 #   tools/web.sh --build-only    build, do not serve
 #   tools/web.sh --test          build, then run the page's end-to-end tests
-#                                in Chromium (tests/web/run_e2e.sh)
+#                                in Chromium, and its main checks in Firefox
+#                                and WebKitGTK too (tests/web/run_e2e.sh)
 #
 # The Debian packages it needs (emscripten, node-acorn, fonts-liberation, and
-# chromium for --test) are installed first when missing. The build folder is
+# for --test the browsers, Xvfb and a window manager) are installed first when
+# missing. The build folder is
 # $CROSSRACE_WEB_BUILD_DIR when set, otherwise build-web/; the page itself is
 # its page/ folder, which any plain web server can serve. It is served by
 # tools/web_serve.py: the gzip'd copies the build wrote beside every file to
@@ -27,7 +29,7 @@ serve=1
 test=0
 
 usage() {
-  sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'
 }
 
 while [ $# -gt 0 ]; do
@@ -60,7 +62,7 @@ fi
 
 # --- Debian packages ---------------------------------------------------------
 packages=(emscripten node-acorn nodejs fonts-liberation python3)
-[ $test = 1 ] && packages+=(chromium npm)
+[ $test = 1 ] && packages+=(chromium firefox-esr webkit2gtk-driver xvfb matchbox-window-manager npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -227,7 +227,7 @@ def main():
 
     # The worker: this version, and what it keeps besides the document.
     keep = [named["page.js"], named["crossrace.js"], named["crossrace.wasm"]] + \
-        [packs["groups"][g]["file"] for g in packs["order"]] + ["manifest.webmanifest"] + (["icons/crossrace-64.png"] if "icons/crossrace-64.png" in contents else [])
+        [packs["groups"][g]["file"] for g in packs["order"]] + ["manifest.webmanifest"]
     sw = replace_once(sw_src, r"var VERSION = [^\n]*;", f"var VERSION = '{version}';", "VERSION line in sw.js")
     sw = replace_once(sw, r"var FILES = [^\n]*;", f"var FILES = {json.dumps(keep)};", "FILES line in sw.js")
 

@@ -5,7 +5,8 @@ rounded tile, in the colours and shapes of the game's own pictures.
 Usage: make_icons.py ASSETS_DIR WORK_DIR
 
 Writes ASSETS_DIR/icons/hicolor/scalable/apps/crossrace.svg and a PNG for each
-size in SIZES under ASSETS_DIR/icons/hicolor/NxN/apps/, and lists the PNGs with
+size in SIZES under ASSETS_DIR/icons/hicolor/NxN/apps/, the page's home-screen
+icons (PAGE_ICONS) under ASSETS_DIR/icons/page/, and lists the PNGs with
 their pixel size in WORK_DIR/icons.txt (lines for assets/manifest.txt). The
 board geometry, colours, emblems and PNG options come from make_pictures.py, so
 the icon follows the board if the board changes.
@@ -42,13 +43,19 @@ FRAME = "#202020"
 
 def icon_svg(level_):
     """The icon as SVG text at one of the levels of detail."""
+    b = [f'<rect width="{TILE}" height="{TILE}" rx="{TILE_RADIUS}" fill="{FRAME}"/>',
+         board_group(level_, f"translate({MARGIN} {MARGIN})")]
+    return art.svg(TILE, TILE, "".join(b))
+
+
+def board_group(level_, transform):
+    """The board of the icon, 480 x 480 at the origin, under `transform`."""
     detail = level_ == DETAILED
     theme = art.THEMES[1]  # the classic board: the brightest colours, readable when small
     strong = theme["strong"]
     tint = {k: art.mix(v, "#ffffff", 0.55) for k, v in strong.items()}
     grid = theme["grid"]
-    b = [f'<rect width="{TILE}" height="{TILE}" rx="{TILE_RADIUS}" fill="{FRAME}"/>',
-         f'<g transform="translate({MARGIN} {MARGIN})">',
+    b = [f'<g transform="{transform}">',
          # the cross of the track, plain white under the squares
          '<rect x="160" y="0" width="160" height="480" rx="10" fill="#ffffff"/>',
          '<rect x="0" y="160" width="480" height="160" rx="10" fill="#ffffff"/>']
@@ -101,7 +108,24 @@ def icon_svg(level_):
                         ("green", "160,160 320,160 240,240"), ("red", "160,160 160,320 240,240")):
         b.append(f'<polygon points="{pts}" fill="{strong[colour]}"{edge}/>')
     b.append('</g>')
-    return art.svg(TILE, TILE, "".join(b))
+    return "".join(b)
+
+
+# The page's icons for phones' home screens: the board on a square of the
+# tile's colour to every edge, since the phone cuts the shape itself. A
+# maskable icon may be cut to any shape that holds the middle circle of 80 %
+# of its width, so its board's corners stay inside that circle; an iPhone
+# rounds the corners of its touch icon a little.
+MASKABLE_BOARD = 0.56
+TOUCH_BOARD = 0.84
+PAGE_ICONS = (("crossrace-maskable", 512, MASKABLE_BOARD), ("crossrace-touch", 180, TOUCH_BOARD))
+
+
+def page_icon_svg(board_share):
+    scale = TILE * board_share / 480
+    offset = (TILE - 480 * scale) / 2
+    return art.svg(TILE, TILE, f'<rect width="{TILE}" height="{TILE}" fill="{FRAME}"/>' +
+                   board_group(DETAILED, f"translate({offset:g} {offset:g}) scale({scale:g})"))
 
 
 def main():
@@ -130,6 +154,18 @@ def main():
         art.run("rsvg-convert", "-w", str(size), "-h", str(size), sources[level(size)], "-o", png)
         art.run("convert", png, *art.PNG_OPTS, "PNG32:" + os.path.join(folder, "crossrace.png"))
         lines.append(f"icons/hicolor/{size}x{size}/apps/crossrace.png {size} {size}\n")
+
+    page = os.path.join(assets, "icons", "page")
+    os.makedirs(page, exist_ok=True)
+    for name, size, share in PAGE_ICONS:
+        source = os.path.join(work, f"{name}.svg")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write(page_icon_svg(share))
+        png = os.path.join(work, f"{name}.png")
+        art.run("rsvg-convert", "-w", str(size), "-h", str(size), source, "-o", png)
+        # Opaque: a home screen shows no transparency.
+        art.run("convert", png, *art.PNG_OPTS, "PNG24:" + os.path.join(page, f"{name}-{size}.png"))
+        lines.append(f"icons/page/{name}-{size}.png {size} {size}\n")
 
     with open(os.path.join(work, "icons.txt"), "w", encoding="utf-8") as f:
         f.writelines(lines)

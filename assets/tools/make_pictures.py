@@ -619,6 +619,16 @@ def token_mark_svg():
     return svg(s, s, "".join(b))
 
 
+def hint_mark_svg():
+    """Points at the token the hint names: a gold arrow pointing down, edged in
+    dark, drawn just above the token so the token itself stays in view."""
+    s = 28
+    pts = "14,26 3,13 9.5,13 9.5,2 18.5,2 18.5,13 25,13"
+    b = [f'<polygon points="{pts}" fill="{INK}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>',
+         f'<polygon points="{pts}" fill="#f5c542" stroke="#ffffff" stroke-width="1.2" stroke-linejoin="round"/>']
+    return svg(s, s, "".join(b))
+
+
 def token_refused_svg():
     """Answers a touch on a token that may not move: a white cross on a dark
     disc, laid over the token for a moment."""
@@ -832,6 +842,7 @@ def pictures():
             p[f"{name}{'Clicked' if pressed else ''}.png"] = (
                 button_svg(150, 64, [label], base, pressed, True, [19]), 150, 64)
     p["tokenRefused.png"] = (token_refused_svg(), 28, 28)
+    p["hintMark.png"] = (hint_mark_svg(), 28, 28)
 
     for colour, (w, h) in (("blue", (56, 40)), ("yellow", (40, 84)), ("green", (60, 40)), ("red", (48, 76))):
         p[f"rollDice{colour.capitalize()}.jpg"] = (roll_button_svg(colour, w, h), w, h)

@@ -16,11 +16,14 @@
 // 2. Navigation to the first drawn title frame, fresh context: on loopback,
 //    and under the DevTools protocol's network emulation (1.6 Mbit/s down,
 //    750 kbit/s up, 150 ms latency), against the bare page of the same build.
-// 3. Under the same emulation: navigation until a match against three
+// 3. The same on loopback, warm: a second visit in the same context once the
+//    first has finished (the game's page through its offline worker),
+//    against the bare page's second visit.
+// 4. Under the same emulation: navigation until a match against three
 //    computers can be played: the title's button pressed as soon as the
 //    title is drawn, four colours as soon as that screen is whole, until the
 //    match's screen is whole (every picture it asked for decoded and shown).
-// 4. The first download of everything: the encoded bodies of every request
+// 5. The first download of everything: the encoded bodies of every request
 //    of a first visit, the page's and the offline worker's, until every
 //    group of pictures and sounds has arrived, the worker is installed and
 //    no request is left open (the worker registers only once every group is
@@ -85,6 +88,29 @@ async function coldVisit(browser, which, slow) {
   const before = requests.filter((r) => r.start <= origin + at);
   return {at, bytes: before.reduce((a, r) => a + r.body, 0),
           files: before.map((r) => `${new URL(r.url).pathname} ${r.body}`)};
+}
+
+// A second visit in the same context, once the first has finished (the
+// game's offline worker installed): the time of its first title frame. The
+// game's page comes from its worker's copies, the bare page's files from the
+// browser's cache (they are named by their contents and kept for good).
+async function warmVisit(browser, which) {
+  const {context, page} = await open(browser, false);
+  await page.goto(url(which), {waitUntil: 'commit'});
+  await firstFrame(page, which);
+  if (!which.startsWith('bare')) {
+    await page.evaluate(() => navigator.serviceWorker.ready.then((r) => new Promise((resolve) => {
+      const w = r.active;
+      if (w.state === 'activated') return resolve();
+      w.addEventListener('statechange', () => w.state === 'activated' && resolve());
+    })));
+  }
+  await sleep(1500);
+  await page.goto(url(which), {waitUntil: 'commit'});
+  const at = await firstFrame(page, which);
+  const controlled = await page.evaluate(() => !!(navigator.serviceWorker && navigator.serviceWorker.controller));
+  await context.close();
+  return {at, controlled};
 }
 
 async function matchPlayable(browser, which) {
@@ -176,6 +202,15 @@ async function main() {
     }
   }
   for (const w of ['after', 'before']) console.error(`files before ${w}'s title:\n  ${loop[w][0].files.join('\n  ')}`);
+  const warm = {};
+  for (const w of pages) warm[w] = [];
+  for (let i = 0; i < runs; i++) {
+    for (const w of i % 2 ? [...pages].reverse() : pages) {
+      const r = await warmVisit(browser, w);
+      warm[w].push(r);
+      console.error(`  warm run ${i + 1} ${w}: ${f1(r.at)} ms${r.controlled ? ', through the worker' : ''}`);
+    }
+  }
   const match = {after: [], before: []};
   for (let i = 0; i < matchRuns; i++) {
     for (const w of i % 2 ? ['before', 'after'] : ['after', 'before']) {
@@ -209,6 +244,9 @@ async function main() {
   for (const key of ['after', 'before']) {
     timed(`web: first title frame, cold, 1.6 Mbit/s 150 ms, ${key}, ms`, slow, `bare-${key}`, 1.2, key);
   }
+  for (const key of ['after', 'before']) {
+    timed(`web: first title frame, warm (second visit), loopback, ${key}, ms`, warm, `bare-${key}`, 1.5, key);
+  }
   rows.push(['web: navigation until a match against three computers can be played, 1.6 Mbit/s 150 ms, ms',
              `${f1(median(match.after))} (${range(match.after, f1)})`,
              `${f1(median(match.before))} (${range(match.before, f1)}) (before)`,
@@ -217,7 +255,7 @@ async function main() {
              `${f1(all.after.bytes / 1000)} (${all.after.requests} requests)`,
              `${f1(all.before.bytes / 1000)} (${all.before.requests} requests, before)`,
              f2(all.after.bytes / all.before.bytes), '≤ 1165', all.after.bytes / 1000 <= 1165 ? 'yes' : 'NO']);
-  printRows(rows, jsonOut, {loop, slow, match, all});
+  printRows(rows, jsonOut, {loop, slow, warm, match, all});
 }
 
 main().catch((e) => {

@@ -45,8 +45,8 @@ mergeInto(LibraryManager.library, {
       var help = document.createElement('p');
       help.id = 'crossrace-help';
       help.textContent = 'Keys: Tab or the arrows move between buttons, Enter or Space presses. ' +
-          'In a match: Space or R rolls, the arrows or 1-4 pick a token, Enter moves it; ' +
-          'S shakes, Esc goes back.';
+          'In a match: Space or R rolls, the arrows or 1-4 pick a token, Enter moves it, ' +
+          'H shows a hint; S shakes, Esc goes back.';
       document.body.appendChild(help);
       CrA11y.help = help;
 

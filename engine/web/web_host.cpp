@@ -150,6 +150,7 @@ EMSCRIPTEN_KEEPALIVE void crweb_visible(int visible) {
       app->applicationDidEnterBackground();
     }
   } else {
+    if (auto* platform = eng::web::webPlatform()) platform->forgetShown();
     if (s.callbacks.onResume) {
       s.callbacks.onResume();
     } else if (auto* app = engine.application()) {
@@ -162,6 +163,7 @@ EMSCRIPTEN_KEEPALIVE void crweb_visible(int visible) {
 // A picture the page was still decoding is ready: the screen is drawn again
 // with it.
 EMSCRIPTEN_KEEPALIVE void crweb_redraw() {
+  if (auto* platform = eng::web::webPlatform()) platform->forgetShown();
   if (eng::Engine::exists()) eng::Engine::markDirty();
 }
 
@@ -170,6 +172,8 @@ EMSCRIPTEN_KEEPALIVE void crweb_redraw() {
 EMSCRIPTEN_KEEPALIVE void crweb_assets_arrived() {
   if (auto* platform = eng::web::webPlatform()) {
     platform->assetsArrived();
+    // The font may be among them: the same labels now draw in it.
+    platform->forgetShown();
     eng::Engine::markDirty();
   }
 }
@@ -191,6 +195,13 @@ EMSCRIPTEN_KEEPALIVE void crweb_probe_draw() {
 EMSCRIPTEN_KEEPALIVE double crweb_probe_frames() {
   if (!eng::Engine::exists()) return 0;
   return static_cast<double>(eng::Engine::get().director().framesDrawn());
+}
+
+// For the page's tests: the next frame draws the whole canvas, as the
+// frames before drew it bit by bit.
+EMSCRIPTEN_KEEPALIVE void crweb_probe_redraw_whole() {
+  if (auto* platform = eng::web::webPlatform()) platform->forgetShown();
+  if (eng::Engine::exists()) eng::Engine::markDirty();
 }
 
 EMSCRIPTEN_KEEPALIVE int crweb_probe_busy() {

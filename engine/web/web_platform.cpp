@@ -19,6 +19,9 @@ int crweb_label(const char* text, double pixels, int* width, int* height);
 void crweb_release(int handle);
 int crweb_copy(int source, int width, int height);
 void crweb_begin(double width, double height);
+void crweb_begin_area(double x, double y, double w, double h);
+void crweb_end_area();
+int crweb_frame_whole();
 void crweb_fill(double x, double y, double w, double h, int r, int g, int b, int a);
 void crweb_draw(int handle, double x, double y, double w, double h, int flipX, int flipY);
 void crweb_bars(int handle, double x, double y, double w, double h, double pictureX,
@@ -214,6 +217,7 @@ void WebPlatform::assetsArrived() {
 
 void WebPlatform::setCanvasSize(float width, float height) {
   view_.fit(width, height);
+  shownWhole_ = false;
 }
 
 void WebPlatform::beginFrame(float width, float height) {
@@ -223,7 +227,43 @@ void WebPlatform::beginFrame(float width, float height) {
     view_.fit(view_.canvasWidth, view_.canvasHeight);
   }
   backgroundSeen_ = false;
-  crweb_begin(view_.canvasWidth, view_.canvasHeight);
+  next_.clear();
+}
+
+void WebPlatform::endFrame() {
+  const int cw = static_cast<int>(view_.canvasWidth), ch = static_cast<int>(view_.canvasHeight);
+  const CanvasRedraw redraw =
+      shownWhole_ ? redrawFor(shown_, next_, cw, ch) : CanvasRedraw{CanvasRedraw::What::Whole, {}};
+  if (redraw.what == CanvasRedraw::What::Whole) {
+    crweb_begin(view_.canvasWidth, view_.canvasHeight);
+    for (const CanvasDraw& d : next_) replay(d);
+    shownWhole_ = crweb_frame_whole() != 0;
+  } else if (redraw.what == CanvasRedraw::What::Area) {
+    const CanvasArea& a = redraw.area;
+    crweb_begin_area(a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0);
+    for (const CanvasDraw& d : next_) {
+      if (touches(d, a, cw, ch)) replay(d);
+    }
+    crweb_end_area();
+    shownWhole_ = crweb_frame_whole() != 0;
+  }
+  std::swap(shown_, next_);
+}
+
+void WebPlatform::replay(const CanvasDraw& d) const {
+  switch (d.kind) {
+    case CanvasDraw::Kind::Fill:
+      crweb_fill(d.x, d.y, d.w, d.h, static_cast<int>(d.what >> 24),
+                 static_cast<int>((d.what >> 16) & 0xff), static_cast<int>((d.what >> 8) & 0xff),
+                 static_cast<int>(d.what & 0xff));
+      break;
+    case CanvasDraw::Kind::Picture:
+      crweb_draw(d.handle, d.x, d.y, d.w, d.h, d.flips & 1, (d.flips >> 1) & 1);
+      break;
+    case CanvasDraw::Kind::Bars:
+      crweb_bars(d.handle, d.x, d.y, d.w, d.h, d.pictureX, d.pictureY, d.pictureW, d.pictureH);
+      break;
+  }
 }
 
 void WebPlatform::fillRect(float x, float y, float w, float h, Colour colour) {
@@ -236,7 +276,12 @@ void WebPlatform::fillRect(float x, float y, float w, float h, Colour colour) {
   const double s = view_.scale;
   double left = std::round(view_.offsetX + x0 * s), right = std::round(view_.offsetX + x1 * s);
   double up = std::round(view_.offsetY + top * s), down = std::round(view_.offsetY + bottom * s);
-  crweb_fill(left, up, right - left, down - up, colour.r, colour.g, colour.b, colour.a);
+  CanvasDraw d;
+  d.kind = CanvasDraw::Kind::Fill;
+  d.what = (std::uint64_t{colour.r} << 24) | (std::uint64_t{colour.g} << 16) |
+           (std::uint64_t{colour.b} << 8) | std::uint64_t{colour.a};
+  d.x = left, d.y = up, d.w = right - left, d.h = down - up;
+  next_.push_back(d);
 }
 
 void WebPlatform::drawTexture(const Texture& texture, float cx, float cy, float w, float h) {
@@ -265,8 +310,14 @@ void WebPlatform::drawTexture(const Texture& texture, float cx, float cy, float 
       coversLayout(cx, cy, w, h, view_.surfaceWidth, view_.surfaceHeight)) {
     backgroundSeen_ = true;
     if (view_.hasBars()) {
-      crweb_bars(web->source(), view_.offsetX, view_.offsetY, view_.pictureRight() - view_.offsetX,
-                 view_.pictureBottom() - view_.offsetY, x0, y0, dw, dh);
+      CanvasDraw b;
+      b.kind = CanvasDraw::Kind::Bars;
+      b.what = web->id();
+      b.handle = web->source();
+      b.x = view_.offsetX, b.y = view_.offsetY, b.w = view_.pictureRight() - view_.offsetX;
+      b.h = view_.pictureBottom() - view_.offsetY;
+      b.pictureX = x0, b.pictureY = y0, b.pictureW = dw, b.pictureH = dh;
+      next_.push_back(b);
     }
   }
 
@@ -290,11 +341,18 @@ void WebPlatform::drawTexture(const Texture& texture, float cx, float cy, float 
   }
   // The page's side draws a label's source by rendering its text, so even a
   // label that did not fit the copies still shows.
-  crweb_draw(handle, x0, y0, dw, dh, w < 0 ? 1 : 0, h < 0 ? 1 : 0);
+  CanvasDraw d;
+  d.kind = CanvasDraw::Kind::Picture;
+  d.what = web->id();
+  d.handle = handle;
+  d.x = x0, d.y = y0, d.w = dw, d.h = dh;
+  d.flips = (w < 0 ? 1 : 0) | (h < 0 ? 2 : 0);
+  next_.push_back(d);
 }
 
 void WebPlatform::restoreDrawingState() {
   copies_->copies.clear();
+  shownWhole_ = false;
 }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/canvas_redraw.h"
 #include "engine/platform.h"
 #include "engine/scaled_copy_cache.h"
 
@@ -120,11 +121,17 @@ class WebPlatform : public Platform {
   void beginFrame(float width, float height) override;
   void fillRect(float x, float y, float w, float h, Colour colour) override;
   void drawTexture(const Texture& texture, float cx, float cy, float w, float h) override;
-  void endFrame() override {}
+  // The canvas keeps its pixels between frames: a frame draws only what
+  // differs from the one shown (canvas_redraw.h), nothing when they are the
+  // same.
+  void endFrame() override;
   void restoreDrawingState() override;
 
-  // The canvas changed size (device pixels).
+  // The canvas changed size (device pixels): it was cleared.
   void setCanvasSize(float width, float height);
+  // What the canvas shows may no longer be the last frame's calls (a picture
+  // decoded since, the font arrived): the next frame draws the whole canvas.
+  void forgetShown() { shownWhole_ = false; }
   const WebView& view() const { return view_; }
   std::size_t scaledCopies() const;
 
@@ -133,6 +140,12 @@ class WebPlatform : public Platform {
   std::shared_ptr<web_detail::CopyStore> copies_;
   WebView view_;
   bool backgroundSeen_ = false;  // this frame's background has been drawn
+  // The calls of the frame on the canvas, and of the frame being made; the
+  // canvas shows the former whole unless a picture was missing from it.
+  std::vector<CanvasDraw> shown_;
+  std::vector<CanvasDraw> next_;
+  bool shownWhole_ = false;
+  void replay(const CanvasDraw& d) const;
   bool probing_ = false;
   struct Wait {
     std::string groups;  // comma-separated, as the page's side takes them

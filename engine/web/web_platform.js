@@ -58,6 +58,12 @@ mergeInto(LibraryManager.library, {
     waitShown: false,    // the loading bar is up for it
     allArrived: false,   // every group is here
     frameMs: [],         // each drawn frame's work, ms
+    drawnAreas: [],      // for the tests: the last frames' drawn areas [x, y, w, h]
+
+    drew: function(x, y, w, h) {
+      if (CrWeb.drawnAreas.length >= 600) CrWeb.drawnAreas.shift();
+      CrWeb.drawnAreas.push([x, y, w, h]);
+    },
 
     add: function(obj) {
       var h = CrWeb.unused.length ? CrWeb.unused.pop() : CrWeb.objects.length;
@@ -427,12 +433,38 @@ mergeInto(LibraryManager.library, {
           console.error('crossrace: a save could not be copied to the browser\'s storage: ' + err);
         } else {
           CrWeb.syncsDone++;
+          CrWeb.keepSaves();
         }
         if (CrWeb.syncAgain) {
           CrWeb.syncAgain = false;
           CrWeb.syncFiles();
         }
       });
+    },
+
+    // The browser may clear a site's storage when space runs short, unless
+    // the site asked to keep it. Asked once, after the first save reached
+    // storage: a browser that asks its player asks then, about a save the
+    // player just made, never at the start. Where there is no such request,
+    // nothing happens.
+    keepSavesAsked: null,  // null, 'asked', 'kept', 'not kept' or 'not offered'
+    keepSaves: function() {
+      if (CrWeb.keepSavesAsked !== null) return;
+      var storage = navigator.storage;
+      if (!storage || typeof storage.persist !== 'function') {
+        CrWeb.keepSavesAsked = 'not offered';
+        return;
+      }
+      CrWeb.keepSavesAsked = 'asked';
+      try {
+        Promise.resolve(storage.persist()).then(function(kept) {
+          CrWeb.keepSavesAsked = kept ? 'kept' : 'not kept';
+        }, function() {
+          CrWeb.keepSavesAsked = 'not kept';
+        });
+      } catch (e) {
+        CrWeb.keepSavesAsked = 'not kept';
+      }
     },
 
     // --- pictures, font, sounds ---------------------------------------------
@@ -955,7 +987,10 @@ mergeInto(LibraryManager.library, {
       c.addEventListener('pointermove', function(e) {
         if (e.pointerId === CrWeb.pointer) CrWeb.touch(1, e);
       });
+      // A touch lets sound start only at its end (a mouse at its press):
+      // browsers count a touch as the player's own act once it lifts.
       var up = function(e) {
+        CrWeb.firstGesture();
         if (e.pointerId !== CrWeb.pointer) return;
         CrWeb.pointer = null;
         CrWeb.touch(2, e);
@@ -1166,6 +1201,7 @@ mergeInto(LibraryManager.library, {
 
   crweb_begin__deps: ['$CrWeb'],
   crweb_begin: function(w, h) {
+    CrWeb.drew(0, 0, w, h);
     var g = CrWeb.ctx;
     if (!g) return;
     g.setTransform(1, 0, 0, 1, 0, 0);
@@ -1174,6 +1210,36 @@ mergeInto(LibraryManager.library, {
     g.fillRect(0, 0, w, h);
     g.imageSmoothingEnabled = true;
     g.imageSmoothingQuality = 'low';
+  },
+
+  // Only the area changes this frame: it is cleared and drawn again, and
+  // nothing outside it is touched.
+  crweb_begin_area__deps: ['$CrWeb'],
+  crweb_begin_area: function(x, y, w, h) {
+    CrWeb.drew(x, y, w, h);
+    var g = CrWeb.ctx;
+    if (!g) return;
+    g.save();
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.beginPath();
+    g.rect(x, y, w, h);
+    g.clip();
+    g.globalAlpha = 1;
+    g.fillStyle = '#000000';
+    g.fillRect(x, y, w, h);
+    g.imageSmoothingEnabled = true;
+    g.imageSmoothingQuality = 'low';
+  },
+
+  crweb_end_area__deps: ['$CrWeb'],
+  crweb_end_area: function() {
+    if (CrWeb.ctx) CrWeb.ctx.restore();
+  },
+
+  // Whether this frame drew every picture it asked for.
+  crweb_frame_whole__deps: ['$CrWeb'],
+  crweb_frame_whole: function() {
+    return CrWeb.missedDraw ? 0 : 1;
   },
 
   crweb_fill__deps: ['$CrWeb'],
@@ -1386,6 +1452,20 @@ mergeInto(LibraryManager.library, {
       },
       persist: function() {
         return CrWeb.persist;
+      },
+      // The canvas areas the last frames drew, oldest first ([x, y, w, h],
+      // device pixels; a frame that changed nothing draws none); and a way
+      // to have the next frame draw the whole canvas.
+      drawnAreas: function() {
+        return CrWeb.drawnAreas.slice();
+      },
+      redrawWhole: function() {
+        Module['_crweb_probe_redraw_whole']();
+        CrWeb.schedule();
+      },
+      // Whether the browser was asked to keep the saves, and its answer.
+      keepSaves: function() {
+        return CrWeb.keepSavesAsked;
       },
       audioState: function() {
         return CrWeb.audio ? CrWeb.audio.state : 'none';

@@ -203,4 +203,15 @@
   window.addEventListener('error', function() {
     show('Crossrace could not start in this browser.');
   });
+
+  // An iPhone's browser zooms on a pinch whatever the viewport line says;
+  // its own gesture events are the way to say no. Elsewhere they never come.
+  function noPinchZoom() {
+    ['gesturestart', 'gesturechange'].forEach(function(name) {
+      document.addEventListener(name, function(e) {
+        e.preventDefault();
+      }, {passive: false});
+    });
+  }
+  noPinchZoom();
 })();

@@ -9,8 +9,9 @@
 
 // Written when the page is built (tools/web_pack.py): a hash over every file
 // of the page, and what the page's document loads besides itself. The
-// manifest's other icons are copied by the fetch handler when the browser
-// asks for them.
+// icons are not among them: the browser fetches those itself, apart from the
+// page (a second copy would be a second download), and a copy of one is made
+// by the fetch handler when the page asks for it.
 var VERSION = 'unbuilt';
 var FILES = [];
 var PREFIX = 'crossrace-page-';
@@ -57,12 +58,40 @@ function fetchWhole(url) {
   });
 }
 
+// The page's document as this version wrote it. The visit that registers
+// this worker has just loaded it, so the browser's cache holds it under the
+// visit's address (whatever its query): taken from there it is not fetched a
+// second time. Only a copy of another version, or none, is asked of the
+// network.
+function thisVersionsDocument(scope) {
+  return self.clients.matchAll({type: 'window', includeUncontrolled: true}).then(function(windows) {
+    var visit = null;
+    windows.some(function(client) {
+      var u = new URL(client.url);
+      if (u.origin + u.pathname !== scope) return false;
+      visit = client.url;
+      return true;
+    });
+    if (!visit) return null;
+    return fetch(new Request(visit, {cache: 'force-cache'})).then(function(response) {
+      if (!response.ok) return null;
+      return response.clone().text().then(function(text) {
+        return text.indexOf(VERSION) >= 0 ? response : null;
+      });
+    }, function() {
+      return null;
+    });
+  }).then(function(cached) {
+    return cached || fetch(new Request(scope, {cache: 'no-cache'}));
+  });
+}
+
 self.addEventListener('install', function(event) {
   var scope = self.registration.scope;
   event.waitUntil(caches.open(CACHE).then(function(cache) {
     // The document must be this version's: a build served between this
     // worker's fetch and the document's would name other files.
-    return fetch(new Request(scope, {cache: 'no-cache'})).then(function(response) {
+    return thisVersionsDocument(scope).then(function(response) {
       if (!response.ok) throw new Error(scope + ': ' + response.status);
       return response.clone().text().then(function(text) {
         if (text.indexOf(VERSION) < 0) throw new Error('the page is no longer version ' + VERSION);

@@ -13,8 +13,10 @@
 # with the desktop program built in build-web-desk/. The page's own pictures
 # go to $CROSSRACE_WEB_OUT (default build-web/e2e).
 #
-# Needs chromium, node and npm (tools/web.sh --test installs them); the test
-# library comes from the npm registry as package-lock.json pins it.
+# Then the page's main checks in Chromium, Firefox and WebKitGTK
+# (run_engines_e2e.sh). Needs chromium, firefox-esr, webkit2gtk-driver, xvfb,
+# matchbox-window-manager, node and npm (tools/web.sh --test installs them);
+# the test libraries come from the npm registry as package-lock.json pins them.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -77,3 +79,5 @@ node "$here/e2e.js" --url "http://127.0.0.1:$port/" --reference "$reference" --o
   --chromium "$chromium" --versions-url "http://127.0.0.1:$vport/" --versions "$versions"
 node "$here/keys_e2e.js" --url "http://127.0.0.1:$port/" --chromium "$chromium"
 node "$here/faults_e2e.js" --url "http://127.0.0.1:$port/" --chromium "$chromium"
+# The main checks again in Chromium, Firefox and WebKitGTK, at a phone's size.
+CROSSRACE_WEB_OUT=$out CHROMIUM=$chromium "$here/run_engines_e2e.sh" "$page"
