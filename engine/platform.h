@@ -102,7 +102,9 @@ class Platform {
   virtual void pauseMusic() = 0;
   virtual void resumeMusic() = 0;
   virtual void vibrate(std::int64_t milliseconds) = 0;
-  virtual void openUrl(const std::string& url) = 0;
+  // Opens a web or store address; false when nothing could open it (no
+  // browser to hand it to, a new tab the browser would not open).
+  virtual bool openUrl(const std::string& url) = 0;
   // The game is to close (the title's exit button or its back key). A
   // backend whose host closes when the director ends answers false, and the
   // director ends. One that cannot close itself (a page in a browser tab)

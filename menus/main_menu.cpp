@@ -57,7 +57,21 @@ void MainMenu::menuPlayMultiAuto() {
 }
 
 void MainMenu::menuFreeZel() {
-  eng::Engine::get().platform().openUrl(menus::companionStoreLink());
+  if (!eng::Engine::get().platform().openUrl(menus::companionStoreLink())) showStoreLinkSign();
+}
+
+void MainMenu::showStoreLinkSign() {
+  if (!storeLinkSign_) {
+    storeLinkSign_ = menus::makeLabel(menus::storeLinkSign(win_), menus::kStoreLinkSignSize);
+    addChild(storeLinkSign_, kDieZ);
+  }
+  storeLinkSign_->stopAllActions();
+  storeLinkSign_->setVisible(true);
+  eng::Platform& platform = eng::Engine::get().platform();
+  if (platform.hasScreenReader()) platform.announce(menus::kStoreLinkFailed);
+  storeLinkSign_->runAction(
+      eng::sequence({eng::delay(menus::kStoreLinkSignSeconds),
+                     eng::callback(this, [this] { storeLinkSign_->setVisible(false); })}));
 }
 
 void MainMenu::menuSettings() {

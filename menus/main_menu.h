@@ -33,6 +33,8 @@ class MainMenu : public eng::Layer {
   void menuPlayMultiAuto();
   void menuFreeZel();
   void menuSettings();
+  // Shows, and says, that no browser could be opened, for a few seconds.
+  void showStoreLinkSign();
 
   // The die's endless cycle: roll in, show a face, roll again.
   void startDiceAnimation();
@@ -43,12 +45,16 @@ class MainMenu : public eng::Layer {
   // while a face shows; never both.
   eng::Sprite* rollingDie() const { return rollingDie_.get(); }
   eng::Sprite* dieFace() const { return dieFace_.get(); }
+  // The sign that the store link could not be opened, while it shows (or
+  // after); nullptr before it was ever needed.
+  eng::Label* storeLinkSign() const { return storeLinkSign_.get(); }
 
  private:
   std::shared_ptr<eng::Sprite> background_;
   std::shared_ptr<eng::Sprite> rollingDie_;
   std::shared_ptr<eng::Sprite> dieFace_;
   std::shared_ptr<eng::Menu> menu_;
+  std::shared_ptr<eng::Label> storeLinkSign_;
   std::array<std::shared_ptr<eng::MenuItem>, menus::kMainMenuButtons> items_;
   eng::Size win_{};
   double scaleX_ = 1.0;

@@ -85,6 +85,11 @@ eng::Point dieRollEnd(eng::Size win) {
   return at(0.0, 700 * scalesFor(win).y);
 }
 
+Placement storeLinkSign(eng::Size win) {
+  Scales s = scalesFor(win);
+  return {kStoreLinkFailed, at(0.5 * width(win), 200 * s.y), s.x, s.x};
+}
+
 eng::Point dieFacePosition(eng::Size win) {
   return at(0.0794 * width(win), height(win) - 105 * scalesFor(win).y);
 }

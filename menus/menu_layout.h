@@ -59,6 +59,14 @@ inline constexpr const char* kCompanionGameId = "org.crossrace.freezel";
 inline constexpr const char* kStoreLinkPrefix = "market://details?id=";
 std::string companionStoreLink();
 
+// The sign the title shows for a while when the store link could not be
+// opened (no browser, a blocked new tab): its words, where it stands (in the
+// free band between the buttons and the tokens' row) and for how long.
+inline constexpr const char* kStoreLinkFailed = "No browser could be opened for More Games";
+inline constexpr float kStoreLinkSignSize = 20.0f;
+inline constexpr double kStoreLinkSignSeconds = 3.0;
+Placement storeLinkSign(eng::Size win);
+
 inline constexpr int kMainMenuButtons = 5;
 // Play against the computer, pass-and-play, store link, settings, exit.
 std::array<ButtonPlacement, kMainMenuButtons> mainMenuButtons(eng::Size win);

@@ -236,6 +236,30 @@ TEST(MainMenuButtons, StoreLinkOpensTheCompanionPageAndStays) {
   EXPECT_EQ(game.platform().urls.size(), 2u);
 }
 
+// Where no browser or tab can be opened for the store link, the title says
+// so for a while (and the reader hears it), then goes on as it was.
+TEST(MainMenuButtons, StoreLinkThatCannotOpenGivesASign) {
+  GameDriver game;
+  game.platform().recordAnnouncements = true;
+  game.platform().opensUrls = false;
+  auto* menu = game.layer<MainMenu>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->storeLinkSign(), nullptr);
+  game.press("freeZel.jpg");
+  ASSERT_NE(menu->storeLinkSign(), nullptr);
+  EXPECT_TRUE(menu->storeLinkSign()->isVisible());
+  EXPECT_EQ(menu->storeLinkSign()->getString(), menus::kStoreLinkFailed);
+  const auto& said = game.platform().announced;
+  EXPECT_NE(std::find(said.begin(), said.end(), menus::kStoreLinkFailed), said.end());
+  game.advance(menus::kStoreLinkSignSeconds + 0.1);
+  EXPECT_FALSE(menu->storeLinkSign() && menu->storeLinkSign()->isVisible()) << "gone again";
+  EXPECT_TRUE(menu->rollingDie() || menu->dieFace()) << "the die goes on";
+  // A link that opens shows no sign.
+  game.platform().opensUrls = true;
+  game.press("freeZel.jpg");
+  EXPECT_FALSE(menu->storeLinkSign() && menu->storeLinkSign()->isVisible());
+}
+
 TEST(MainMenuButtons, ExitButtonAndBackKeyEndTheGameWithoutSaving) {
   for (bool backKey : {false, true}) {
     SCOPED_TRACE(backKey ? "back key" : "exit button");

@@ -302,8 +302,12 @@ void GlesPlatform::resumeMusic() {
 void GlesPlatform::vibrate(std::int64_t milliseconds) {
   if (options_.services) options_.services->vibrate(milliseconds);
 }
-void GlesPlatform::openUrl(const std::string& url) {
-  if (options_.services) options_.services->openUrl(url);
+bool GlesPlatform::openUrl(const std::string& url) {
+  // The phone's host opens it (its store, or a browser): handed over is all
+  // this side can know.
+  if (!options_.services) return false;
+  options_.services->openUrl(url);
+  return true;
 }
 
 // --- drawing ----------------------------------------------------------------

@@ -146,7 +146,7 @@ class GlesPlatform : public Platform {
   void pauseMusic() override;
   void resumeMusic() override;
   void vibrate(std::int64_t milliseconds) override;
-  void openUrl(const std::string& url) override;
+  bool openUrl(const std::string& url) override;
 
   // The frame is laid out in width x height and drawn into the part of the
   // surface the last view fit names (the whole surface when no fit of that

@@ -30,7 +30,10 @@ class HeadlessPlatform : public Platform {
   void vibrate(std::int64_t milliseconds) override {
     keep(vibrations, milliseconds, vibrationsCount);
   }
-  void openUrl(const std::string& url) override { keep(urls, url, urlsCount); }
+  bool openUrl(const std::string& url) override {
+    keep(urls, url, urlsCount);
+    return opensUrls;
+  }
   bool askToLeave() override {
     ++leaveAsked;
     return asksToLeave;
@@ -74,6 +77,8 @@ class HeadlessPlatform : public Platform {
   // Whether the game's close asks instead of ending (a page's), and how
   // often it was asked.
   bool asksToLeave = false;
+  // Whether an address handed over opens (a machine without a browser: no).
+  bool opensUrls = true;
   int leaveAsked = 0;
   bool recordAnnouncements = false;
   std::vector<std::string> announced;  // what a screen reader was told

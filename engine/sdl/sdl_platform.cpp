@@ -344,12 +344,9 @@ void SdlPlatform::vibrate(std::int64_t milliseconds) {
   }
 }
 
-void SdlPlatform::openUrl(const std::string& url) {
-  if (options_.openUrl) {
-    options_.openUrl(url);
-  } else {
-    SDL_OpenURL(url.c_str());
-  }
+bool SdlPlatform::openUrl(const std::string& url) {
+  if (options_.openUrl) return options_.openUrl(url);
+  return SDL_OpenURL(url.c_str()) == 0;
 }
 
 // --- drawing ----------------------------------------------------------------

@@ -97,7 +97,7 @@ class SdlPlatform : public Platform {
     // when the first sound is asked for.
     bool audio = true;
     // How a link is opened; SDL_OpenURL when empty.
-    std::function<void(const std::string&)> openUrl;
+    std::function<bool(const std::string&)> openUrl;
   };
   static std::map<std::string, std::vector<std::filesystem::path>> defaultFonts();
   static std::vector<std::filesystem::path> defaultFallbackFonts();
@@ -121,7 +121,7 @@ class SdlPlatform : public Platform {
   void pauseMusic() override;
   void resumeMusic() override;
   void vibrate(std::int64_t milliseconds) override;
-  void openUrl(const std::string& url) override;
+  bool openUrl(const std::string& url) override;
 
   void beginFrame(float width, float height) override;
   void fillRect(float x, float y, float w, float h, Colour colour) override;

@@ -46,7 +46,7 @@ mergeInto(LibraryManager.library, {
       help.id = 'crossrace-help';
       help.textContent = 'Keys: Tab or the arrows move between buttons, Enter or Space presses. ' +
           'In a match: Space or R rolls, the arrows or 1-4 pick a token, Enter moves it, ' +
-          'H shows a hint; S shakes, Esc goes back.';
+          'H shows a hint, W says where every token stands; S shakes, Esc goes back.';
       document.body.appendChild(help);
       CrA11y.help = help;
 

@@ -12,7 +12,7 @@ extern "C" {
 void crweb_prepare(const char* dataDir, const char* assetDir, const char* fontFile);
 void crweb_attach();
 void crweb_probe_install();
-void crweb_open(const char* url);
+int crweb_open(const char* url);
 }
 
 namespace eng::web {
@@ -64,8 +64,8 @@ void runPage(PageCallbacks callbacks) {
   attachKeysAndReader();
 }
 
-void openLink(const std::string& url) {
-  crweb_open(url.c_str());
+bool openLink(const std::string& url) {
+  return crweb_open(url.c_str()) != 0;
 }
 
 }  // namespace eng::web

@@ -38,8 +38,9 @@ void runPage(PageCallbacks callbacks);
 // over the canvas are made (web_a11y.cpp, web_a11y.js). runPage calls it.
 void attachKeysAndReader();
 
-// Opens a web address in a new tab, with no way back to this page. Only a
-// plain https address is opened; the caller decides which.
-void openLink(const std::string& url);
+// Opens a web address in a new tab, with no way back to this page; false
+// when the browser opened none (a blocked new tab). Only a plain https
+// address is opened; the caller decides which.
+bool openLink(const std::string& url);
 
 }  // namespace eng::web

@@ -183,8 +183,8 @@ void WebPlatform::vibrate(std::int64_t milliseconds) {
       std::min<std::int64_t>(milliseconds, std::numeric_limits<std::uint32_t>::max())));
 }
 
-void WebPlatform::openUrl(const std::string& url) {
-  if (options_.openUrl) options_.openUrl(url);
+bool WebPlatform::openUrl(const std::string& url) {
+  return options_.openUrl && options_.openUrl(url);
 }
 
 void WebPlatform::filesSaved() {

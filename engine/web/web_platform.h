@@ -75,7 +75,7 @@ class WebPlatform : public Platform {
     // Total bytes of pre-stretched copies kept on the JavaScript side.
     std::size_t scaledCopyBytes = std::size_t{64} << 20;
     // How a link is opened; nothing is opened when empty.
-    std::function<void(const std::string&)> openUrl;
+    std::function<bool(const std::string&)> openUrl;
   };
   explicit WebPlatform(Options options);
   ~WebPlatform() override;
@@ -93,7 +93,7 @@ class WebPlatform : public Platform {
   void pauseMusic() override;
   void resumeMusic() override;
   void vibrate(std::int64_t milliseconds) override;
-  void openUrl(const std::string& url) override;
+  bool openUrl(const std::string& url) override;
   void filesSaved() override;
   // A page cannot close its tab: it asks whether to leave, and the game
   // runs on (web_leave.cpp).

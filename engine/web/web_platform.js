@@ -1413,8 +1413,18 @@ mergeInto(LibraryManager.library, {
   crweb_open: function(urlPtr) {
     var url = UTF8ToString(urlPtr);
     // Only a web address of the plainest form; the host decides which.
-    if (!/^https:\/\/[A-Za-z0-9.\-]+\/[A-Za-z0-9._\/?=&\-]*$/.test(url)) return;
-    window.open(url, '_blank', 'noopener');
+    if (!/^https:\/\/[A-Za-z0-9.\-]+\/[A-Za-z0-9._\/?=&\-]*$/.test(url)) return 0;
+    // Opened without 'noopener', which would hide whether a tab opened at
+    // all; the new page's way back to this one is cut at once, before it
+    // has loaded.
+    var opened = window.open(url, '_blank');
+    if (!opened) return 0;
+    try {
+      opened.opener = null;
+    } catch (e) {
+      // already another origin's: it has no way back either
+    }
+    return 1;
   },
 
   crweb_probe_install__deps: ['$CrWeb'],

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   eng::SdlPlatform::Options platformOptions;
   platformOptions.assetDir = assets;
   platformOptions.openUrl = [](const std::string& url) {
-    eng::sdlOpenUrl(crossrace::host::desktopStoreLink(url));
+    return eng::sdlOpenUrl(crossrace::host::desktopStoreLink(url));
   };
 
   eng::Engine::Options engineOptions;

@@ -40,12 +40,11 @@ std::optional<std::uint64_t> seedArgument(int argc, char** argv) {
 // The game's only link is its companion's store page, written for the
 // phone's store app; the desktop's web form of it is the only address the
 // page ever opens.
-void openStoreLink(const std::string& url) {
+bool openStoreLink(const std::string& url) {
   static constexpr std::string_view kStoreScheme = "market://details?id=";
-  if (url.rfind(kStoreScheme, 0) != 0) return;
+  if (url.rfind(kStoreScheme, 0) != 0) return false;
   std::string link = crossrace::host::desktopStoreLink(url);
-  if (link.empty()) return;
-  eng::web::openLink(link);
+  return !link.empty() && eng::web::openLink(link);
 }
 
 std::optional<std::uint64_t> g_seed;

@@ -178,7 +178,10 @@ TEST_F(SdlPlatformTest, WithoutAnyFontLabelsAreEmptyNotMissing) {
 TEST_F(SdlPlatformTest, LinksGoToTheOpener) {
   std::vector<std::string> opened;
   auto options = pictures();
-  options.openUrl = [&](const std::string& url) { opened.push_back(url); };
+  options.openUrl = [&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  };
   auto platform = make(options);
   platform->openUrl("market://details?id=x");
   EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=x"}));

@@ -152,9 +152,11 @@ async function newContext(browser) {
       window.__vibrations.push(pattern);
       return true;
     };
+    // A tab that opened: the test sees whether its way back was cut.
     window.open = function(url, target, features) {
-      window.__opened.push({url: String(url), target: String(target), features: String(features)});
-      return null;
+      const tab = {opener: window};
+      window.__opened.push({url: String(url), target: String(target), features: String(features), tab});
+      return tab;
     };
   });
   return context;
@@ -1138,10 +1140,11 @@ async function main() {
   // --- the store link ---------------------------------------------------------
   await tap(page, 240, 410);
   await sleep(500);
-  const opened = await page.evaluate(() => window.__opened);
+  const opened = await page.evaluate(() => window.__opened.map((o) => ({url: o.url, target: o.target,
+                                                                       cut: o.tab.opener === null})));
   check('"More Games" opens only the store\'s web page, in a new tab without a way back',
         opened.length === 1 && /^https:\/\/[a-z.]+\/store\/apps\/details\?id=[A-Za-z0-9._]+$/.test(opened[0].url) &&
-            opened[0].target === '_blank' && opened[0].features === 'noopener',
+            opened[0].target === '_blank' && opened[0].cut,
         JSON.stringify(opened));
 
   // --- offline, through the service worker -----------------------------------

@@ -514,6 +514,34 @@ async function tokenChoices(browser) {
   await context.close();
 }
 
+// "More Games" where the browser opens no tab (a blocked pop-up: the
+// browser's window.open gives nothing): the title says so, seen and heard,
+// and plays on; where it opens one, there is no sign.
+async function moreGamesSign(browser) {
+  const {context, page, errors} = await openPage(browser, 8);
+  const tabs = [];
+  context.on('page', (p) => tabs.push(p));
+  await page.evaluate(() => {
+    window.__open = window.open;
+    window.open = () => null;
+  });
+  await clickButton(page, 'More Games, free companion game');
+  await page.clock.runFor(100);
+  const heard = await probe(page, 'heard');
+  check('a More Games press the browser opens no tab for gives a sign',
+        tabs.length === 0 && heard.includes('No browser could be opened for More Games'), JSON.stringify(heard));
+  await page.evaluate(() => {
+    window.open = window.__open;
+  });
+  await page.clock.runFor(4000);
+  await clickButton(page, 'More Games, free companion game');
+  await page.waitForTimeout(500);
+  check('a click on More Games opens the tab, with no sign',
+        tabs.length === 1 && (await probe(page, 'heard')).length === heard.length, String(tabs.length));
+  check('More Games: no page errors', errors.length === 0, errors.join('; '));
+  await context.close();
+}
+
 // The hint in the page: H while Blue chooses says which token the Strong
 // computer would move and moves nothing; Enter then moves that token. The
 // Hint button is one of the screen's named buttons.
@@ -560,7 +588,8 @@ async function main() {
   });
   // --only NAME[,NAME]: just those (for a quick run while working on one).
   const only = option('--only', '');
-  const tests = {leavingThePage, focusAsOne, tokenChoices, hint, focusAcrossScreens, heldKeys, treeAndLiveRegion, computerMatch, passAndPlay};
+  const tests = {leavingThePage, moreGamesSign, focusAsOne, tokenChoices, hint, focusAcrossScreens, heldKeys,
+                 treeAndLiveRegion, computerMatch, passAndPlay};
   try {
     for (const [name, test] of Object.entries(tests)) {
       if (!only || only.split(',').includes(name)) await test(browser);
