@@ -53,7 +53,7 @@ bool playBlue(MatchLayer& layer, float height) {
   for (int t = 1; t <= kTokens; ++t)
     points[idx(t)] = toBoard(layer.tokenSprite(Blue, t)->getPosition());
   const sim::TouchOptions options =
-      sim::centreTouches(sim::touchOutcomes(own, points, layer.geometry().touchRadius));
+      sim::touchOptions(sim::touchOutcomes(own, points, layer.geometry().touchRadius));
   if (options.empty()) return false;
   const sim::TouchOption& first = options.front();
   // The move the touch starts must be one of the colour's legal moves.

@@ -642,7 +642,7 @@ void Simulator::choose(int player) {
 
   std::size_t chosen = 0;
   if (setup_->policy != Policy::Random) {
-    const std::optional<TouchOption> rule = ruleTouch(setup_->policy, s, player, options, centres);
+    const std::optional<TouchOption> rule = ruleTouch(setup_->policy, s, player, options);
     if (rule)
       chosen = static_cast<std::size_t>(options.moving(rule->choice.token) - &options[0]);
     else
