@@ -55,11 +55,10 @@ std::shared_ptr<eng::Scene> makeScene(Screen screen) {
 }  // namespace
 
 // Every change of scene: the screen is made once the platform has its files,
-// so it never shows with pictures missing. Until then the shown screen stays,
-// and a press on it starts no second change. A scene whose set-up failed
-// comes back empty, and the running scene stays.
+// so it never shows with pictures missing. Until then the shown screen stays;
+// a later change replaces this one (the platform runs only the last wait). A
+// scene whose set-up failed comes back empty, and the running scene stays.
 void GameApp::show(Screen screen) {
-  if (sceneWaiting_) return;
   sceneWaiting_ = true;
   platform().whenAssetsPresent(groupsFor(screen, board()), [this, screen] {
     sceneWaiting_ = false;
@@ -100,6 +99,14 @@ bool GameApp::applicationDidFinishLaunching() {
 void GameApp::applicationDidEnterBackground() {
   director().pause();
   if (store_.settings.pianoMusic) platform().pauseMusic();
+}
+
+bool GameApp::backKeyTaken() {
+  if (!sceneWaiting_) return false;
+  // Nothing is being chosen any more: the title starts afresh.
+  store_.fromPlayOption.reset();
+  show(Screen::Title);
+  return true;
 }
 
 void GameApp::applicationWillEnterForeground() {
@@ -208,9 +215,12 @@ bool GameApp::readMatch(Mode mode) {
 
 void GameApp::navigate(const Navigation& request) {
   using To = Navigation::To;
-  // A press made while a change of scene waits belongs to the screen that is
-  // leaving.
-  if (sceneWaiting_) return;
+  // While a change of scene waits, a press that names a screen by itself
+  // replaces it; a choice made on the screen that is leaving (a number of
+  // players, a board, its back button) was taken by the change already.
+  const bool choice = request.to == To::PlayersChosen || request.to == To::PlayersBack ||
+                      request.to == To::BoardChosen || request.to == To::BoardBack;
+  if (sceneWaiting_ && choice) return;
   switch (request.to) {
     case To::Title:
       show(Screen::Title);

@@ -34,6 +34,10 @@ class GameApp : public eng::Application, public AppServices {
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
+  // While a change of scene waits for its screen's files, the back key calls
+  // it off and leads to the title (whose files are always there), instead of
+  // acting on the screen shown meanwhile.
+  bool backKeyTaken() override;
 
   // --- what the screens ask (shell/app_services.h) ----------------------------
   void navigate(const Navigation& request) override;
@@ -74,8 +78,8 @@ class GameApp : public eng::Application, public AppServices {
   // By mode, the computer match first: counted while the program runs.
   std::array<MatchTally, 2> tallies_{};
   // A change of scene is waiting for its screen's files (on the page they
-  // may still be on their way): the screen shown stays, and no other change
-  // starts until it is made.
+  // may still be on their way, or not coming): the screen shown stays until
+  // it is made, or another change replaces it.
   bool sceneWaiting_ = false;
 };
 

@@ -11,6 +11,9 @@ class Application {
   virtual bool applicationDidFinishLaunching() = 0;
   virtual void applicationDidEnterBackground() = 0;
   virtual void applicationWillEnterForeground() = 0;
+  // The back key, before the running screen hears it: true when the
+  // application has acted on it itself, and the screen is not told.
+  virtual bool backKeyTaken() { return false; }
 };
 
 }  // namespace eng

@@ -483,6 +483,7 @@ void Director::acceleration(double x, double y, double z) {
 void Director::backKey() {
   if (!running_ || ended_) return;
   Dispatch dispatch(*this);
+  if (Application* app = Engine::get().application(); app && app->backKeyTaken()) return;
   toLayers(&Layer::isKeypadEnabled, [](Layer& layer) { layer.onBackKey(); });
 }
 

@@ -118,7 +118,9 @@ class Platform {
   // Runs `ready` once every file of the named asset groups (the groups of
   // assets/manifest.txt) can be loaded. A backend that has them all from the
   // start runs it at once; one that fetches them (the page) runs it later,
-  // from its own loop, once they have arrived, and meanwhile plays on.
+  // from its own loop, once they have arrived, and meanwhile plays on. Each
+  // call replaces the one before it that has not run yet: only the last
+  // `ready` asked for runs.
   virtual void whenAssetsPresent(const std::vector<std::string>& groups,
                                  std::function<void()> ready) {
     (void)groups;

@@ -234,12 +234,14 @@ TEST(ScreenAssets, EveryScreenFindsItsPicturesAmongItsOwnFiles) {
 
 // --- the change of scene that waits --------------------------------------------
 
-// The headless backend, holding every wait until the test lets it go.
+// The headless backend, holding the wait until the test lets it go; a new
+// one replaces the one before, as the platform's contract says.
 class WaitingPlatform : public eng::HeadlessPlatform {
  public:
   using eng::HeadlessPlatform::HeadlessPlatform;
   void whenAssetsPresent(const std::vector<std::string>& groups,
                          std::function<void()> ready) override {
+    waits.clear();
     waits.push_back({groups, std::move(ready)});
   }
   struct Wait {
@@ -249,13 +251,28 @@ class WaitingPlatform : public eng::HeadlessPlatform {
   std::vector<Wait> waits;
 };
 
-TEST(ScreenAssets, AChangeOfSceneWaitsForItsFilesAndIsMadeOnce) {
+struct WaitingGame {
   WaitingPlatform* platform = nullptr;
-  GameDriver game({.makePlatform = [&platform](const fs::path& dir) {
+  GameDriver game{{.makePlatform = [this](const fs::path& dir) {
     auto p = std::make_unique<WaitingPlatform>(dir);
     platform = p.get();
     return std::unique_ptr<eng::Platform>(std::move(p));
-  }});
+  }}};
+
+  // Lets the one wait go.
+  void release() {
+    ASSERT_EQ(platform->waits.size(), 1u);
+    auto ready = std::move(platform->waits[0].ready);
+    platform->waits.clear();
+    ready();
+    game.advance(1.0);
+  }
+};
+
+TEST(ScreenAssets, AChangeOfSceneWaitsForItsFilesAndIsMadeOnce) {
+  WaitingGame waiting;
+  WaitingPlatform*& platform = waiting.platform;
+  GameDriver& game = waiting.game;
   ASSERT_NE(platform, nullptr);
   ASSERT_NE(game.layer<MainMenu>(), nullptr);
 
@@ -265,21 +282,26 @@ TEST(ScreenAssets, AChangeOfSceneWaitsForItsFilesAndIsMadeOnce) {
   game.advance(1.0);
   EXPECT_NE(game.layer<MainMenu>(), nullptr) << "the title stays while the files come";
 
-  // More presses meanwhile: the same button again, another one.
+  // More presses meanwhile: the same button again, other ones. The last one
+  // is the change that waits.
   game.press("playAI.jpg");
   game.press("settings.jpg");
   game.press("multiAuto.jpg");
-  EXPECT_EQ(platform->waits.size(), 1u);
-  EXPECT_EQ(game.app().choosingPlayersFor(), Mode::Computer)
-      << "the waiting change is the first press's";
+  ASSERT_EQ(platform->waits.size(), 1u);
+  EXPECT_EQ(platform->waits[0].groups, groupsFor(Screen::Players, 6));
+  EXPECT_EQ(game.app().choosingPlayersFor(), Mode::PassAndPlay)
+      << "the waiting change is the last press's";
 
-  auto ready = std::move(platform->waits[0].ready);
-  platform->waits.clear();
-  ready();
-  game.advance(1.0);
+  waiting.release();
   auto* players = game.layer<NumPlayersLayer>();
   ASSERT_NE(players, nullptr);
-  EXPECT_EQ(players->mode(), 1) << "the players for a match against the computer";
+  EXPECT_EQ(players->mode(), 2) << "the players for a pass-and-play match";
+  game.backKey();
+  waiting.release();
+  ASSERT_NE(game.layer<MainMenu>(), nullptr);
+  game.press("playAI.jpg");
+  waiting.release();
+  ASSERT_NE(game.layer<NumPlayersLayer>(), nullptr);
 
   // The next change waits again, and is made once let go.
   game.press("twoAI.png");
@@ -289,6 +311,45 @@ TEST(ScreenAssets, AChangeOfSceneWaitsForItsFilesAndIsMadeOnce) {
   platform->waits[0].ready();
   game.advance(1.0);
   EXPECT_NE(game.layer<ComputerMatchLayer>(), nullptr);
+}
+
+// The back key while a change waits (its files may never come): the change
+// is called off and the title shows, with the game still running; its
+// screens go on working.
+TEST(ScreenAssets, TheBackKeyWhileAChangeWaitsLeadsToTheTitle) {
+  struct Case {
+    const char* what;
+    std::function<void(GameDriver&)> before;  // the screen the press is made on
+    const char* press;
+  };
+  const std::vector<Case> cases = {
+      {"from the title", [](GameDriver&) {}, "playAI.jpg"},
+      {"from a match's new game", [](GameDriver& g) { g.press("multiAuto.jpg"); }, "newGame.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WaitingGame waiting;
+    GameDriver& game = waiting.game;
+    game.app().match(Mode::PassAndPlay).numPlayers = 2;
+    c.before(game);
+    if (!waiting.platform->waits.empty()) waiting.release();
+    game.press(c.press);
+    ASSERT_EQ(waiting.platform->waits.size(), 1u);
+    ASSERT_EQ(waiting.platform->waits[0].groups, groupsFor(Screen::Players, 6));
+
+    game.backKey();
+    EXPECT_FALSE(game.director().hasEnded()) << "the back key leaves the game running";
+    ASSERT_EQ(waiting.platform->waits.size(), 1u) << "the players' wait is replaced";
+    EXPECT_EQ(waiting.platform->waits[0].groups, groupsFor(Screen::Title, 6));
+    EXPECT_EQ(game.app().choosingPlayersFor(), std::nullopt);
+    waiting.release();
+    EXPECT_NE(game.layer<MainMenu>(), nullptr);
+
+    // A screen whose files are there comes as before.
+    game.press("settings.jpg");
+    waiting.release();
+    EXPECT_NE(game.layer<SettingsLayer>(), nullptr);
+  }
 }
 
 }  // namespace

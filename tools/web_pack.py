@@ -48,8 +48,10 @@ NOT_FETCHED = {"icons"}
 FONT_PATH = "/fonts/page-font.ttf"
 SOURCE_NAMED = ["page.js"]
 SOURCE_PLAIN = ["manifest.webmanifest"]
-# A content name: NAME.<12 hex digits>.EXT (tools/web_serve.py marks these
-# immutable by the same pattern).
+# A content name: NAME.<12 hex digits>.EXT, the first digits of the SHA-256
+# of the file's bytes (tools/web_serve.py marks these immutable by the same
+# pattern; the page and its offline worker check a pack against them before
+# they use or keep it).
 CONTENT_NAME = re.compile(r"^[A-Za-z0-9_-]+\.[0-9a-f]{12}\.[A-Za-z0-9]+$")
 HASH_DIGITS = 12
 

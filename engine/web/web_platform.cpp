@@ -196,23 +196,21 @@ void WebPlatform::whenAssetsPresent(const std::vector<std::string>& groups,
   std::string list;
   for (const std::string& g : groups) list += (list.empty() ? "" : ",") + g;
   if (crweb_assets_present(list.c_str())) {
+    // The wait this one replaces is over on the page too.
+    if (std::exchange(wait_, std::nullopt)) crweb_assets_want("");
     ready();
     return;
   }
-  waits_.push_back({list, std::move(ready)});
+  wait_ = Wait{list, std::move(ready)};
   crweb_assets_want(list.c_str());
 }
 
 void WebPlatform::assetsArrived() {
-  // A wait that ends may start another (its screen asks for the next).
-  std::vector<Wait> waits = std::exchange(waits_, {});
-  for (Wait& w : waits) {
-    if (crweb_assets_present(w.groups.c_str())) {
-      w.ready();
-    } else {
-      waits_.push_back(std::move(w));
-    }
-  }
+  if (!wait_ || !crweb_assets_present(wait_->groups.c_str())) return;
+  // The wait that ends may start another (its screen asks for the next).
+  std::function<void()> ready = std::move(wait_->ready);
+  wait_.reset();
+  ready();
 }
 
 // --- drawing ----------------------------------------------------------------

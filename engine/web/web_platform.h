@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,9 +100,11 @@ class WebPlatform : public Platform {
   bool askToLeave() override;
   // The page fetches the pictures and sounds a group at a time: a screen
   // whose groups are not all there yet waits, and they are fetched first.
+  // The page shows the wait, and that a group could not be fetched, until
+  // it is over or replaced.
   void whenAssetsPresent(const std::vector<std::string>& groups,
                          std::function<void()> ready) override;
-  // The page has received another group: the waits it completes end.
+  // The page has received another group: the wait it completes ends.
   void assetsArrived();
   // While set, drawing draws nothing: each picture a frame would draw is
   // named to the page instead, which decodes it first (a picture loaded but
@@ -148,7 +151,7 @@ class WebPlatform : public Platform {
     std::string groups;  // comma-separated, as the page's side takes them
     std::function<void()> ready;
   };
-  std::vector<Wait> waits_;
+  std::optional<Wait> wait_;
 };
 
 }  // namespace eng

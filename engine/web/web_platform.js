@@ -511,6 +511,13 @@ mergeInto(LibraryManager.library, {
 
     // --- pictures, font, sounds ---------------------------------------------
 
+    // The title's pictures as the page's document decoded them (early.js),
+    // or null when there are none, or they came from a damaged pack.
+    earlyPictures: function() {
+      var early = window.crossraceEarly;
+      return early && early.pictures && !early.discarded ? early : null;
+    },
+
     // Decodes a picture the game has asked for; once it is ready the game's
     // screen is drawn again, now with it.
     decodePicture: function(picture) {
@@ -528,7 +535,7 @@ mergeInto(LibraryManager.library, {
         CrWeb.schedule();
       };
       // The title's pictures were decoded as they arrived (early.js).
-      var early = window.crossraceEarly && window.crossraceEarly.pictures[picture.name];
+      var early = CrWeb.earlyPictures() && window.crossraceEarly.pictures[picture.name];
       var bitmap = early ? early.catch(function() {
         return createImageBitmap(new Blob([bytes], {type: type}),
                                  {colorSpaceConversion: 'none', premultiplyAlpha: 'default'});
@@ -618,33 +625,116 @@ mergeInto(LibraryManager.library, {
       return font ? CrWeb.loadFont(CrWeb.fontFile) : Promise.resolve();
     },
 
-    // Fetches one group (or takes its bytes as the page's document read
-    // them, when given); one that fails is asked for again a little later.
+    // The hash a content name carries (NAME.<12 hex digits>.EXT, as
+    // tools/web_pack.py names the packs), or null.
+    nameHash: function(file) {
+      var m = /\.([0-9a-f]{12})\.[A-Za-z0-9]+$/.exec(file);
+      return m ? m[1] : null;
+    },
+
+    // Whether a pack's bytes are the ones its name stands for: the size its
+    // table gives, and the first digits of their SHA-256. Where the browser
+    // offers no hashing (a page from another device over plain http) the
+    // size alone is checked.
+    packIsWhole: function(info, bytes) {
+      var size = 0;
+      info.entries.forEach(function(entry) {
+        size += entry[1];
+      });
+      var want = CrWeb.nameHash(info.file);
+      var subtle = typeof crypto !== 'undefined' && crypto.subtle;
+      if (bytes.length !== size) return Promise.resolve(false);
+      if (!want || !subtle) return Promise.resolve(true);
+      return subtle.digest('SHA-256', bytes).then(function(digest) {
+        var hex = '';
+        new Uint8Array(digest, 0, want.length / 2).forEach(function(b) {
+          hex += (b < 16 ? '0' : '') + b.toString(16);
+        });
+        return hex === want;
+      });
+    },
+
+    // A group's download: tries that failed in a row, the next one's timer
+    // and time, and what is told once the group is here.
+    groupJobs: {},
+
+    // The wait before the next try after `tries` failed ones: a second,
+    // doubled each time, at most half a minute; a damaged copy is asked for
+    // again at once the first time, past the browser's cache.
+    retryDelay: function(tries, damaged) {
+      if (damaged && tries === 1) return 0;
+      return Math.min(30000, 1000 * Math.pow(2, tries - 1));
+    },
+
+    // Fetches one group until it is here, checked (the first try may take
+    // its bytes as the page's document read them); the promise is the
+    // group's arrival, the same one for every caller.
     fetchGroup: function(group, earlyBytes) {
-      if (CrWeb.groupState[group]) return Promise.resolve();
       var info = CrWeb.packs && CrWeb.packs.groups[group];
       if (!info) return Promise.resolve();
+      var job = CrWeb.groupJobs[group];
+      if (!job) {
+        job = CrWeb.groupJobs[group] = {tries: 0, timer: null, retryAt: 0, done: null, arrival: null};
+        job.arrival = new Promise(function(resolve) {
+          job.done = resolve;
+        });
+        CrWeb.tryGroup(group, info, earlyBytes || null);
+      }
+      return job.arrival;
+    },
+
+    tryGroup: function(group, info, earlyBytes) {
+      var job = CrWeb.groupJobs[group];
+      job.timer = null;
       CrWeb.groupState[group] = 'fetching';
-      var bytes = earlyBytes || fetch(info.file, {credentials: 'same-origin'}).then(function(r) {
-        if (!r.ok) throw new Error(info.file + ': ' + r.status);
-        return r.arrayBuffer();
-      }).then(function(buffer) {
-        return new Uint8Array(buffer);
-      });
-      return bytes.then(function(pack) {
-        return CrWeb.unpack(group, pack);
+      var damaged = false;
+      // After a failed try the browser's cache may hold the bad copy (the
+      // packs are kept for good): it is passed by, and the copy it gets
+      // replaces that one.
+      var bytes = earlyBytes || fetch(info.file, {credentials: 'same-origin',
+                                                  cache: job.tries > 0 ? 'reload' : 'default'})
+                                    .then(function(r) {
+                                      if (!r.ok) throw new Error(info.file + ': ' + r.status);
+                                      return r.arrayBuffer();
+                                    })
+                                    .then(function(buffer) {
+                                      return new Uint8Array(buffer);
+                                    });
+      bytes.then(function(pack) {
+        return CrWeb.packIsWhole(info, pack).then(function(whole) {
+          if (!whole) {
+            damaged = true;
+            throw new Error(info.file + ' arrived damaged');
+          }
+          return CrWeb.unpack(group, pack);
+        });
       }).then(function() {
         CrWeb.groupState[group] = 'present';
+        job.tries = 0;
+        job.done();
         CrWeb.arrived(group);
       }, function(e) {
-        delete CrWeb.groupState[group];
-        console.warn('crossrace: ' + group + ' could not be fetched (' + e + '); trying again');
-        return new Promise(function(resolve) {
-          setTimeout(resolve, 1500);
-        }).then(function() {
-          return CrWeb.fetchGroup(group);
-        });
+        job.tries++;
+        // The title's pictures decoded from a damaged pack are not used.
+        if (group === CrWeb.packs.first && window.crossraceEarly) window.crossraceEarly.discarded = true;
+        var delay = CrWeb.retryDelay(job.tries, damaged);
+        CrWeb.groupState[group] = 'failed';
+        job.retryAt = performance.now() + delay;
+        job.timer = setTimeout(function() {
+          CrWeb.tryGroup(group, info, null);
+        }, delay);
+        console.warn('crossrace: ' + group + ' could not be fetched (' + e + '); trying again in ' +
+                     Math.round(delay / 1000) + ' s');
+        CrWeb.updateWait();
       });
+    },
+
+    // A group that failed is tried again now: a screen waits for it.
+    retryNow: function(group) {
+      var job = CrWeb.groupJobs[group];
+      if (!job || CrWeb.groupState[group] !== 'failed' || job.timer === null) return;
+      clearTimeout(job.timer);
+      CrWeb.tryGroup(group, CrWeb.packs.groups[group], null);
     },
 
     // A group has arrived: the sounds waiting for it are decoded, the screen
@@ -669,7 +759,7 @@ mergeInto(LibraryManager.library, {
       if (CrWeb.firstFrameAt === null || !CrWeb.packs) return;
       var order = CrWeb.packs.order;
       var left = order.filter(function(g) {
-        return !CrWeb.groupState[g];
+        return !CrWeb.groupJobs[g];
       });
       if (!left.length && CrWeb.allPresent(order)) {
         if (!CrWeb.allArrived) {
@@ -690,15 +780,22 @@ mergeInto(LibraryManager.library, {
     // A change of screen waits for these groups: they are fetched now,
     // whatever else is under way. When it takes long the page shows its
     // loading bar until they are there.
+    // An empty list: no change of screen waits any more (it was called off).
     want: function(list) {
       CrWeb.waitingFor = list;
       CrWeb.waitSince = performance.now();
       list.forEach(function(g) {
         CrWeb.fetchGroup(g);
+        CrWeb.retryNow(g);
       });
+      CrWeb.updateWait();
       setTimeout(CrWeb.updateWait, 300);
     },
 
+    // Tells the page how the wait goes: 'crossrace-files-wait' (the share of
+    // the groups here), 'crossrace-files-failed' once one of them could not
+    // be fetched (when it is tried again, in ms from now), and
+    // 'crossrace-files-here' when the wait is over.
     updateWait: function() {
       var list = CrWeb.waitingFor;
       if (!list) return;
@@ -708,6 +805,18 @@ mergeInto(LibraryManager.library, {
           CrWeb.waitShown = false;
           window.dispatchEvent(new Event('crossrace-files-here'));
         }
+        return;
+      }
+      var failed = list.filter(function(g) {
+        return CrWeb.groupState[g] === 'failed';
+      });
+      if (failed.length) {
+        CrWeb.waitShown = true;
+        var next = Math.min.apply(null, failed.map(function(g) {
+          return CrWeb.groupJobs[g].retryAt;
+        }));
+        window.dispatchEvent(new CustomEvent('crossrace-files-failed',
+                                             {detail: {retryIn: Math.max(0, next - performance.now())}}));
         return;
       }
       if (performance.now() - CrWeb.waitSince < 290) return;
@@ -945,6 +1054,12 @@ mergeInto(LibraryManager.library, {
         }
       });
 
+      // The page's own way back: its panel over a screen that could not be
+      // loaded.
+      window.addEventListener('crossrace-back-asked', function() {
+        CrWeb.back();
+      });
+
       // The browser's back button: one entry of our own sits on top of the
       // page; going back from it is the back key, and it is put back. A
       // second back while the page asks whether to leave is the answer. The
@@ -1049,7 +1164,7 @@ mergeInto(LibraryManager.library, {
     CrWeb.imageHandles[name] = h;
     // A title's picture the page's document has decoded already is ready
     // now; one it is still decoding is waited for from now on.
-    var early = window.crossraceEarly;
+    var early = CrWeb.earlyPictures();
     if (early && early.decoded && early.decoded[name]) {
       picture.bitmap = early.decoded[name];
       picture.bytes = null;

@@ -122,13 +122,82 @@
   // A screen asked for whose pictures are still on their way: the loading
   // bar comes back over the screen that stays, until they are here.
   function waitingForFiles() {
+    var failed = couldNotLoad();
     window.addEventListener('crossrace-files-wait', function(e) {
+      if (failed.shown()) return;
       loading.className = 'waiting';
       show('Loading…', e.detail ? e.detail.share : 0);
     });
     window.addEventListener('crossrace-files-here', function() {
+      failed.hide();
       loading.className = 'gone';
     });
+  }
+
+  // A screen whose pictures could not be fetched: a panel in the title's
+  // colours over the screen that stays, saying so and when they are asked
+  // for again, with the way back to the title (the back key goes there
+  // too). The screens whose pictures are here go on working from there.
+  function couldNotLoad() {
+    var panel = null, when = null, timer = null, retryAt = 0;
+    function build() {
+      var style = document.createElement('style');
+      style.textContent =
+          '#unloaded { display: none; flex-direction: column; align-items: center; max-width: 320px; ' +
+          'width: 76vw; padding: 20px 18px 18px; border-radius: 10px; background: #0e1d45; ' +
+          'border: 2px solid #2b4a8e; box-shadow: 0 6px 24px rgba(0, 0, 0, 0.6); color: #fff; ' +
+          'font: bold 19px CrossraceSans, sans-serif; text-align: center; }\n' +
+          '#unloaded .stripe { width: 100%; height: 5px; margin: 10px 0 12px; background: linear-gradient(' +
+          'to right, #2a6fd6 25%, #e5b81f 25% 50%, #2a9a4a 50% 75%, #d0343a 75%); }\n' +
+          '#unloaded .when { font-weight: normal; font-size: 15px; color: #c8d3ee; min-height: 1.2em; }\n' +
+          '#unloaded button { margin-top: 18px; padding: 10px 22px; border-radius: 4px; color: #fff; ' +
+          'font: bold 18px CrossraceSans, sans-serif; border: 2px solid #8fb7f5; text-shadow: 0 1px 2px #000; ' +
+          'background: linear-gradient(#5b95ea, #1f5dbf); }\n' +
+          '#loading.failed > #bar, #loading.failed > #status { display: none; }\n' +
+          '#loading.failed > #unloaded { display: flex; }';
+      document.head.appendChild(style);
+      panel = document.createElement('div');
+      panel.id = 'unloaded';
+      panel.setAttribute('role', 'alert');
+      var line = document.createElement('div');
+      line.textContent = 'This screen could not be loaded';
+      var stripe = document.createElement('div');
+      stripe.className = 'stripe';
+      when = document.createElement('div');
+      when.className = 'when';
+      var back = document.createElement('button');
+      back.type = 'button';
+      back.textContent = 'Back to the title';
+      back.addEventListener('click', function() {
+        window.dispatchEvent(new Event('crossrace-back-asked'));
+      });
+      panel.appendChild(line);
+      panel.appendChild(stripe);
+      panel.appendChild(when);
+      panel.appendChild(back);
+      loading.appendChild(panel);
+    }
+    function tell() {
+      var left = Math.ceil((retryAt - Date.now()) / 1000);
+      when.textContent = left > 0 ? 'Trying again in ' + left + ' s' : 'Trying again…';
+    }
+    window.addEventListener('crossrace-files-failed', function(e) {
+      if (!panel) build();
+      retryAt = Date.now() + ((e.detail && e.detail.retryIn) || 0);
+      loading.className = 'waiting failed';
+      tell();
+      if (timer === null) timer = setInterval(tell, 250);
+    });
+    return {
+      shown: function() {
+        return timer !== null;
+      },
+      hide: function() {
+        if (timer !== null) clearInterval(timer);
+        timer = null;
+        if (panel && panel.contains(document.activeElement)) document.getElementById('canvas').focus();
+      },
+    };
   }
 
   window.addEventListener('error', function() {

@@ -17,6 +17,47 @@ var FILES = [];
 var PREFIX = 'crossrace-page-';
 var CACHE = PREFIX + VERSION;
 
+// A file named by its contents (NAME.<12 hex digits>.EXT, tools/web_pack.py)
+// is kept only when its bytes hash to its name: a copy damaged on its way,
+// and kept for good by the browser's cache, never goes into ours.
+function nameHash(url) {
+  var m = /\.([0-9a-f]{12})\.[A-Za-z0-9]+$/.exec(new URL(url).pathname);
+  return m ? m[1] : null;
+}
+
+function isWhole(url, response) {
+  var want = nameHash(url);
+  if (!want) return Promise.resolve(true);
+  return response.clone().arrayBuffer().then(function(bytes) {
+    return crypto.subtle.digest('SHA-256', bytes);
+  }).then(function(digest) {
+    var hex = '';
+    new Uint8Array(digest, 0, want.length / 2).forEach(function(b) {
+      hex += (b < 16 ? '0' : '') + b.toString(16);
+    });
+    return hex === want;
+  });
+}
+
+// A file of this version, checked; a damaged one is fetched once more past
+// the browser's cache, and fails when it is damaged again.
+function fetchWhole(url) {
+  var get = function(mode) {
+    return fetch(url, {cache: mode, credentials: 'same-origin'}).then(function(response) {
+      if (!response.ok) throw new Error(url + ': ' + response.status);
+      return isWhole(url, response).then(function(whole) {
+        return whole ? response : null;
+      });
+    });
+  };
+  return get('default').then(function(response) {
+    return response || get('reload');
+  }).then(function(response) {
+    if (!response) throw new Error(url + ' arrived damaged');
+    return response;
+  });
+}
+
 // The page's document as this version wrote it. The visit that registers
 // this worker has just loaded it, so the browser's cache holds it under the
 // visit's address (whatever its query): taken from there it is not fetched a
@@ -54,11 +95,16 @@ self.addEventListener('install', function(event) {
       if (!response.ok) throw new Error(scope + ': ' + response.status);
       return response.clone().text().then(function(text) {
         if (text.indexOf(VERSION) < 0) throw new Error('the page is no longer version ' + VERSION);
-        // addAll stores all of them or none; the document goes in last, so a
-        // version's cache with a document in it is complete.
-        return cache.addAll(FILES.map(function(file) {
-          return new URL(file, scope).href;
-        }));
+        // Every file is fetched and checked before any is stored; the
+        // document goes in last, so a version's cache with a document in it
+        // is complete.
+        return Promise.all(FILES.map(function(file) {
+          return fetchWhole(new URL(file, scope).href);
+        })).then(function(responses) {
+          return Promise.all(responses.map(function(response, i) {
+            return cache.put(new URL(FILES[i], scope).href, response);
+          }));
+        });
       }).then(function() {
         // Every visit of the page, whatever its query (?seed=N), is the one page.
         return cache.put(scope, response);
@@ -97,10 +143,21 @@ self.addEventListener('fetch', function(event) {
     return;
   }
   event.respondWith(caches.open(CACHE).then(function(cache) {
+    // Asked past the caches (the page found its copy damaged): the network's
+    // copy, kept in place of ours when it is whole; ours when there is no
+    // network.
+    var fresh = request.cache === 'reload';
     return cache.match(request).then(function(found) {
-      return found || fetch(request).then(function(response) {
-        if (response.ok && response.type === 'basic') cache.put(request, response.clone());
-        return response;
+      if (found && !fresh) return found;
+      return fetch(request).then(function(response) {
+        if (!response.ok || response.type !== 'basic') return response;
+        return isWhole(request.url, response).then(function(whole) {
+          if (whole) cache.put(request, response.clone());
+          return response;
+        });
+      }, function(e) {
+        if (found) return found;
+        throw e;
       });
     });
   }));

@@ -877,7 +877,8 @@ async function pressBeforeItsFiles(browser) {
   await firstTitle(page);
   const framesBefore = await page.evaluate(() => window.crossraceProbe.frames());
   await tap(page, ...at.titleComputer);
-  // Pressed again, and another button, while the first press waits.
+  // Pressed again, and another button, while the first press waits: the
+  // last press is the change that waits.
   await sleep(150);
   await tap(page, ...at.titleComputer);
   await tap(page, ...at.titlePassAndPlay);
@@ -893,9 +894,9 @@ async function pressBeforeItsFiles(browser) {
                                            window.crossraceProbe.frames()]);
   check('the loading bar goes when the screen comes', after[0] === 'gone', after[0]);
   check('frames went on while it waited', after[1] > framesBefore);
-  // The first press's screen, whole: not the second button's, not a press
-  // landing on it.
-  await compareWithDesktop(page, '24-waited-num-players', '03-num-players-computer');
+  // The last press's screen, whole, once: not an earlier press's, not a
+  // press landing on it.
+  await compareWithDesktop(page, '24-waited-num-players', '10-num-players-pass-and-play');
   check('no script errors while a screen waits', errors.length === 0, errors.join(' | '));
   await context.close();
 }

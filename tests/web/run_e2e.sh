@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the page's end-to-end tests (tests/web/e2e.js, keys_e2e.js and
-# faults_e2e.js) in Debian's Chromium:
+# faults_e2e.js) in Debian's Chromium, and the offline worker's check of
+# what it keeps (sw_check.js, in node):
 #
 #   tests/web/run_e2e.sh [PAGE_DIR]      (default build-web/page)
 #
@@ -79,5 +80,6 @@ node "$here/e2e.js" --url "http://127.0.0.1:$port/" --reference "$reference" --o
   --chromium "$chromium" --versions-url "http://127.0.0.1:$vport/" --versions "$versions"
 node "$here/keys_e2e.js" --url "http://127.0.0.1:$port/" --chromium "$chromium"
 node "$here/faults_e2e.js" --url "http://127.0.0.1:$port/" --chromium "$chromium"
+node "$here/sw_check.js" "$repo/host/web/sw.js"
 # The main checks again in Chromium, Firefox and WebKitGTK, at a phone's size.
 CROSSRACE_WEB_OUT=$out CHROMIUM=$chromium "$here/run_engines_e2e.sh" "$page"
