@@ -819,6 +819,9 @@ async function loadingLook(browser) {
   });
   await page.goto(`${baseUrl}?seed=${seed}`, {waitUntil: 'commit'});
   const titled = await firstTitle(page);
+  // The sampler sees the title's frame at the animation frame after it, which
+  // on a busy machine may come after the probe has already said so.
+  await waitFor(() => page.evaluate(() => window.__bar.some(([, t]) => t)), 5000, 20);
   const look = await page.evaluate(() => ({samples: window.__bar}));
   check('on a slow first visit the title is drawn after the loading look', titled);
   // Until the title; afterwards the bar belongs to the screens that wait.
