@@ -217,6 +217,9 @@ void MatchLayer::showStandingsWhenOver() {
   if (standings_.shown() || !matchOver(mode_, state_)) return;
   noteTime();
   counting_ = false;
+  // No token is left to hint at.
+  if (hintMenu_) hintMenu_->setVisible(false);
+  if (hintMark_) hintMark_->setVisible(false);
   const StandingsText text = standingsText(mode_, state_, *tally_);
   standings_.show(
       *this, text, winSize_, geo_.scaleX, geo_.scaleY,

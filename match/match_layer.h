@@ -124,7 +124,7 @@ class MatchLayer : public eng::Layer {
   // arrows and 1-4 move a highlight over the tokens that may move and Enter
   // moves the highlighted one. W has the reader say where every token
   // stands and what each move would do. The arrows never move the buttons' focus in a
-  // match, whatever is asked; Tab does.
+  // match, whatever is asked, and Enter or Space never show it; Tab does.
   bool onKey(const eng::KeyEvent& key) override;
   // The hint (H, or the hint button): while a human colour must choose a
   // token, the highlight goes to the token Strong would move and the reader

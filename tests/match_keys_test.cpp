@@ -539,6 +539,35 @@ TEST(KeyMatch, TheArrowsNeverMoveTheButtonFocus) {
   }
 }
 
+// In a match Enter and Space press a button only once Tab has put the focus
+// on one: pressed twice while no token is to be chosen (the roll asked, the
+// die rolling, a computer's turn), the first must not show the focus on Menu
+// for the second to press, leaving the match.
+TEST(KeyMatch, EnterOrSpaceWithoutAFocusNeverLeavesTheMatch) {
+  for (const Key key : {Key::Enter, Key::Space}) {
+    GameDriver game({.script = {0, 5}});
+    game.press("playAI.jpg");
+    game.press("oneAI.png");
+    auto* m = game.layer<ComputerMatchLayer>();
+    ASSERT_NE(m, nullptr);
+    if (key == Key::Enter) {
+      game.key(key);  // the roll asked: Enter does not roll
+      game.key(key);
+      ASSERT_EQ(game.layer<ComputerMatchLayer>(), m) << "Enter twice at the roll left the match";
+      EXPECT_EQ(game.director().focusedItem(), nullptr);
+    }
+    game.key(Key::Space);  // the roll
+    game.advance(0.3);
+    game.key(key);
+    EXPECT_EQ(game.director().focusedItem(), nullptr) << static_cast<int>(key);
+    game.key(key);
+    ASSERT_EQ(game.layer<ComputerMatchLayer>(), m)
+        << "a key twice while the die rolled left the match: " << static_cast<int>(key);
+    game.key(Key::Tab);
+    ASSERT_NE(game.director().focusedItem(), nullptr) << "Tab reaches the buttons";
+  }
+}
+
 TEST(KeyMatch, SpaceWithNoRollAskedPressesTheFocusedButton) {
   GameDriver game({.script = {0, 5}});
   game.press("playAI.jpg");

@@ -126,10 +126,10 @@ class MatchRunner {
     std::array<BoardPoint, kTokens> points{};
     for (int t = 1; t <= kTokens; ++t) points[idx(t)] = toBoard(surface_->tokenPoint(p, t));
     const sim::TouchOptions options =
-        sim::centreTouches(sim::touchOutcomes(own, points, layer_->geometry().touchRadius));
+        sim::touchOptions(sim::touchOutcomes(own, points, layer_->geometry().touchRadius));
     ASSERT_FALSE(options.empty()) << "a human is asked to choose but no token may move";
-    const sim::TouchOption& picked =
-        sim::drawnTouch(options, [this](std::size_t n) { return rng_.below(n); });
+    const sim::TouchOption picked =
+        sim::drawnCentre(options, [this](std::size_t n) { return rng_.below(n); });
     // The move the touch starts must be one of the colour's legal moves.
     if (const auto broken = sim::checkMove(own, p, *picked.choice.move)) {
       ADD_FAILURE() << broken->check << ": " << broken->detail << " at " << now_;

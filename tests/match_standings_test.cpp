@@ -181,6 +181,33 @@ TEST(StandingsPanelTest, ShownOverTheBoardOnceThePlaceHasBeenShown) {
   EXPECT_EQ(m.game.app().tally(Mode::Computer).seconds, length);
 }
 
+// Once the match is over there is no token to hint at: the Hint button is
+// neither drawn, nor told to the reader, nor pressed by a touch, on the
+// match that has just ended and on one opened after its end.
+TEST(StandingsPanelTest, NoHintButtonOnceTheMatchIsOver) {
+  auto hintShown = [](GameDriver& game) {
+    const std::vector<Drawn> frame = drawNow(game);
+    const bool drawn = std::any_of(frame.begin(), frame.end(),
+                                   [](const Drawn& d) { return d.picture == "hint.png"; });
+    const bool told = std::any_of(game.platform().buttons.begin(), game.platform().buttons.end(),
+                                  [](const eng::ScreenButton& b) { return b.label == "Hint"; });
+    return drawn || told;
+  };
+  EndingMatch m;
+  ASSERT_NE(m.layer, nullptr);
+  ASSERT_TRUE(hintShown(m.game)) << "the hint is there while the match goes on";
+  ASSERT_TRUE(m.finish());
+  EXPECT_FALSE(hintShown(m.game));
+  const eng::WorldTransform at = m.layer->hintItem()->worldTransform();
+  m.game.tap({at.x, at.y});
+  EXPECT_EQ(m.layer->hintMark(), nullptr) << "a touch where the button was hints nothing";
+  m.game.press("toTitle.png");
+  m.game.app().startMatch(Mode::Computer);
+  ASSERT_NE(m.game.layer<ComputerMatchLayer>(), nullptr);
+  ASSERT_TRUE(m.game.layer<ComputerMatchLayer>()->standings().shown());
+  EXPECT_FALSE(hintShown(m.game)) << "the ended match opened again";
+}
+
 TEST(StandingsPanelTest, PlayAgainStartsANewMatchOfTheSamePlayers) {
   EndingMatch m;
   ASSERT_TRUE(m.finish());

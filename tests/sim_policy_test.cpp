@@ -153,7 +153,7 @@ TEST(SimPolicy, TouchesOnSquaresAreTheTouchRulesAnswers) {
       for (int c = Blue; c <= Red; ++c) s.colour(c) = randomOwn(rng);
       const TouchAnswers centres = touchesOnSquares(s.colour(player));
       const std::optional<TouchOption> option =
-          ruleTouch(Policy::Computer, s, player, touchOptions(centres), centres);
+          ruleTouch(Policy::Computer, s, player, touchOptions(centres));
       const std::optional<TouchChoice> choice = ruleChoiceOnSquares(Policy::Computer, s, player);
       ASSERT_EQ(choice.has_value(), option.has_value()) << "record " << i;
       if (choice) {
@@ -177,8 +177,9 @@ TouchAnswers answers(std::array<TouchChoice, kTokens> a) {
   return a;
 }
 
-// The options: one per token moved, or one per centre that moves; the
-// rule's option: its token's own, else its twin's.
+// The options: one per token moved, each with the centres that start it,
+// and every centre that moves in token order; the rule's option: its
+// token's own, else its twin's.
 TEST(SimPolicy, OptionsAndTheRulesPick) {
   // Tokens 1 and 3 share a square (a touch on 3 takes 1); 2 is refused; 4
   // moves.
@@ -189,10 +190,29 @@ TEST(SimPolicy, OptionsAndTheRulesPick) {
   EXPECT_EQ(one[0].at, 1);
   EXPECT_EQ(one[1].at, 4);
   EXPECT_EQ(one.moving(3), nullptr);
-  const TouchOptions every = centreTouches(twins);
-  ASSERT_EQ(every.size(), 3u);
-  EXPECT_EQ(every[1].at, 3);
-  EXPECT_EQ(every[1].choice, (test::movesValue(1)));
+  EXPECT_EQ(one[0].centres, 0b0101u);
+  EXPECT_EQ(one[1].centres, 0b1000u);
+  EXPECT_EQ(one.atCentre(3), &one[0]);
+  EXPECT_EQ(one.atCentre(2), nullptr);
+  ASSERT_EQ(one.centreCount(), 3u);
+  EXPECT_EQ(one.centre(0).at, 1);
+  EXPECT_EQ(one.centre(1).at, 3);
+  EXPECT_EQ(one.centre(1).choice, (test::movesValue(1)));
+  EXPECT_EQ(one.centre(2).at, 4);
+  EXPECT_EQ(one.centre(2).choice, (test::movesValue(4)));
+  // The draws: an option by the moves, a centre by the centres.
+  std::size_t asked = 0;
+  const auto below = [&asked](std::size_t n) {
+    asked = n;
+    return n - 1;
+  };
+  EXPECT_EQ(drawnTouch(one, below).at, 4);
+  EXPECT_EQ(asked, 2u);
+  EXPECT_EQ(drawnCentre(one, below).at, 4);
+  EXPECT_EQ(asked, 3u);
+  const auto second = [](std::size_t) { return std::size_t{1}; };
+  EXPECT_EQ(drawnCentre(one, second).at, 3);
+  EXPECT_EQ(drawnCentre(one, second).choice, (test::movesValue(1)));
 
   // Blue with a value of 2 pending: tokens 1 and 3 on 10, 4 on 30; the rule
   // moves the lowest that may (token 1), or a cut.
@@ -203,7 +223,7 @@ TEST(SimPolicy, OptionsAndTheRulesPick) {
   blue.pending = Pending::Steps;
   blue.steps = 2;
   EXPECT_EQ(computerRuleToken(s.colours, Blue), 1);
-  auto rule = ruleTouch(Policy::Computer, s, Blue, one, twins);
+  auto rule = ruleTouch(Policy::Computer, s, Blue, one);
   ASSERT_TRUE(rule);
   EXPECT_EQ(rule->at, 1);
   // A Yellow token two squares past Blue's token 3 and 1: the cut search
@@ -214,14 +234,26 @@ TEST(SimPolicy, OptionsAndTheRulesPick) {
   ASSERT_NE(decideComputerMove(s.colours, Blue).cutOpponent, 0);
   const int ruleToken = computerRuleToken(s.colours, Blue);
   EXPECT_TRUE(ruleToken == 1 || ruleToken == 3);
-  rule = ruleTouch(Policy::Computer, s, Blue, one, twins);
+  rule = ruleTouch(Policy::Computer, s, Blue, one);
   ASSERT_TRUE(rule);
   EXPECT_EQ(rule->choice, (test::movesValue(1)));
   // Where the rule's token is reached by no touch, nothing: the runner
   // falls back.
   const TouchAnswers hidden = answers(
       {test::refusedTouch(1), test::refusedTouch(1), test::refusedTouch(1), test::movesValue(4)});
-  EXPECT_FALSE(ruleTouch(Policy::Computer, s, Blue, touchOptions(hidden), hidden));
+  EXPECT_FALSE(ruleTouch(Policy::Computer, s, Blue, touchOptions(hidden)));
+  // The index a runner takes: the rule's option, else the first one and a
+  // fallback.
+  const TouchOptions fourFirst = touchOptions(answers(
+      {test::movesValue(4), test::refusedTouch(2), test::movesValue(1), test::movesValue(4)}));
+  ASSERT_EQ(fourFirst.size(), 2u);
+  bool fellBack = true;
+  EXPECT_EQ(ruleOption(Policy::Computer, s, Blue, fourFirst, fellBack), 1u);
+  EXPECT_FALSE(fellBack);
+  const TouchOptions onlyFour = touchOptions(hidden);
+  ASSERT_EQ(onlyFour.size(), 1u);
+  EXPECT_EQ(ruleOption(Policy::Computer, s, Blue, onlyFour, fellBack), 0u);
+  EXPECT_TRUE(fellBack);
   // What the engine-free runner hands the chain: the same choice.
   const auto choice = ruleChoiceOnSquares(Policy::Computer, s, Blue);
   ASSERT_TRUE(choice);

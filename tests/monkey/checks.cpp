@@ -123,9 +123,9 @@ std::vector<int> legalTokens(const MatchLayer& layer, int player) {
     if (!sprite) return legal;
     points[idx(t)] = toBoard(sprite->getPosition());
   }
-  const sim::TouchOptions options = sim::centreTouches(
+  const sim::TouchOptions options = sim::touchOptions(
       sim::touchOutcomes(layer.state().colour(player), points, layer.geometry().touchRadius));
-  for (std::size_t i = 0; i < options.size(); ++i) legal.push_back(options[i].at);
+  for (std::size_t k = 0; k < options.centreCount(); ++k) legal.push_back(options.centre(k).at);
   return legal;
 }
 

@@ -55,14 +55,20 @@ int policyToken(Policy policy, const MatchState& state, int player) {
 }
 
 std::optional<TouchOption> ruleTouch(Policy policy, const MatchState& state, int player,
-                                     const TouchOptions& options, const TouchAnswers& centres) {
+                                     const TouchOptions& options) {
   const int chosen = policyToken(policy, state, player);
   if (chosen == 0) return std::nullopt;
   if (const TouchOption* own = options.moving(chosen)) return *own;
-  const TouchChoice& there = centres[idx(chosen)];
-  if (!there.moves()) return std::nullopt;
-  if (const TouchOption* twin = options.moving(there.token)) return *twin;
+  if (const TouchOption* twin = options.atCentre(chosen)) return *twin;
   return std::nullopt;
+}
+
+std::size_t ruleOption(Policy policy, const MatchState& state, int player,
+                       const TouchOptions& options, bool& fellBack) {
+  const std::optional<TouchOption> rule = ruleTouch(policy, state, player, options);
+  fellBack = !rule;
+  if (!rule) return 0;
+  return static_cast<std::size_t>(options.moving(rule->choice.token) - &options[0]);
 }
 
 // Where tokens stand apart, a touch on the rule's token answers as a touch

@@ -51,19 +51,27 @@ bool tokensApart(const BoardGeometry& geometry);
 // or the token alone in its yard slot. No points, no distances.
 TouchAnswers touchesOnSquares(const ColourState& own);
 
-// One touch that moves a token: `choice` is the touch rules' answer at the
-// centre of token `at` (a runner of its own touch points may count `at`
-// among those instead).
+// One option: a move that a touch starts. `choice` is the touch rules'
+// answer; `at` is the token whose centre a runner touches for it, the first
+// of `centres` (a runner of its own touch points may name another token
+// there and leave `centres` empty).
 struct TouchOption {
   TouchChoice choice;
   int at = 0;
+  // Bit t - 1: a touch on the centre of token t answers with this move.
+  unsigned centres = 0;
 };
 
-// The options of one choice, at most one per token moved, in the order
-// they were found.
+// The simulated human's one list of options: the legal moves a touch on a
+// token's centre starts, one per token moved, in the order of the first
+// centre (token order) that starts each. Every policy picks from it: the
+// rule's option (ruleTouch), an option drawn among them (drawnTouch), or a
+// centre touch drawn among every centre that moves (drawnCentre).
 class TouchOptions {
  public:
   void add(TouchOption option) { options_[count_++] = option; }
+  // A touch on token t's centre also starts option i.
+  void addCentre(std::size_t i, int t) { options_[i].centres |= 1u << idx(t); }
   bool empty() const { return count_ == 0; }
   std::size_t size() const { return count_; }
   const TouchOption& front() const { return options_[0]; }
@@ -74,30 +82,48 @@ class TouchOptions {
       if (options_[i].choice.token == token) return &options_[i];
     return nullptr;
   }
+  // The option a touch on token t's centre starts, if any.
+  const TouchOption* atCentre(int t) const {
+    for (std::size_t i = 0; i < count_; ++i)
+      if ((options_[i].centres >> idx(t)) & 1u) return &options_[i];
+    return nullptr;
+  }
+  // How many token centres start a move (twins on one point each counted).
+  std::size_t centreCount() const {
+    std::size_t n = 0;
+    for (int t = 1; t <= kTokens; ++t) n += atCentre(t) != nullptr;
+    return n;
+  }
+  // The k-th centre touch that starts a move, in token order (k below
+  // centreCount()): its option with `at` the token touched.
+  TouchOption centre(std::size_t k) const {
+    for (int t = 1; t <= kTokens; ++t) {
+      const TouchOption* o = atCentre(t);
+      if (!o) continue;
+      if (k-- == 0) return {o->choice, t, o->centres};
+    }
+    return {};
+  }
 
  private:
   std::array<TouchOption, kTokens> options_{};
   std::size_t count_ = 0;
 };
 
-// The centre touches that move a token, in token order, each token moved
-// once (a twin on the same point is reached by the first touch on it): the
-// simulator's humans pick among these.
+// The options of what a touch on each token's centre does.
 inline TouchOptions touchOptions(const TouchAnswers& answers) {
   TouchOptions out;
+  std::array<std::size_t, kTokens + 1> slot{};  // by token moved: its option's index + 1
   for (int t = 1; t <= kTokens; ++t) {
     const TouchChoice& c = answers[idx(t)];
-    if (c.moves() && !out.moving(c.token)) out.add({c, t});
+    if (!c.moves()) continue;
+    std::size_t& s = slot[static_cast<std::size_t>(c.token)];
+    if (s == 0) {
+      out.add({c, t, 0});
+      s = out.size();
+    }
+    out.addCentre(s - 1, t);
   }
-  return out;
-}
-// Every centre touch that moves a token, in token order, twins on one point
-// each with its own: the random-play test, the monkey and the benchmark
-// driver pick among these (their recorded matches were played so).
-inline TouchOptions centreTouches(const TouchAnswers& answers) {
-  TouchOptions out;
-  for (int t = 1; t <= kTokens; ++t)
-    if (answers[idx(t)].moves()) out.add({answers[idx(t)], t});
   return out;
 }
 
@@ -118,13 +144,27 @@ int policyToken(Policy policy, const MatchState& state, int player);
 // when the rule moves nothing or no option gives its move: the runner then
 // takes the first option and counts a fallback.
 std::optional<TouchOption> ruleTouch(Policy policy, const MatchState& state, int player,
-                                     const TouchOptions& options, const TouchAnswers& centres);
+                                     const TouchOptions& options);
+
+// The index of the option a policy that picks by a rule takes from
+// `options` (not empty): ruleTouch()'s, or else the first, with `fellBack`
+// set (the runner counts a fallback).
+std::size_t ruleOption(Policy policy, const MatchState& state, int player,
+                       const TouchOptions& options, bool& fellBack);
 
 // The random policy: an option drawn by `below(n)` (an index below n, from
-// the policy's own draws, never the game's).
+// the policy's own draws, never the game's), each move alike.
 template <class Below>
 const TouchOption& drawnTouch(const TouchOptions& options, Below&& below) {
   return options[below(options.size())];
+}
+
+// A random human who touches a token's centre: one of the centres that start
+// a move drawn by `below(n)`, each centre alike (a move under two twins is
+// twice as likely); `at` of the answer is the token whose centre it touches.
+template <class Below>
+TouchOption drawnCentre(const TouchOptions& options, Below&& below) {
+  return options.centre(below(options.centreCount()));
 }
 
 // The rule's choice for a colour whose human is asked to choose, where the
