@@ -1,11 +1,12 @@
 // What one frame of a real match costs: the game itself, started through the
 // host's surface entry on SDL's software renderer, playing a four-colour
-// match against the computer. Blue is played by the benchmark through the
-// ordinary input path: a touch on its roll button when the roll waits, a
-// touch on the first token that may move when a choice waits. Each iteration
-// is one frame, advance 1/60 s and draw, as in the busy-scene cases it is
-// linked with; the median and 99th percentile come as counters (ms).
-// Blue's touches and the start of a new match after one ends are made
+// match against the computer through the simulator's match loop, Blue played
+// by the simulator's human of the computer rule through the ordinary input
+// path: a touch on its roll button when the roll waits, a touch on the
+// token the rule moves when a choice waits (bench/match_driver.h). Each
+// iteration is one frame, advance 1/60 s and draw, as in the busy-scene
+// cases it is linked with; the median and 99th percentile come as counters
+// (ms). Blue's touches and the start of a new match after one ends are made
 // between frames and are not timed.
 
 #include <benchmark/benchmark.h>
@@ -36,13 +37,43 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using crossrace::MatchLayer;
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 30;
 
+using crossrace::bench::kFrame;
 using crossrace::bench::newMatch;
-using crossrace::bench::playBlue;
-using crossrace::bench::runningMatch;
-using crossrace::bench::tap;
+
+// The benchmark's frames: the warm-up's first, untimed, then one timed
+// frame per iteration of the benchmark's loop.
+class TimedFrames final : public crossrace::bench::Frames {
+ public:
+  TimedFrames(benchmark::State& state, eng::Director& director)
+      : state_(state), director_(director) {}
+  void frame(long long) override {
+    if (warmUp_ < kWarmUpFrames) {
+      ++warmUp_;
+      director_.advance(kFrame);
+      director_.drawFrame(true);
+      return;
+    }
+    if (over_ || !state_.KeepRunning()) {
+      over_ = true;
+      return;
+    }
+    const auto t0 = Clock::now();
+    director_.advance(kFrame);
+    director_.drawFrame(true);
+    ms_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  bool enough() const override { return over_; }
+  std::vector<double>& ms() { return ms_; }
+
+ private:
+  benchmark::State& state_;
+  eng::Director& director_;
+  int warmUp_ = 0;
+  bool over_ = false;
+  std::vector<double> ms_;
+};
 
 void BM_Match(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
@@ -76,45 +107,21 @@ void BM_Match(benchmark::State& state) {
 
   MatchLayer* layer = newMatch();
   std::string error = layer ? "" : "the match scene did not start";
-  long long matches = 1, stuck = 0, blueActions = 0, turns = 0;
-  int lastPlayer = 0;
-  // One frame; Blue acts before it when asked, a finished match is replaced.
-  auto between = [&] {
-    if (!layer) return;
-    const crossrace::MatchState& s = layer->state();
-    if (s.finished >= 1 &&
-        !crossrace::matchGoesOn(layer->mode(), s.numPlayers, s.finished, s.isGameOver)) {
-      layer = newMatch();
-      ++matches;
-      if (!layer) error = "the next match did not start";
-      return;
-    }
-    if (s.currentPlayer != lastPlayer) ++turns;
-    lastPlayer = s.currentPlayer;
-    const bool asked = s.currentPlayer == crossrace::Blue &&
-                       (layer->input().roll.rollEnabled ||
-                        layer->input().awaitingTouch[crossrace::idx(crossrace::Blue)]);
-    if (!playBlue(*layer, height)) {
-      if (++stuck > 600) error = "Blue's touches start nothing";
-    } else if (asked) {
-      ++blueActions;
-    }
-  };
-  for (int i = 0; i < kWarmUpFrames && error.empty(); ++i) {
-    between();
-    director.advance(kFrame);
-    director.drawFrame(true);
-  }
-  std::vector<double> ms;
-  for (auto _ : state) {
-    between();
-    if (!error.empty()) break;
-    const auto t0 = Clock::now();
-    director.advance(kFrame);
-    director.drawFrame(true);
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  long long matches = 1, blueActions = 0, turns = 0;
+  // Whole matches one after another until the benchmark has its frames.
+  TimedFrames frames(state, director);
+  while (error.empty() && !frames.enough()) {
+    const crossrace::bench::Played played = crossrace::bench::playToEnd(*layer, height, frames);
+    error = played.error;
+    turns += played.turns;
+    blueActions += played.blueActions;
+    if (!error.empty() || !played.ended) break;
+    layer = newMatch();
+    ++matches;
+    if (!layer) error = "the next match did not start";
   }
   if (!error.empty()) state.SkipWithError(error.c_str());
+  std::vector<double>& ms = frames.ms();
   std::sort(ms.begin(), ms.end());
   auto at = [&](double q) {
     auto i = static_cast<std::size_t>(std::ceil(q * static_cast<double>(ms.size()))) - 1;

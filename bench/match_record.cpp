@@ -1,7 +1,9 @@
 // The game side of the like-for-like match figures: the game itself, started
 // through the host's surface entry on the SDL backend, plays whole
-// four-colour matches against the computer with Blue played by touches on its
-// roll button and tokens (as bench/match_frame_bench.cpp does). Each frame is
+// four-colour matches against the computer through the simulator's match
+// loop, with Blue played by the simulator's human of the computer rule by
+// touches on its roll button and tokens (bench/match_driver.h, as
+// bench/match_frame_bench.cpp does). Each frame is
 // advance 1/60 s and draw. The backend's recorder writes the exact draw list
 // of the recorded frames, with the game's time for each, to a file that
 // crossrace_bare_replay replays with plain SDL calls.
@@ -58,12 +60,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using crossrace::MatchLayer;
 
-constexpr double kFrame = 1.0 / 60.0;
-
+using crossrace::bench::kFrame;
 using crossrace::bench::newMatch;
-using crossrace::bench::playBlue;
-using crossrace::bench::runningMatch;
-using crossrace::bench::tap;
 
 struct Args {
   std::string out;
@@ -196,49 +194,45 @@ int main(int argc, char** argv) {
         break;
       }
       ++matchesPlayed;
-      long long frame = 0, turn = 0, stuck = 0;
-      int lastPlayer = 0;
-      for (;; ++frame, ++frames) {
-        const crossrace::MatchState& s = layer->state();
-        if (s.finished >= 1 &&
-            !crossrace::matchGoesOn(layer->mode(), s.numPlayers, s.finished, s.isGameOver))
-          break;
-        if (s.currentPlayer != lastPlayer) ++turn;
-        lastPlayer = s.currentPlayer;
-        const bool asked = s.currentPlayer == crossrace::Blue &&
-                           (layer->input().roll.rollEnabled ||
-                            layer->input().awaitingTouch[crossrace::idx(crossrace::Blue)]);
-        if (!playBlue(*layer, height)) {
-          if (++stuck > 600) {
-            error = "Blue's touches start nothing";
-            break;
+      // Every Kth frame of the match and every frame of turns A to B are
+      // drawn, timed and recorded; the others are advanced only.
+      struct RecordedFrames final : crossrace::bench::Frames {
+        const Args& args;
+        eng::Director& director;
+        crossrace::bench::DrawListWriter& writer;
+        bool& inRecordedFrame;
+        std::vector<double>& ms;
+        long long& frames;
+        long long ofMatch = 0;  // frames of this match
+        RecordedFrames(const Args& a, eng::Director& d, crossrace::bench::DrawListWriter& w,
+                       bool& in, std::vector<double>& m, long long& f)
+            : args(a), director(d), writer(w), inRecordedFrame(in), ms(m), frames(f) {}
+        void frame(long long turn) override {
+          const bool record =
+              ofMatch % args.every == 0 || (turn >= args.turnFrom && turn <= args.turnTo);
+          if (record) {
+            writer.beginFrame();
+            inRecordedFrame = true;
+            const auto t0 = Clock::now();
+            director.advance(kFrame);
+            director.drawFrame(true);
+            const double t = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            inRecordedFrame = false;
+            writer.endFrame(static_cast<std::uint64_t>(frames), t);
+            ms.push_back(t);
+          } else {
+            director.advance(kFrame);
+            if (args.drawAll) director.drawFrame(true);
           }
-        } else if (asked) {
-          ++blueActions;
+          ++ofMatch;
+          ++frames;
         }
-        const bool record =
-            frame % args.every == 0 || (turn >= args.turnFrom && turn <= args.turnTo);
-        if (record) {
-          writer.beginFrame();
-          inRecordedFrame = true;
-          const auto t0 = Clock::now();
-          director.advance(kFrame);
-          director.drawFrame(true);
-          const double t = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-          inRecordedFrame = false;
-          writer.endFrame(static_cast<std::uint64_t>(frames), t);
-          ms.push_back(t);
-        } else {
-          director.advance(kFrame);
-          if (args.drawAll) director.drawFrame(true);
-        }
-        // A match that never ends is a fault of the benchmark, not a result.
-        if (frame > 5'000'000) {
-          error = "the match does not end";
-          break;
-        }
-      }
-      turns += turn;
+      } recorded(args, director, writer, inRecordedFrame, ms, frames);
+      const crossrace::bench::Played played = crossrace::bench::playToEnd(*layer, height, recorded);
+      turns += played.turns;
+      blueActions += played.blueActions;
+      error = played.error;
+      if (error.empty() && !played.ended) error = "the match does not end";
     }
     if (!error.empty()) {
       std::fprintf(stderr, "%s\n", error.c_str());

@@ -507,6 +507,14 @@ void Director::keyDown(const KeyEvent& key) {
   item->activate();
 }
 
+void Director::focusItem(MenuItem& item) {
+  const std::vector<MenuItem*> items = screenButtons();
+  if (std::find(items.begin(), items.end(), &item) == items.end()) return;
+  if (!std::exchange(keyboard_, true) || focus_.lock().get() != &item) Engine::markDirty();
+  focus_ = std::static_pointer_cast<MenuItem>(item.shared_from_this());
+  focusBox_ = boxOf(item);
+}
+
 std::vector<MenuItem*> Director::screenButtons() {
   std::vector<MenuItem*> items;
   for (Menu* menu : menus()) {

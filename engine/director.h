@@ -172,6 +172,9 @@ class Director {
   // The button with the focus, while it is still one a touch could press.
   MenuItem* focusedItem();
   void clearFocus();
+  // Shows the keyboard's focus on `item`, when a touch could press it now:
+  // a screen's choice of where the focus starts.
+  void focusItem(MenuItem& item);
   // The buttons of the running screen a touch could press now: those of the
   // shown, enabled menus, in drawing order.
   std::vector<MenuItem*> screenButtons();

@@ -96,10 +96,14 @@ bool MatchLayer::onKey(const eng::KeyEvent& key) {
   if (player != 0 && highlightKey(key, player)) return true;
   // Nor do Enter and Space show the focus while the match goes on: the first
   // press would put it on Menu and the second would leave the match. They
-  // press a button only once Tab has put the focus on one.
-  if ((key.key == Key::Enter || key.key == Key::Space) && !standings_.shown() &&
-      eng::Engine::get().director().focusedItem() == nullptr)
+  // press a button only once Tab has put the focus on one. At the end they
+  // show it on Play Again, the standings' first way on.
+  eng::Director& director = eng::Engine::get().director();
+  if ((key.key == Key::Enter || key.key == Key::Space) && director.focusedItem() == nullptr) {
+    if (eng::MenuItem* again = standings_.playAgainItem(); standings_.shown() && again)
+      director.focusItem(*again);
     return true;
+  }
   // The arrows belong to the tokens' highlight even while no token is to be
   // chosen: one pressed while the die rolls must not put the focus on a
   // button that the next Enter would press. Tab reaches the buttons.

@@ -208,6 +208,33 @@ TEST(StandingsPanelTest, NoHintButtonOnceTheMatchIsOver) {
   EXPECT_FALSE(hintShown(m.game)) << "the ended match opened again";
 }
 
+// A keyboard player at the end: the first Enter shows the focus on Play
+// Again, the standings' own first way on, not on the Menu above the board
+// that a second Enter would press; Tab still reaches every button.
+TEST(StandingsPanelTest, EnterAtTheEndShowsTheFocusOnPlayAgain) {
+  EndingMatch m;
+  ASSERT_TRUE(m.finish());
+  m.game.key(eng::Key::Enter);
+  ASSERT_NE(m.game.director().focusedItem(), nullptr);
+  EXPECT_EQ(m.game.director().focusedItem(), m.layer->standings().playAgainItem());
+  m.game.key(eng::Key::Tab);
+  EXPECT_NE(m.game.director().focusedItem(), m.layer->standings().playAgainItem());
+  m.game.key(eng::Key::Tab);
+  m.game.key(eng::Key::Tab);
+  m.game.key(eng::Key::Tab);
+  m.game.key(eng::Key::Tab);
+  m.game.key(eng::Key::Tab);
+  EXPECT_EQ(m.game.director().focusedItem(), m.layer->standings().playAgainItem())
+      << "round and round";
+  m.game.director().clearFocus();
+  m.game.key(eng::Key::Space);
+  EXPECT_EQ(m.game.director().focusedItem(), m.layer->standings().playAgainItem());
+  m.game.key(eng::Key::Enter);
+  auto* again = m.game.layer<ComputerMatchLayer>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, m.layer) << "Enter pressed Play Again";
+}
+
 TEST(StandingsPanelTest, PlayAgainStartsANewMatchOfTheSamePlayers) {
   EndingMatch m;
   ASSERT_TRUE(m.finish());

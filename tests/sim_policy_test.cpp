@@ -242,6 +242,18 @@ TEST(SimPolicy, OptionsAndTheRulesPick) {
   const TouchAnswers hidden = answers(
       {test::refusedTouch(1), test::refusedTouch(1), test::refusedTouch(1), test::movesValue(4)});
   EXPECT_FALSE(ruleTouch(Policy::Computer, s, Blue, touchOptions(hidden)));
+  // The index a runner takes: the rule's option, else the first one and a
+  // fallback.
+  const TouchOptions fourFirst = touchOptions(answers(
+      {test::movesValue(4), test::refusedTouch(2), test::movesValue(1), test::movesValue(4)}));
+  ASSERT_EQ(fourFirst.size(), 2u);
+  bool fellBack = true;
+  EXPECT_EQ(ruleOption(Policy::Computer, s, Blue, fourFirst, fellBack), 1u);
+  EXPECT_FALSE(fellBack);
+  const TouchOptions onlyFour = touchOptions(hidden);
+  ASSERT_EQ(onlyFour.size(), 1u);
+  EXPECT_EQ(ruleOption(Policy::Computer, s, Blue, onlyFour, fellBack), 0u);
+  EXPECT_TRUE(fellBack);
   // What the engine-free runner hands the chain: the same choice.
   const auto choice = ruleChoiceOnSquares(Policy::Computer, s, Blue);
   ASSERT_TRUE(choice);

@@ -209,6 +209,7 @@ mergeInto(LibraryManager.library, {
     // button has the game's focus (a new screen), to the button that has it
     // once it is attached and named.
     buttons: function(list) {
+      var before = CrA11y.list ? CrA11y.list.buttons : [];
       CrA11y.list = list;
       var layer = CrA11y.layer;
       var count = list.buttons.length;
@@ -223,6 +224,19 @@ mergeInto(LibraryManager.library, {
       CrA11y.fill(layer, list.buttons, '_crweb_press', '_crweb_focus');
       CrA11y.place();
       if (focused >= 0) CrA11y.focus(layer.childNodes[focused]);
+      // The focused button says something new, on the same screen (a
+      // setting's value it steps on when pressed): a reader says nothing of
+      // a focused element's new name, so the region says it.
+      if (focused >= 0 && active === layer.childNodes[focused] && CrA11y.relabelledOnly(before, list.buttons, focused))
+        CrA11y.announce(list.buttons[focused].label);
+    },
+
+    // Whether `now` is `before` with only the label at `at` changed.
+    relabelledOnly: function(before, now, at) {
+      if (before.length !== now.length || before[at].label === now[at].label) return false;
+      return now.every(function(b, i) {
+        return i === at || b.label === before[i].label;
+      });
     },
 
     // The page's focus moved by the game: not told back to it.
@@ -242,13 +256,19 @@ mergeInto(LibraryManager.library, {
         holder.appendChild(CrA11y.makeButton(holder.childNodes.length, press, focus));
       items.forEach(function(b, i) {
         var button = holder.childNodes[i];
+        // An element keeps the role it was made with: a reader keeps an
+        // element's role once it has it, and would go on calling a button
+        // that was a switch a pressed toggle. One of the other kind is made
+        // anew; the callers then put the focus where it belongs.
+        if ((button.getAttribute('role') === 'switch') !== !!b.switch) {
+          var fresh = CrA11y.makeButton(i, press, focus);
+          holder.replaceChild(fresh, button);
+          button = fresh;
+        }
         if (button.textContent !== b.label) button.textContent = b.label;
         if (b.switch) {
           button.setAttribute('role', 'switch');
           button.setAttribute('aria-checked', b.switch === 'on' ? 'true' : 'false');
-        } else if (button.hasAttribute('role')) {
-          button.removeAttribute('role');
-          button.removeAttribute('aria-checked');
         }
       });
     },

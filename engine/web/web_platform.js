@@ -126,6 +126,48 @@ mergeInto(LibraryManager.library, {
       return px + 'px ' + CrWeb.fontFamily + ', sans-serif';
     },
 
+    // The one-pixel column a side bar stretches, for the picture's `side`
+    // ('left' or 'right') whose edge is at column `at`: each of its pixels is
+    // the median, channel by channel, of the picture's EDGE_DEPTH pixels
+    // inward from that edge in its row. A line or a gradient that runs across
+    // the edge runs on into the bar; a mark narrower than half that depth
+    // beside the edge, or the compression's ringing along it, does not become
+    // a streak across the whole bar. (The top and bottom bars stretch the
+    // edge row itself: the pictures' artwork comes close to those edges, and
+    // no mark meets them.) Made once for a picture, side and edge, and kept
+    // with the picture.
+    EDGE_DEPTH: 32,
+    edgeStrip: function(obj, side, at) {
+      var key = side + at;
+      obj.strips = obj.strips || {};
+      if (obj.strips[key]) return obj.strips[key];
+      var picture = obj.bitmap;
+      var iw = picture.width, ih = picture.height;
+      var depth = Math.max(1, Math.min(CrWeb.EDGE_DEPTH, iw));
+      // The band of the picture inward from the edge, `depth` columns wide.
+      var first = side === 'left' ? Math.min(at, iw - depth) : Math.max(at - depth + 1, 0);
+      var band = CrWeb.newCanvas(depth, ih);
+      var bg = band.getContext('2d');
+      var out = CrWeb.newCanvas(1, ih);
+      var og = out.getContext('2d');
+      if (!bg || !og) return picture;
+      bg.drawImage(picture, first, 0, depth, ih, 0, 0, depth, ih);
+      var px = bg.getImageData(0, 0, depth, ih).data;
+      var column = og.createImageData(1, ih);
+      var values = new Array(depth);
+      var byValue = function(a, b) { return a - b; };
+      for (var y = 0; y < ih; ++y) {
+        for (var c = 0; c < 4; ++c) {
+          for (var k = 0; k < depth; ++k) values[k] = px[(y * depth + k) * 4 + c];
+          values.sort(byValue);
+          column.data[y * 4 + c] = values[depth >> 1];
+        }
+      }
+      og.putImageData(column, 0, 0);
+      obj.strips[key] = out;
+      return out;
+    },
+
     // Renders a label's text into a canvas of w x h pixels: the label's own
     // size scaled to what is shown.
     renderLabel: function(label, w, h) {
@@ -1291,8 +1333,9 @@ mergeInto(LibraryManager.library, {
 
   // The bars around the game's picture at (x, y, w, h): its background,
   // drawn at (px, py, pw, ph), goes on outward, each bar its edge row or
-  // column stretched across it, so colour, gradient and lines run on from
-  // the picture without a seam. Only the bars are drawn on; the picture
+  // column (for a side bar, the median column of its edge: edgeStrip)
+  // stretched across it, so colour, gradient and lines run on from the
+  // picture without a seam. Only the bars are drawn on; the picture
   // between them stays exactly as the game draws it. A picture still being
   // decoded leaves them black until the frame drawn once it is ready.
   crweb_bars__deps: ['$CrWeb'],
@@ -1311,8 +1354,11 @@ mergeInto(LibraryManager.library, {
       return Math.min(ih - 1, Math.max(0, Math.floor((cy - py) * ih / ph)));
     };
     var right = x + w, bottom = y + h;
-    if (x > 0) g.drawImage(picture, column(x), 0, 1, ih, 0, py, x, ph);
-    if (right < cw) g.drawImage(picture, column(right - 1), 0, 1, ih, right, py, cw - right, ph);
+    if (x > 0) g.drawImage(CrWeb.edgeStrip(obj, 'left', column(x)), 0, 0, 1, ih, 0, py, x, ph);
+    if (right < cw) {
+      var strip = CrWeb.edgeStrip(obj, 'right', column(right - 1));
+      g.drawImage(strip, 0, 0, 1, ih, right, py, cw - right, ph);
+    }
     if (y > 0) g.drawImage(picture, 0, row(y), iw, 1, px, 0, pw, y);
     if (bottom < ch) g.drawImage(picture, 0, row(bottom - 1), iw, 1, px, bottom, pw, ch - bottom);
   },

@@ -387,6 +387,10 @@ const kBarSizes = [
 // bottom, so the mean of the whole border could not tell the top bar's
 // colour from the bottom one's.
 const kBarMeanTolerance = 3;
+// How far, in any channel, a bar's line may be from the picture just inside
+// its edge on that line: the pictures' own noise and the smoothing of the
+// stretch stay within it, a streak does not.
+const kStreakTolerance = 4;
 const assetDir = path.join(__dirname, '..', '..', 'assets');
 
 // The picture's rectangle on a canvas of w x h, as the page fits it: scaled
@@ -405,7 +409,7 @@ const dataUrl = (file, type) => `data:${type};base64,` + fs.readFileSync(file).t
 // and the share of the fitted picture's pixels that differ from
 // the 480x800 picture `fitted` scaled into its place.
 async function measureBars(shotFile, backgroundFile, fittedFile, rect) {
-  return comparePage.evaluate(async ({shot, background, fitted, rect, tolerance}) => {
+  return comparePage.evaluate(async ({shot, background, fitted, rect, tolerance, streakTolerance}) => {
     async function load(url) {
       const img = new Image();
       img.src = url;
@@ -453,6 +457,37 @@ async function measureBars(shotFile, backgroundFile, fittedFile, rect) {
       edgeMean: mean(bg.data, bw, b.on),
     }));
 
+    // Each row of a side bar against the background picture on that row,
+    // its median over a band a little inside the edge (past the marks and
+    // the compression's ringing right at the edge): a bar row far from it is
+    // a streak the background does not have there. (The top and bottom bars
+    // stretch the edge row itself.)
+    const at = (data, width, x, y) => data.slice(4 * (y * width + x), 4 * (y * width + x) + 3);
+    const median = (values) => values.sort((a, b) => a - b)[values.length >> 1];
+    const band = Array.from({length: 32}, (_, k) => 16 + k);
+    const clamp = (v, n) => Math.min(n - 1, Math.max(0, v));
+    const streaks = [];
+    const lines = (r.x > 1 ? [
+      {edge: 'left', n: r.h, bar: (i) => [Math.floor((r.x - 1) / 2), r.y + i], picture: (j, k) => [k, j]},
+      {edge: 'right', n: r.h, bar: (i) => [Math.floor((r.x + r.w + 1 + W) / 2), r.y + i],
+       picture: (j, k) => [bw - 1 - k, j]},
+    ] : []).filter((l) => l.bar(0).every((v, i) => v >= 0 && v < (i ? H : W)));
+    for (const l of lines) {
+      for (let i = 0; i < l.n; i++) {
+        const got = at(page.data, W, ...l.bar(i));
+        // The stretch blends neighbouring lines of the picture, so a bar line
+        // may lie anywhere between those on either side of it.
+        const centre = Math.floor(i / r.s);
+        const refs = [centre - 1, centre, centre + 1].map((j) => clamp(j, bh)).map(
+            (j) => [0, 1, 2].map((c) => median(band.map((k) => at(bg.data, bw, ...l.picture(j, k))[c]))));
+        const d = Math.max(...[0, 1, 2].map((c) => {
+          const lo = Math.min(...refs.map((v) => v[c])), hi = Math.max(...refs.map((v) => v[c]));
+          return Math.max(0, lo - got[c], got[c] - hi);
+        }));
+        if (d > streakTolerance) streaks.push(`${l.edge}:${i}(${d})`);
+      }
+    }
+
     const want = pixelsOf(await load(fitted), W, H, r);
     let different = 0, total = 0;
     for (let y = r.y; y < r.y + r.h; y++) {
@@ -464,9 +499,10 @@ async function measureBars(shotFile, backgroundFile, fittedFile, rect) {
         total++;
       }
     }
-    return {bars, fittedShare: different / total};
+    return {bars, streaks, fittedShare: different / total};
   }, {shot: dataUrl(shotFile, 'image/png'), background: dataUrl(backgroundFile, 'image/jpeg'),
-      fitted: dataUrl(fittedFile, 'image/png'), rect, tolerance: kChannelTolerance});
+      fitted: dataUrl(fittedFile, 'image/png'), rect, tolerance: kChannelTolerance,
+      streakTolerance: kStreakTolerance});
 }
 
 // One screen at one size: its bars look like its background and its picture
@@ -490,6 +526,10 @@ async function checkBars(page, size, name, desktopName, backgroundName) {
             m.bars.every((b) => off(b.edgeMean, black) > 2 * kBarMeanTolerance &&
                                 off(b.mean, b.edgeMean) <= kBarMeanTolerance && off(b.mean, black) > kBarMeanTolerance),
         JSON.stringify(m.bars));
+  if (rect.x > 1) {
+    check(`on ${size.what} (${size.width}x${size.height}) the side bars of ${name} show no streak its picture has not`,
+          m.streaks.length === 0, `${m.streaks.length} rows: ${m.streaks.slice(0, 12).join(' ')}`);
+  }
   check(`on ${size.what} (${size.width}x${size.height}) the fitted picture of ${name} is the desktop's, scaled`,
         m.fittedShare <= kMaxDifferentShare, `${(m.fittedShare * 100).toFixed(2)}% of its pixels differ`);
 }
@@ -779,6 +819,9 @@ async function loadingLook(browser) {
   });
   await page.goto(`${baseUrl}?seed=${seed}`, {waitUntil: 'commit'});
   const titled = await firstTitle(page);
+  // The sampler sees the title's frame at the animation frame after it, which
+  // on a busy machine may come after the probe has already said so.
+  await waitFor(() => page.evaluate(() => window.__bar.some(([, t]) => t)), 5000, 20);
   const look = await page.evaluate(() => ({samples: window.__bar}));
   check('on a slow first visit the title is drawn after the loading look', titled);
   // Until the title; afterwards the bar belongs to the screens that wait.
@@ -913,9 +956,11 @@ async function main() {
            '--no-first-run', '--autoplay-policy=user-gesture-required'],
   });
   comparePage = await (await browser.newContext()).newPage();
-  // --only loading-look: that part alone, while working on it.
-  if (option('--only', '') === 'loading-look') {
-    await loadingLook(browser);
+  // --only PART: that part alone, while working on it.
+  const parts = {'loading-look': loadingLook, 'bars': (b) => barsOnTallAndWide(b, `${baseUrl}?seed=${seed}`)};
+  const only = parts[option('--only', '')];
+  if (only) {
+    await only(browser);
     await browser.close();
     console.log(`${checks - failures.length} of ${checks} checks passed`);
     process.exit(failures.length ? 1 : 0);

@@ -233,6 +233,46 @@ async function focusAcrossScreens(browser) {
 
 // A key held down: the browser sends its repeats as more keydowns, marked
 // as repeats. The focus follows a held Tab; a held Enter presses once.
+// A reader keeps an element's role once it has it, and says nothing of a
+// focused element's new name. So no element of the page changes between a
+// button and a switch across screens, and a setting that steps on when
+// pressed (its button's own label says its value) is said in the region.
+async function rolesAndValues(browser) {
+  const {context, page, errors} = await openPage(browser, 6);
+  const kinds = () => page.evaluate(() => {
+    const seen = window.crossraceKinds = window.crossraceKinds || {switches: new Set(), buttons: new Set()};
+    const changed = [];
+    for (const b of document.querySelectorAll('#crossrace-buttons button')) {
+      const isSwitch = b.getAttribute('role') === 'switch';
+      if ((isSwitch ? seen.buttons : seen.switches).has(b)) changed.push(b.textContent);
+      (isSwitch ? seen.switches : seen.buttons).add(b);
+    }
+    return changed;
+  });
+  await kinds();
+  check('the settings open by keys', await pressByKeys(page, 'Settings'));
+  check('no button of the title became a switch of the settings', (await kinds()).length === 0,
+        JSON.stringify(await kinds()));
+  const speed = () => labels(page).then((l) => l.find((x) => x.startsWith('Match speed')));
+  const was = await speed();
+  const before = (await probe(page, 'heard')).length;
+  check('the speed setting is pressed by keys', await pressByKeys(page, was));
+  const now = await speed();
+  const said = (await probe(page, 'heard')).slice(before);
+  check('pressing the speed setting says its new value', now !== was && said.includes(now),
+        JSON.stringify({was, now, said}));
+  const before2 = (await probe(page, 'heard')).length;
+  await key(page, 'Tab');
+  const focused = ((await probe(page, 'buttons')).find((b) => b.focused) || {}).label;
+  check('moving the focus on says nothing in the region', (await probe(page, 'heard')).length === before2,
+        JSON.stringify({focused, heard: (await probe(page, 'heard')).slice(before2)}));
+  check('the title opens again by keys', await pressByKeys(page, 'Menu'));
+  check('no switch of the settings became a button of the title', (await kinds()).length === 0,
+        JSON.stringify(await kinds()));
+  check('roles and values: no page errors', errors.length === 0, errors.join('; '));
+  await context.close();
+}
+
 async function heldKeys(browser) {
   const {context, page, errors} = await openPage(browser, 4);
   const focusedLabel = async () => ((await probe(page, 'buttons')).find((b) => b.focused) || {}).label;
@@ -588,7 +628,7 @@ async function main() {
   });
   // --only NAME[,NAME]: just those (for a quick run while working on one).
   const only = option('--only', '');
-  const tests = {leavingThePage, moreGamesSign, focusAsOne, tokenChoices, hint, focusAcrossScreens, heldKeys,
+  const tests = {leavingThePage, moreGamesSign, focusAsOne, tokenChoices, hint, focusAcrossScreens, rolesAndValues, heldKeys,
                  treeAndLiveRegion, computerMatch, passAndPlay};
   try {
     for (const [name, test] of Object.entries(tests)) {

@@ -28,32 +28,39 @@ std::uint64_t splitMix64(std::uint64_t x) {
 }
 
 // The game's own match screen on the headless engine.
-class LayerSurface final : public MatchSurface {
+class LayerSurface final : public ScreenSurface {
  public:
-  LayerSurface(eng::testing::Driver& driver, MatchLayer& layer) : driver_(driver), layer_(layer) {}
-  const MatchState& state() const override { return layer_.state(); }
-  const TurnInput& input() const override { return layer_.input(); }
-  eng::Point tokenPoint(int player, int token) const override {
-    return layer_.tokenSprite(player, token)->getPosition();
-  }
-  std::optional<eng::Point> rollButton(int player) const override {
-    const eng::MenuItem* item = layer_.diceItem(player);
-    if (!item) return std::nullopt;
-    const eng::WorldTransform at = item->worldTransform();
-    return eng::Point{at.x, at.y};
-  }
+  LayerSurface(eng::testing::Driver& driver, MatchLayer& layer)
+      : ScreenSurface(layer), driver_(driver) {}
   void tap(eng::Point at) override { driver_.tap(at); }
   void accelerometer(double x, double y, double z) override { driver_.accelerometer(x, y, z); }
   double nextEvent() const override { return driver_.nextEvent(); }
   void advance(double seconds) override { driver_.advance(seconds); }
-  MatchSight sight(std::string& status) const override { return sightOfLayer(layer_, status); }
 
  private:
   eng::testing::Driver& driver_;
-  MatchLayer& layer_;
 };
 
 }  // namespace
+
+const MatchState& ScreenSurface::state() const {
+  return layer_.state();
+}
+const TurnInput& ScreenSurface::input() const {
+  return layer_.input();
+}
+eng::Point ScreenSurface::tokenPoint(int player, int token) const {
+  return layer_.tokenSprite(player, token)->getPosition();
+}
+std::optional<eng::Point> ScreenSurface::rollButton(int player) const {
+  const eng::MenuItem* item = layer_.diceItem(player);
+  if (!item) return std::nullopt;
+  const eng::WorldTransform at = item->worldTransform();
+  return eng::Point{at.x, at.y};
+}
+MatchSight ScreenSurface::sight(std::string& status) const {
+  return sightOfLayer(layer_, status);
+}
 
 std::unique_ptr<MatchSurface> surfaceOfLayer(eng::testing::Driver& driver, MatchLayer& layer) {
   return std::make_unique<LayerSurface>(driver, layer);
@@ -642,11 +649,9 @@ void Simulator::choose(int player) {
 
   std::size_t chosen = 0;
   if (setup_->policy != Policy::Random) {
-    const std::optional<TouchOption> rule = ruleTouch(setup_->policy, s, player, options);
-    if (rule)
-      chosen = static_cast<std::size_t>(options.moving(rule->choice.token) - &options[0]);
-    else
-      ++result_->fallbacks;
+    bool fellBack = false;
+    chosen = ruleOption(setup_->policy, s, player, options, fellBack);
+    if (fellBack) ++result_->fallbacks;
   } else {
     // Now and then a touch first that must move nothing.
     while (policyRng_.between(0, 3) == 0) {

@@ -36,4 +36,20 @@ class MatchSurface {
   virtual MatchSight sight(std::string& status) const = 0;
 };
 
+// The game's own match screen as a surface: what the humans see is read off
+// the layer; how the clock moves and how a touch reaches the director is
+// the runner's, on whatever engine backend it runs.
+class ScreenSurface : public MatchSurface {
+ public:
+  explicit ScreenSurface(MatchLayer& layer) : layer_(layer) {}
+  const MatchState& state() const override;
+  const TurnInput& input() const override;
+  eng::Point tokenPoint(int player, int token) const override;
+  std::optional<eng::Point> rollButton(int player) const override;
+  MatchSight sight(std::string& status) const override;
+
+ protected:
+  MatchLayer& layer_;
+};
+
 }  // namespace crossrace::sim

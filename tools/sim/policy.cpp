@@ -63,6 +63,14 @@ std::optional<TouchOption> ruleTouch(Policy policy, const MatchState& state, int
   return std::nullopt;
 }
 
+std::size_t ruleOption(Policy policy, const MatchState& state, int player,
+                       const TouchOptions& options, bool& fellBack) {
+  const std::optional<TouchOption> rule = ruleTouch(policy, state, player, options);
+  fellBack = !rule;
+  if (!rule) return 0;
+  return static_cast<std::size_t>(options.moving(rule->choice.token) - &options[0]);
+}
+
 // Where tokens stand apart, a touch on the rule's token answers as a touch
 // on any of its twins does (they stand under one touch), so the option
 // ruleTouch() finds is that very answer: only it is worked out.

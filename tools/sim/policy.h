@@ -146,6 +146,12 @@ int policyToken(Policy policy, const MatchState& state, int player);
 std::optional<TouchOption> ruleTouch(Policy policy, const MatchState& state, int player,
                                      const TouchOptions& options);
 
+// The index of the option a policy that picks by a rule takes from
+// `options` (not empty): ruleTouch()'s, or else the first, with `fellBack`
+// set (the runner counts a fallback).
+std::size_t ruleOption(Policy policy, const MatchState& state, int player,
+                       const TouchOptions& options, bool& fellBack);
+
 // The random policy: an option drawn by `below(n)` (an index below n, from
 // the policy's own draws, never the game's), each move alike.
 template <class Below>
