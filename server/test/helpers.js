@@ -44,6 +44,7 @@ export class Bot {
     this.over = null;
     this.colour = 0;
     this.acted = -1;
+    this.caughtUp = 0; // the room's "match" messages: the start, then each return
   }
   listen() {
     const room = this.room;
@@ -51,6 +52,7 @@ export class Bot {
     room.onMessage("seat", (m) => Object.assign(this, { colour: m.colour, key: m.key, creator: m.creator }));
     room.onMessage("refused", (m) => this.refusals.push(m));
     room.onMessage("match", (m) => {
+      ++this.caughtUp;
       this.commitment = m.commitment;
       for (const step of m.steps) this.take(step);
     });

@@ -43,6 +43,8 @@ test("a device that drops comes back within the time to its seat and the match a
   dropped.ref.terminate();
   await until(() => !room.state.seats[0].connected, "the drop");
   await until(() => room.state.seats[0].connected, "the reconnection", 3000);
+  // The device hears the room again on its new connection: the match so far.
+  await until(() => blue.caughtUp === 2, "the steps so far, sent again", 3000);
   assert.equal(room.state.seats[0].away, false);
   assert.equal(blue.colour, 1);
   assert.equal(blue.steps.length, before);
