@@ -343,16 +343,24 @@ void Director::restoreDrawingState() {
   Engine::markDirty();
 }
 
+void Director::addRunningTime(double seconds) {
+  if (!(seconds > 0)) return;
+  // Saturates: an advance past every event there is must not wrap it round.
+  constexpr Ticks kMost = std::numeric_limits<Ticks>::max();
+  const Ticks step = seconds < 1.0e8 ? toTicks(seconds) : toTicks(1.0e8);
+  ran_ = ran_ > kMost - step ? kMost : ran_ + step;
+}
+
 void Director::advance(double seconds) {
   if (paused_ || ended_) return;
-  if (seconds > 0) {
-    // Saturates: an advance past every event there is must not wrap it round.
-    constexpr Ticks kMost = std::numeric_limits<Ticks>::max();
-    const Ticks step = seconds < 1.0e8 ? toTicks(seconds) : toTicks(1.0e8);
-    ran_ = ran_ > kMost - step ? kMost : ran_ + step;
-  }
+  addRunningTime(seconds);
   Dispatch dispatch(*this);
   Engine::get().actions().advance(seconds);
+}
+
+void Director::passIdle(double seconds) {
+  if (paused_ || ended_) return;
+  addRunningTime(seconds);
 }
 
 void Director::setOverlay(std::shared_ptr<Node> overlay) {

@@ -133,6 +133,11 @@ class Director {
 
   // Moves the clock on by the time that passed; nothing moves while paused.
   void advance(double seconds);
+  // Time the host spent idle, drawing no frame because nothing ran: it counts
+  // in the running time (a match's length includes a player's thinking) but
+  // reaches no action, so an animation that input starts afterwards begins
+  // from its start. Nothing is counted while paused.
+  void passIdle(double seconds);
   // How long the clock has run since the director was made, in seconds of
   // whole ticks: it stands still while paused, and unlike the actions'
   // clock it never starts again from zero.
@@ -232,13 +237,16 @@ class Director {
     Director& director_;
   };
 
+  void addRunningTime(double seconds);
+
   bool hasView_ = false;
   Size winSize_{};
   ViewFit fit_{};
   bool barTouch_ = false;  // the touch now down began on a bar
   double animationInterval_ = 1.0 / 60.0;
   bool paused_ = false;
-  Ticks ran_ = 0;  // what advance() has handed out, while not paused
+  // What advance() has handed out and passIdle() counted, while not paused.
+  Ticks ran_ = 0;
   bool ended_ = false;
   std::shared_ptr<Scene> running_;
   std::shared_ptr<Node> overlay_;

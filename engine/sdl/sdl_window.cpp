@@ -333,6 +333,7 @@ SdlRunStats SdlHost::run(const SdlHostCallbacks& callbacks) {
 
     const Uint64 now = SDL_GetPerformanceCounter();
     double dt = wasIdle ? 0.0 : secondsBetween(last, now);
+    if (wasIdle) director.passIdle(secondsBetween(last, now));
     last = now;
     // A stall (a dragged window, a debugger) should not fling pieces across
     // the board in one frame.

@@ -95,6 +95,7 @@ EMSCRIPTEN_KEEPALIVE int crweb_frame(double nowMs) {
   eng::Director& director = engine.director();
   if (director.hasEnded()) return 0;
   double dt = s.wasIdle ? 0.0 : (nowMs - s.lastMs) / 1000.0;
+  if (s.wasIdle && s.lastMs > 0) director.passIdle((nowMs - s.lastMs) / 1000.0);
   s.lastMs = nowMs;
   // A stall (a tab in the background, a debugger) should not fling pieces
   // across the board in one frame.
@@ -155,6 +156,9 @@ EMSCRIPTEN_KEEPALIVE void crweb_visible(int visible) {
       app->applicationDidEnterBackground();
     }
   } else {
+    // The time the page was hidden is not the game's.
+    s.lastMs = 0;
+    s.wasIdle = true;
     if (auto* platform = eng::web::webPlatform()) platform->forgetShown();
     if (s.callbacks.onResume) {
       s.callbacks.onResume();

@@ -258,8 +258,13 @@ JNIEXPORT jboolean JNICALL Java_org_crossrace_game_CrossraceNative_nativeRender(
     a::drainInput();
     const a::Clock::time_point t = a::now();
     double dt = 0;
-    if (a::gLastFrame && !a::gWasIdle) {
-      dt = std::chrono::duration<double>(t - *a::gLastFrame).count();
+    if (a::gLastFrame) {
+      const double gap = std::chrono::duration<double>(t - *a::gLastFrame).count();
+      if (a::gWasIdle) {
+        director.passIdle(gap);
+      } else {
+        dt = gap;
+      }
     }
     a::gLastFrame = t;
     // A stall (a debugger, a slow device) must not fling pieces across the

@@ -562,6 +562,17 @@ TEST_F(HostTest, AnIdleWindowDrawsOnceAndSleeps) {
   EXPECT_GE(stats.seconds, 0.6);
 }
 
+TEST_F(HostTest, TheRunningTimeGoesOnThroughAnIdleSpell) {
+  start({.idleWaitSeconds = 0.1, .maxSeconds = 0.6});
+  auto sprite = eng::Sprite::create("red16.png");
+  layer_->addChild(sprite);
+  const double before = driver_->director().runningTime();
+  auto stats = turn();
+  // Nothing moved, but the time a player spends looking at the screen is
+  // part of the game's: a match's length counts it.
+  EXPECT_NEAR(driver_->director().runningTime() - before, stats.seconds, 0.15);
+}
+
 TEST_F(HostTest, AnimationsArePacedByTheFrameInterval) {
   start({.maxSeconds = 0.5});
   driver_->director().setAnimationInterval(1.0 / 60.0);
