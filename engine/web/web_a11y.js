@@ -18,6 +18,12 @@ mergeInto(LibraryManager.library, {
     layer: null,
     group: null,       // the choice the screen asks for (the tokens that may move)
     choiceList: null,  // its choices as the engine last told them
+    choiceNodes: [],   // the group's elements of those choices, in their order
+    // How long an element of the group stays in the page once the focus has
+    // left it: a reader takes the focus change before the element goes.
+    lingerMs: 1500,
+    // How long the live region waits in the page before it says news.
+    settleMs: 500,
     focusing: false,   // the page's focus is being moved by the game
     help: null,
     list: null,        // the screen's buttons as the engine last told them
@@ -42,27 +48,43 @@ mergeInto(LibraryManager.library, {
           '#crossrace-help.shown{display:block}';
       document.head.appendChild(style);
 
-      var help = document.createElement('p');
-      help.id = 'crossrace-help';
-      help.textContent = 'Keys: Tab or the arrows move between buttons, Enter or Space presses. ' +
+      var keysHelp = 'Keys: Tab or the arrows move between buttons, Enter or Space presses. ' +
           'In a match: Space or R rolls, the arrows or 1-4 pick a token, Enter moves it, ' +
           'H shows a hint, W says where every token stands; S shakes, Esc goes back.';
+      // The help line is for the eye: a reader hears the same words once,
+      // as the live region's first line.
+      var help = document.createElement('p');
+      help.id = 'crossrace-help';
+      help.setAttribute('aria-hidden', 'true');
+      help.textContent = keysHelp;
       document.body.appendChild(help);
       CrA11y.help = help;
 
       var canvas = CrWeb.canvas || document.getElementById('canvas');
       canvas.setAttribute('role', 'img');
       canvas.setAttribute('aria-label', 'Crossrace: the board and the buttons of the screen');
-      canvas.setAttribute('aria-describedby', 'crossrace-help');
 
+      // The key help is the live region's first line, so the region is
+      // never empty (a reader names an empty region by its role alone). It
+      // is the page's content rather than news: a reader reads the page's
+      // content as it loads, and would say the line twice if it were news as
+      // well. So the region becomes live only after it is in the page, and
+      // the lines given meanwhile wait.
       var live = document.createElement('div');
       live.id = 'crossrace-live';
       live.className = 'crossrace-unseen';
-      live.setAttribute('role', 'log');
-      live.setAttribute('aria-live', 'polite');
-      live.setAttribute('aria-relevant', 'additions');
+      live.appendChild(CrA11y.line(keysHelp));
       document.body.appendChild(live);
       CrA11y.live = live;
+      CrA11y.heard.push(keysHelp);
+      CrA11y.spoken.push(keysHelp);
+      CrA11y.speaking = true;
+      setTimeout(function() {
+        live.setAttribute('role', 'log');
+        live.setAttribute('aria-live', 'polite');
+        live.setAttribute('aria-relevant', 'additions');
+        CrA11y.next();
+      }, CrA11y.settleMs);
 
       // The screen's name, as a heading a reader can find and hears.
       var heading = document.createElement('h1');
@@ -77,6 +99,10 @@ mergeInto(LibraryManager.library, {
       group.id = 'crossrace-choices';
       group.setAttribute('role', 'group');
       group.hidden = true;
+      group.addEventListener('focusout', function(e) {
+        e.target.crLeft = Date.now();
+        setTimeout(CrA11y.tidyChoices, CrA11y.lingerMs);
+      });
       document.body.appendChild(group);
       CrA11y.group = group;
 
@@ -192,12 +218,16 @@ mergeInto(LibraryManager.library, {
       }
       CrA11y.speaking = true;
       CrA11y.spoken.push(text);
-      var line = document.createElement('p');
-      line.textContent = text;
-      CrA11y.live.appendChild(line);
+      CrA11y.live.appendChild(CrA11y.line(text));
       // The region keeps the last few lines; a reader has said older ones.
       while (CrA11y.live.childNodes.length > 6) CrA11y.live.removeChild(CrA11y.live.firstChild);
       setTimeout(CrA11y.next, 300 + 40 * text.length);
+    },
+
+    line: function(text) {
+      var line = document.createElement('p');
+      line.textContent = text;
+      return line;
     },
 
     // The page's buttons are kept and relabelled rather than made anew: a
@@ -256,6 +286,7 @@ mergeInto(LibraryManager.library, {
         holder.appendChild(CrA11y.makeButton(holder.childNodes.length, press, focus));
       items.forEach(function(b, i) {
         var button = holder.childNodes[i];
+        button.crIndex = i;
         // An element keeps the role it was made with: a reader keeps an
         // element's role once it has it, and would go on calling a button
         // that was a switch a pressed toggle. One of the other kind is made
@@ -265,29 +296,37 @@ mergeInto(LibraryManager.library, {
           holder.replaceChild(fresh, button);
           button = fresh;
         }
-        if (button.textContent !== b.label) button.textContent = b.label;
-        if (b.switch) {
-          button.setAttribute('role', 'switch');
-          button.setAttribute('aria-checked', b.switch === 'on' ? 'true' : 'false');
-        }
+        CrA11y.label(button, b);
       });
+    },
+
+    // Names the element as the given button or choice.
+    label: function(button, b) {
+      if (button.textContent !== b.label) button.textContent = b.label;
+      if (b.switch) {
+        button.setAttribute('role', 'switch');
+        button.setAttribute('aria-checked', b.switch === 'on' ? 'true' : 'false');
+      }
     },
 
     makeButton: function(index, press, focus) {
       var button = document.createElement('button');
       button.type = 'button';
       button.tabIndex = -1;
+      // The index of what it stands for among the screen's; -1 for none.
+      button.crIndex = index;
       button.addEventListener('click', function(e) {
         e.preventDefault();
-        Module[press](index);
+        if (button.crIndex < 0) return;
+        Module[press](button.crIndex);
         CrWeb.schedule();
       });
       // The page's focus and the game's are one: a button a reader (or
       // anything but the game) focuses is the game's focused button, so
       // that Enter presses what was just spoken.
       button.addEventListener('focus', function() {
-        if (CrA11y.focusing) return;
-        Module[focus](index);
+        if (CrA11y.focusing || button.crIndex < 0) return;
+        Module[focus](button.crIndex);
         CrWeb.schedule();
       });
       return button;
@@ -300,43 +339,95 @@ mergeInto(LibraryManager.library, {
       CrA11y.layer.setAttribute('aria-label', text || 'Buttons of the screen');
     },
 
-    // The choice the screen asks for, kept and relabelled like the buttons.
-    // Each move of the highlight moves the page's focus, which a reader says.
+    // The choice the screen asks for. A reader says a choice when the page's
+    // focus moves to it, and nothing of a focused element's new name; and
+    // when the element it is on is taken out of the page, or hidden, it
+    // moves its place by itself, unheard, and may take the next focus as one
+    // it already has. So each new choice is asked by moving the focus from
+    // the element that has it to another one, and no element leaves the page
+    // with the focus on it or just after the focus left it (see tidyChoices).
+    // Between two choices the focus stays on the element of the choice just
+    // made, which then stands for nothing, rather than going back to the
+    // screen's buttons, whose name a reader would say again.
     choices: function(list) {
+      var before = CrA11y.choiceList ? CrA11y.choiceList.choices : [];
       CrA11y.choiceList = list;
       var group = CrA11y.group;
-      var active = document.activeElement;
-      if (group.contains(active) && Array.prototype.indexOf.call(group.childNodes, active) >= list.choices.length) {
-        CrA11y.focusing = true;
-        CrA11y.layer.focus({preventScroll: true});
-        CrA11y.focusing = false;
+      var active = group.contains(document.activeElement) ? document.activeElement : null;
+      var asked = !CrA11y.sameLabels(before, list.choices);
+      var nodes = CrA11y.choiceNodes;
+      if (asked) {
+        // The group's elements in their order, the focused one left out.
+        var free = Array.prototype.filter.call(group.childNodes, function(n) {
+          return n !== active;
+        });
+        nodes = list.choices.map(function(c, i) {
+          if (i < free.length) return free[i];
+          var made = CrA11y.makeButton(-1, '_crweb_choose', '_crweb_focus_choice');
+          group.appendChild(made);
+          return made;
+        });
       }
-      CrA11y.fill(group, list.choices, '_crweb_choose', '_crweb_focus_choice');
-      group.hidden = list.choices.length === 0;
+      CrA11y.choiceNodes = nodes;
+      // An element that stands for no choice presses nothing.
+      Array.prototype.forEach.call(group.childNodes, function(n) {
+        n.crIndex = nodes.indexOf(n);
+        if (n.crIndex < 0) {
+          n.setAttribute('aria-disabled', 'true');
+          return;
+        }
+        n.removeAttribute('aria-disabled');
+        n.hidden = false;
+        CrA11y.label(n, list.choices[n.crIndex]);
+      });
       if (list.label) group.setAttribute('aria-label', list.label);
+      group.hidden = false;
       CrA11y.place();
       var focused = list.choices.findIndex(function(c) {
         return c.focused;
       });
-      if (focused >= 0) CrA11y.focus(group.childNodes[focused]);
+      if (focused >= 0) CrA11y.focus(nodes[focused]);
+      CrA11y.tidyChoices();
+    },
+
+    // Whether two lists of choices name the same things in the same order.
+    sameLabels: function(a, b) {
+      return a.length === b.length && a.every(function(c, i) {
+        return c.label === b[i].label;
+      });
+    },
+
+    // Hides the group's elements that stand for no choice, once the focus
+    // has been off them for lingerMs (and the group, once none is left).
+    tidyChoices: function() {
+      var group = CrA11y.group;
+      var now = Date.now();
+      var left = 0;
+      Array.prototype.forEach.call(group.childNodes, function(n) {
+        var keep = n.crIndex >= 0 || n === document.activeElement ||
+            (n.crLeft !== undefined && now - n.crLeft < CrA11y.lingerMs);
+        n.hidden = !keep;
+        if (keep) left++;
+      });
+      group.hidden = left === 0;
     },
 
     // Each button over its picture, through the same fit the canvas shows
     // the layout with.
     place: function() {
-      CrA11y.placeIn(CrA11y.layer, CrA11y.list, 'buttons');
-      CrA11y.placeIn(CrA11y.group, CrA11y.choiceList, 'choices');
+      if (CrA11y.layer) CrA11y.placeIn(CrA11y.layer.childNodes, CrA11y.list, 'buttons');
+      CrA11y.placeIn(CrA11y.choiceNodes, CrA11y.choiceList, 'choices');
     },
 
-    placeIn: function(holder, list, field) {
-      if (!list || !holder || !list.width || !list.height) return;
+    placeIn: function(nodes, list, field) {
+      if (!list || !list.width || !list.height) return;
       var canvas = CrWeb.canvas || document.getElementById('canvas');
       var r = canvas.getBoundingClientRect();
       var s = Math.min(r.width / list.width, r.height / list.height);
       var ox = r.left + (r.width - list.width * s) / 2;
       var oy = r.top + (r.height - list.height * s) / 2;
       list[field].forEach(function(b, i) {
-        var style = holder.childNodes[i].style;
+        var style = nodes[i].style;
         style.left = (ox + b.x * s) + 'px';
         style.top = (oy + b.y * s) + 'px';
         style.width = (b.w * s) + 'px';

@@ -554,6 +554,105 @@ async function tokenChoices(browser) {
   await context.close();
 }
 
+// How often the key help is in the page as a reader finds it (any name,
+// description or text of the accessibility tree), and the live regions
+// that hold nothing (a reader names an empty one by its role).
+async function helpAndRegions(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const shown = nodes.filter((n) => !n.ignored);
+  const byId = new Map(shown.map((n) => [n.nodeId, n]));
+  const texts = shown.filter((n) => !(n.role && n.role.value === 'InlineTextBox'))
+                    .flatMap((n) => [n.name && n.name.value, n.description && n.description.value]);
+  const help = texts.filter((t) => typeof t === 'string' && t.startsWith('Keys: ')).length;
+  const holds = (n) => (n.childIds || []).some((id) => byId.has(id));
+  const empty = shown.filter((n) => (n.properties || []).some((p) => p.name === 'live' && p.value.value !== 'off') &&
+                                    n.role && n.role.value !== 'StaticText' && !holds(n) && !(n.name && n.name.value));
+  return {help, empty: empty.length};
+}
+
+// The key help is heard once: said in the live region when the page opens,
+// never also as the picture's description or as the shown help line; and
+// no live region is ever empty.
+async function keyHelpOnce(browser) {
+  const {context, page, errors} = await openPage(browser, 2);
+  const atStart = await helpAndRegions(page);
+  const said = (await probe(page, 'spoken')).filter((l) => l.startsWith('Keys: '));
+  check('the key help is said in the live region once when the page opens', said.length === 1,
+        JSON.stringify(said.length));
+  check('on opening the key help is once in the page and no live region is empty',
+        atStart.help === 1 && atStart.empty === 0, JSON.stringify(atStart));
+  await pressByKeys(page, 'Settings');
+  const withLine = await helpAndRegions(page);
+  check('the shown help line is not heard again', withLine.help === 1 && withLine.empty === 0,
+        JSON.stringify(withLine));
+  check('key help once: no page errors', errors.length === 0, errors.join('; '));
+  await context.close();
+}
+
+// A reader speaks a choice when the page's focus moves to it; it says
+// nothing of a focused element's new name; and when the element it is on
+// leaves the page, or the focus moves in the same update as elements are
+// taken away, it moves its place by itself, unheard, and takes the next
+// focus as one it already has. So, over whole turns by keys: every choice
+// asked moves the focus to its highlighted token (another element, not the
+// same one renamed); an element the focus leaves is still in the page after
+// that update; and between choices the focus never goes back to the
+// screen's panel, whose name the reader would say again.
+async function everyChoiceSpoken(browser) {
+  const {context, page, errors} = await openPage(browser, 3);
+  await pressByKeys(page, 'Play vs Computer');
+  await pressByKeys(page, 'One computer opponent');
+  await page.evaluate(() => {
+    const group = document.getElementById('crossrace-choices');
+    const layer = document.getElementById('crossrace-buttons');
+    const log = window.crossraceChoiceLog = {asks: 0, faults: []};
+    let focused = [];  // elements focused since the last choice asked
+    let asked = '';
+    const shown = (n) => n.isConnected && !n.closest('[hidden]');
+    document.addEventListener('focusin', (e) => {
+      focused.push(e.target);
+      if (e.target === layer && asked !== '') log.faults.push('the focus went to the screen\'s panel after a choice');
+      const left = e.relatedTarget;
+      if (left && group.contains(left)) {
+        queueMicrotask(() => {
+          if (!shown(left)) log.faults.push(`"${left.textContent}" left the page as the focus left it`);
+        });
+      }
+    });
+    new MutationObserver(() => {
+      const c = window.crossraceA11yProbe.choices();
+      const at = c.find((x) => x.focused);
+      const now = at ? c.map((x) => x.label).join('|') : '';
+      if (now === asked || now === '') {
+        if (now === '') asked = asked && 'over';
+        return;
+      }
+      asked = now;
+      log.asks++;
+      const a = document.activeElement;
+      if (!(a.textContent === at.label && group.contains(a) && focused.includes(a)))
+        log.faults.push(`"${at.label}" was asked without the focus moving to it (on "${a.textContent}")`);
+      focused = [];
+    }).observe(group, {childList: true, subtree: true, characterData: true, attributes: true});
+  });
+  for (let i = 0; i < 120; i++) {
+    await settle(page);
+    if ((await probe(page, 'heard')).some((line) => kOver.test(line))) break;
+    if ((await page.evaluate(() => window.crossraceChoiceLog.asks)) >= 12) break;
+    if ((await labels(page)).includes('Roll the die for Blue')) await key(page, ' ');
+    else if ((await probe(page, 'choices')).length > 1 && i % 2 === 0) await key(page, 'ArrowRight');
+    else await key(page, 'Enter');
+  }
+  const log = await page.evaluate(() => window.crossraceChoiceLog);
+  check('choices were asked and moved over by keys', log.asks >= 8, JSON.stringify(log.asks));
+  check('every choice asked moves the page\'s focus to it, and the focus stays among the choices',
+        log.faults.length === 0, JSON.stringify(log.faults.slice(0, 4)));
+  check('every choice spoken: no page errors', errors.length === 0, errors.join('; '));
+  await context.close();
+}
+
 // "More Games" where the browser opens no tab (a blocked pop-up: the
 // browser's window.open gives nothing): the title says so, seen and heard,
 // and plays on; where it opens one, there is no sign.
@@ -628,7 +727,7 @@ async function main() {
   });
   // --only NAME[,NAME]: just those (for a quick run while working on one).
   const only = option('--only', '');
-  const tests = {leavingThePage, moreGamesSign, focusAsOne, tokenChoices, hint, focusAcrossScreens, rolesAndValues, heldKeys,
+  const tests = {leavingThePage, moreGamesSign, focusAsOne, tokenChoices, everyChoiceSpoken, keyHelpOnce, hint, focusAcrossScreens, rolesAndValues, heldKeys,
                  treeAndLiveRegion, computerMatch, passAndPlay};
   try {
     for (const [name, test] of Object.entries(tests)) {
