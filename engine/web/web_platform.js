@@ -42,6 +42,7 @@ mergeInto(LibraryManager.library, {
                          // (web_leave.js)
     pagesBefore: 0,      // the tab's entries before the game's own
     pointer: null,
+    byKeys: false,       // the player's latest act was a key, not a pointer
     gestureSeen: false,
     started: false,
     firstFrameAt: null,  // performance.now() after the first drawn frame
@@ -1014,6 +1015,16 @@ mergeInto(LibraryManager.library, {
       CrWeb.ctx = c.getContext('2d', {alpha: false});
       c.style.touchAction = 'none';
 
+      // Whether the player's latest act on the page was a key rather than a
+      // pointer (the page's own buttons included): a focus the page gives
+      // shows its ring only after a key.
+      window.addEventListener('keydown', function() {
+        CrWeb.byKeys = true;
+      }, true);
+      window.addEventListener('pointerdown', function() {
+        CrWeb.byKeys = false;
+      }, true);
+
       c.addEventListener('pointerdown', function(e) {
         CrWeb.firstGesture();
         if (CrWeb.pointer !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
@@ -1072,6 +1083,9 @@ mergeInto(LibraryManager.library, {
         history.pushState({crossrace: 'guard'}, '');
       }
       window.addEventListener('popstate', function() {
+        // The browser's back is its button or a phone's gesture far more
+        // often than a key.
+        CrWeb.byKeys = false;
         if (CrWeb.asking) {
           CrWeb.asking();
           return;
