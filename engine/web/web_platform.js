@@ -123,8 +123,8 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    fontFor: function(px) {
-      return px + 'px ' + CrWeb.fontFamily + ', sans-serif';
+    fontFor: function(px, bold) {
+      return (bold ? 'bold ' : '') + px + 'px ' + CrWeb.fontFamily + ', sans-serif';
     },
 
     // The one-pixel column a side bar stretches, for the picture's `side`
@@ -176,7 +176,7 @@ mergeInto(LibraryManager.library, {
       var g = c.getContext('2d');
       if (!g) return null;
       g.scale(w / label.w, h / label.h);
-      g.font = CrWeb.fontFor(label.px);
+      g.font = CrWeb.fontFor(label.px, label.bold);
       g.fillStyle = '#ffffff';
       g.textBaseline = 'alphabetic';
       for (var i = 0; i < label.lines.length; i++) {
@@ -1203,11 +1203,11 @@ mergeInto(LibraryManager.library, {
   },
 
   crweb_label__deps: ['$CrWeb'],
-  crweb_label: function(textPtr, px, widthPtr, heightPtr) {
+  crweb_label: function(textPtr, px, bold, widthPtr, heightPtr) {
     var text = UTF8ToString(textPtr);
     var g = CrWeb.measure;
     if (!g) return 0;
-    g.font = CrWeb.fontFor(px);
+    g.font = CrWeb.fontFor(px, bold);
     var lines = text.split('\n');
     var w = 0;
     lines.forEach(function(line) {
@@ -1222,6 +1222,7 @@ mergeInto(LibraryManager.library, {
       kind: 'label',
       lines: lines,
       px: px,
+      bold: !!bold,
       w: Math.ceil(w),
       h: height + (lines.length - 1) * lineSkip,
       ascent: ascent,
