@@ -337,6 +337,10 @@ mergeInto(LibraryManager.library, {
       // A new screen's focus is on the layer (see buttons): its name is the
       // screen's, which a reader says on the change.
       CrA11y.layer.setAttribute('aria-label', text || 'Buttons of the screen');
+      // The focus that waits on a choice made (see choices) goes to the
+      // layer, so that the new screen's name is heard.
+      var active = document.activeElement;
+      if (CrA11y.group.contains(active) && active.crIndex < 0) CrA11y.focus(CrA11y.layer);
     },
 
     // The choice the screen asks for. A reader says a choice when the page's

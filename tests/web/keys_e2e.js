@@ -658,6 +658,22 @@ async function everyChoiceSpoken(browser) {
   }
   const log = await page.evaluate(() => window.crossraceChoiceLog);
   check('choices were asked and moved over by keys', log.asks >= 8, JSON.stringify(log.asks));
+  // A new screen after a choice made: the reader hears its name.
+  for (let i = 0; i < 40 && !(await probe(page, 'choices')).some((c) => c.focused); i++) {
+    await settle(page);
+    if ((await labels(page)).includes('Roll the die for Blue')) await key(page, ' ');
+  }
+  await key(page, 'Enter');
+  await settle(page);
+  await key(page, 'Escape');
+  await settle(page);
+  const after = await page.evaluate(() => ({
+    onLayer: document.activeElement === document.getElementById('crossrace-buttons'),
+    name: document.activeElement.getAttribute('aria-label') || document.activeElement.textContent,
+  }));
+  const screen = await probe(page, 'screenName');
+  check('after a choice made, a new screen moves the focus to its named panel',
+        after.onLayer && after.name === screen, JSON.stringify({after, screen}));
   check('every choice asked moves the page\'s focus to it, and the focus stays among the choices',
         log.faults.length === 0, JSON.stringify(log.faults.slice(0, 4)));
   check('every choice spoken: no page errors', errors.length === 0, errors.join('; '));
