@@ -247,7 +247,9 @@ function status() {
   const parts = [`You are ${COLOURS[seat.colour]}`];
   if (state.phase === "playing") {
     const current = state.seats?.find((s) => s.colour === state.current);
-    if (current && current.kind === "human" && !current.connected) parts.push(`${COLOURS[current.colour]} is away`);
+    // Every player away, whoever is to play.
+    for (const s of state.seats ?? [])
+      if (s.kind === "human" && !s.connected && s.colour !== seat.colour) parts.push(`${COLOURS[s.colour]} is away`);
     // Everyone sees the time the asked player has left.
     if (current && current.kind === "human" && state.turnLeft > 0)
       parts.push(state.current === seat.colour ? `${state.turnLeft} s to play` : `${COLOURS[current.colour]}: ${state.turnLeft} s`);

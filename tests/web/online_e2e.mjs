@@ -167,7 +167,25 @@ async function finished(pages, what) {
   check(`${what}: every page found the dice fair`, verdicts.every((v) => /^Fair dice: all \d+ values/.test(v || "")), verdicts.join(" | "));
 }
 
+// A guest whose phone loses the network: the host's line says so while the
+// host itself is to play, not only on the guest's turns.
+async function away() {
+  const [host, guest] = await room(2, 1);
+  const cdp = await guest.context().newCDPSession(guest);
+  await cdp.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await guest.context().setOffline(true);
+  const seen = await waitFor(async () => {
+    const p = await probe(host);
+    const strip = await host.textContent("#online-strip");
+    return (p.asked === 1 || p.asked === 2) && /Green is away/.test(strip || "") ? strip : "";
+  }, 40000, 200);
+  check("while the host is to play, its line says who is away", /You are Blue.*Green is away/.test(seen || ""), await host.textContent("#online-strip"));
+  await host.context().close();
+  await guest.context().close();
+}
+
 try {
+  await away();
   await finished(await room(2, 1), "two players");
   await finished(await room(3, 1), "three seats, one of them the computer's");
 } finally {
