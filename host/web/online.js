@@ -103,12 +103,23 @@ function nameInput() {
   return [label, input];
 }
 
+// The seat this tab holds in a room, kept across a reload.
+function keptSeat() {
+  try {
+    const kept = JSON.parse(sessionStorage.getItem("crossrace-online-seat") || "null");
+    return kept && typeof kept.room === "string" && typeof kept.key === "string" ? kept : null;
+  } catch {
+    return null;
+  }
+}
+
 function startScreen() {
   const [nameLabel, name] = nameInput();
   const players = element("select", { id: "online-players" });
   for (const n of [2, 3, 4]) players.append(element("option", { value: String(n), textContent: `${n} colours` }));
   const code = element("input", { id: "online-code", maxLength: 6, placeholder: "code", autocapitalize: "characters" });
-  code.value = (params.get("room") || "").toUpperCase().slice(0, 6);
+  // A page reloaded in mid-match offers its room again.
+  code.value = (params.get("room") || keptSeat()?.room || "").toUpperCase().slice(0, 6);
   const create = element("button", { id: "online-create", type: "button", textContent: "Create a room" });
   const join = element("button", { id: "online-join", type: "button", textContent: "Join" });
   const close = element("button", { id: "online-close", type: "button", textContent: "Close" });
@@ -116,10 +127,7 @@ function startScreen() {
   join.onclick = () => {
     const wanted = code.value.trim().toUpperCase();
     // A seat this browser held in that room is taken back, the match as it stands.
-    let kept = null;
-    try {
-      kept = JSON.parse(sessionStorage.getItem("crossrace-online-seat") || "null");
-    } catch {}
+    const kept = keptSeat();
     const options = kept && kept.room === wanted ? { name: name.value, seatKey: kept.key } : { name: name.value };
     enter(() => client.joinById(wanted, options), name.value);
   };
@@ -352,6 +360,7 @@ async function finish(m) {
   const values = steps.flatMap((s) => s.draws.map((d) => ({ index: d.index, value: d.value })));
   const result = await checkDice({ commitment: commitment || m.commitment, seed: m.seed, values });
   verdict = diceVerdict(result);
+  sessionStorage.removeItem("crossrace-online-seat"); // nothing to come back to
   window.crossraceOnline.dice = result;
   say(verdict, !result.fair);
   status();
@@ -421,4 +430,4 @@ window.crossraceOnline = {
 document.head.append(style);
 document.body.append(openButton, panel, strip, news);
 openButton.onclick = startScreen;
-if (params.get("room")) startScreen();
+if (params.get("room") || keptSeat()) startScreen();

@@ -139,7 +139,10 @@ export class CrossraceRoom extends Room {
     this.code = newCode();
     codesInUse.add(this.code);
     this.roomId = this.code;
-    this.maxClients = players;
+    // Each seat may have a page in it and the one it replaces: a page reloaded
+    // while the room still keeps its seat for the old one takes it back with
+    // its key. Who may sit where is onJoin's to say.
+    this.maxClients = players * 2;
     // The framework's own limit, well above the room's: it closes without a word.
     this.maxMessagesPerSecond = this.config.floodLimit * 10;
 

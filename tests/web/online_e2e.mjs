@@ -224,6 +224,30 @@ async function awayAndBack() {
   await guest.context().close();
 }
 
+// The guest's page is reloaded in mid-match (a phone that dropped the tab):
+// it offers its room again, and Join takes the seat back at once, while the
+// room still keeps it, with the match as it stands.
+async function reloaded() {
+  const [host, guest] = await room(2, 1);
+  const pages = [host, guest];
+  await playUntil(pages, (seen) => seen[0].steps >= 6, 120000);
+  await guest.reload();
+  await waitFor(() => guest.evaluate(() => !!(window.crossraceProbe && window.crossraceProbe.started() && window.crossraceOnline)), 30000);
+  const offered = await waitFor(() => guest.inputValue("#online-code").catch(() => ""), 10000, 100);
+  check("a reloaded page offers its room again", offered === (await probe(host)).code, offered);
+  await press(guest, "#online-join");
+  const caughtUp = await waitFor(async () => {
+    const [h, g] = await Promise.all(pages.map(probe));
+    return g.colour === 3 && g.played === h.steps && g.steps === h.steps ? g : null;
+  }, 60000, 250);
+  check("the reloaded page is back in its seat, on the match as it stands", !!caughtUp, JSON.stringify(await Promise.all(pages.map(probe))));
+  const mine = (await probe(guest)).mine;
+  const { seen } = await playUntil(pages, (seen) => seen.some((p) => p.over) || seen[1].mine > mine, 120000);
+  check("the reloaded page plays its own colour on", seen[1].mine > mine, JSON.stringify(seen));
+  await host.context().close();
+  await guest.context().close();
+}
+
 // A server of its own whose rooms keep a dropped seat only 4 s: in a child
 // process, as the framework keeps one set of rooms per process.
 async function quickServer() {
@@ -270,6 +294,7 @@ async function awayPastTheTime() {
 try {
   await awayAndBack();
   await awayPastTheTime();
+  await reloaded();
   await finished(await room(2, 1), "two players");
   await finished(await room(3, 1), "three seats, one of them the computer's");
 } finally {
