@@ -43,7 +43,8 @@ const style = element("style", {
   #online-panel li { padding: 3px 0; }
   #online-strip { position: fixed; left: 50%; transform: translateX(-50%); top: 56px; z-index: 20;
     pointer-events: none; font: 600 14px sans-serif; color: #fff; background: #0009; padding: 4px 10px;
-    border-radius: 10px; white-space: nowrap; }
+    border-radius: 10px; width: max-content; max-width: calc(100vw - 24px); box-sizing: border-box;
+    text-align: center; overflow-wrap: anywhere; }
   .online-error { color: #ff9a8a; }
 `,
 });
@@ -345,8 +346,9 @@ function status() {
     // Every player away, whoever is to play.
     for (const s of state.seats ?? [])
       if (s.kind === "human" && !s.connected && s.colour !== seat.colour) parts.push(`${COLOURS[s.colour]} is away`);
-    // Everyone sees the time the asked player has left.
-    if (current && current.kind === "human" && state.turnLeft > 0)
+    // Everyone sees the time the asked player has left (not while the link
+    // is lost: the last count heard would stand still).
+    if (connection !== "lost" && current && current.kind === "human" && state.turnLeft > 0)
       parts.push(state.current === seat.colour ? `${state.turnLeft} s to play` : `${COLOURS[current.colour]}: ${state.turnLeft} s`);
   }
   if (verdict) parts.push(verdict);

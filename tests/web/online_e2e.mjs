@@ -168,6 +168,8 @@ async function finished(pages, what) {
   const verdicts = await Promise.all(
     pages.map((p) => waitFor(() => p.evaluate(() => window.crossraceOnline.probe().verdict), 10000)),
   );
+  const widths = await Promise.all(pages.map((p) => p.evaluate(() => [document.getElementById("online-strip").getBoundingClientRect(), innerWidth])));
+  check(`${what}: the line over the match fits the phone's width`, widths.every(([r, w]) => r.left >= 0 && r.right <= w), JSON.stringify(widths));
   check(`${what}: every page found the dice fair`, verdicts.every((v) => /^Fair dice: all \d+ values/.test(v || "")), verdicts.join(" | "));
 }
 
@@ -198,6 +200,9 @@ async function awayAndBack() {
   const cut = Date.now();
   const lost = await waitFor(async () => ((await probe(guest)).connection === "lost" ? (await probe(guest)).line : ""), 10000, 200);
   check("the guest is told its connection is lost", /You are Green · Connection lost: coming back/.test(lost || ""), lost);
+  await sleep(2500);
+  const still = (await probe(guest)).line;
+  check("while its link is lost the guest's line shows no countdown standing still", !/\d+ s/.test(still), still);
   let seenAway = "";
   await playUntil(
     [host],
