@@ -296,6 +296,9 @@ function lobby() {
     start.onclick = () => room.send("start", {});
     parts.push(element("p", {}, start, " Open seats are played by the computer."));
   } else parts.push(element("p", {}, "The room's creator starts the match."));
+  const leave = element("button", { id: "online-leave", type: "button", textContent: "Leave the room" });
+  leave.onclick = () => window.crossraceOnline.leave();
+  parts.push(element("p", {}, leave));
   const focused = document.activeElement?.id;
   show(...parts);
   if (focused) document.getElementById(focused)?.focus();
@@ -397,6 +400,7 @@ window.crossraceOnline = {
     commitment = "";
     sessionStorage.removeItem("crossrace-online-seat");
     strip.hidden = true;
+    panel.hidden = true;
     news.textContent = heard = "Left the room.";
     openButton.hidden = false;
     leaving?.leave(true).catch(() => {});
