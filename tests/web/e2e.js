@@ -16,7 +16,7 @@
 const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
-const {option, sleep, waitFor, tap, settle, savedMatch, waitForSync, saveMatch, kSaveButton} =
+const {option, sleep, waitFor, tap, settle, savedMatch, waitForSync, saveMatch, at, kChromiumArgs, tally, runTest} =
     require('./page_driver.js');
 const {servingChecks} = require('./serving.js');
 
@@ -30,40 +30,13 @@ const seed = 7;
 const versionsUrl = option('--versions-url', '');
 const versionsDir = option('--versions', '');
 
-// Design positions (top-left origin, 480x800) of what gets touched.
-const at = {
-  titleComputer: [240, 180],
-  titlePassAndPlay: [240, 280],
-  titleSettings: [120, 540],
-  settingsBack: [70, 39],
-  settingsSwitchMusic: [79, 234],
-  settingsSwitchCutSound: [79, 468],
-  count: [[101, 351], [240, 351], [379, 351]],
-  rowMenu: [69, 39],
-  rowNewGame: [183, 39],
-  rowSave: kSaveButton,
-  rowBoard: [409, 39],
-  blueRoll: [85, 605],
-  boardThree: [133, 390],
-};
-
 // A pixel differs when any channel is off by more than this; a screen
 // matches when at most this share of its pixels differ. Animated parts (the
 // title's die) and the two decoders' rounding stay below it.
 const kChannelTolerance = 40;
 const kMaxDifferentShare = 0.03;
 
-const failures = [];
-let checks = 0;
-function check(name, ok, detail) {
-  checks++;
-  if (ok) {
-    console.log(`ok   ${name}`);
-  } else {
-    failures.push(name);
-    console.log(`FAIL ${name}${detail ? ': ' + detail : ''}`);
-  }
-}
+const {check, finish} = tally();
 
 async function started(page) {
   return waitFor(
@@ -952,8 +925,7 @@ async function main() {
   fs.mkdirSync(outDir, {recursive: true});
   const browser = await chromium.launch({
     executablePath: chromiumPath,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--autoplay-policy=user-gesture-required'],
+    args: kChromiumArgs,
   });
   comparePage = await (await browser.newContext()).newPage();
   // --only PART: that part alone, while working on it.
@@ -962,8 +934,7 @@ async function main() {
   if (only) {
     await only(browser);
     await browser.close();
-    console.log(`${checks - failures.length} of ${checks} checks passed`);
-    process.exit(failures.length ? 1 : 0);
+    finish();
   }
   const context = await newContext(browser);
   const page = await context.newPage();
@@ -1269,14 +1240,7 @@ async function main() {
   await barsOnTallAndWide(browser, url);
 
   await browser.close();
-  console.log(`${checks - failures.length} of ${checks} checks passed; pictures in ${outDir}`);
-  if (failures.length) {
-    console.log('failed: ' + failures.join('; '));
-    process.exit(1);
-  }
+  finish(`; pictures in ${outDir}`);
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+runTest(main);

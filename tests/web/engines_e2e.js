@@ -20,7 +20,7 @@ const fs = require('fs');
 const path = require('path');
 const {spawn} = require('child_process');
 const net = require('net');
-const {option, sleep, waitFor} = require('./page_driver.js');
+const {option, sleep, waitFor, at, tally, runTest} = require('./page_driver.js');
 
 const engine = option('--engine', 'chromium');
 const pageDir = path.resolve(option('--page', path.join(__dirname, '../../build-web/page')));
@@ -34,31 +34,7 @@ const kDefaultBrowser = {
 const browserPath = option('--browser', kDefaultBrowser[engine]);
 const kWidth = 360, kHeight = 800;
 
-const at = {
-  titleComputer: [240, 180],
-  titleSettings: [120, 540],
-  titleEmpty: [240, 760],
-  settingsBack: [70, 39],
-  settingsSwitchCutSound: [79, 468],
-  count: [[101, 351], [240, 351], [379, 351]],
-  rowSave: [296, 39],
-  blueRoll: [85, 605],
-};
-
-const failures = [];
-let checks = 0;
-function check(name, ok, detail) {
-  checks++;
-  if (ok) {
-    console.log(`ok   [${engine}] ${name}`);
-  } else {
-    failures.push(name);
-    console.log(`FAIL [${engine}] ${name}${detail ? ': ' + detail : ''}`);
-  }
-}
-function skip(name, why) {
-  console.log(`skip [${engine}] ${name}: ${why}`);
-}
+const {check, skip, finish} = tally(engine);
 
 // --- the server ---------------------------------------------------------------
 
@@ -726,14 +702,7 @@ async function main() {
     if (d) await d.close().catch(() => {});
     await stopServer(server);
   }
-  console.log(`[${engine}] ${checks - failures.length} of ${checks} checks passed; pictures in ${outDir}`);
-  if (failures.length) {
-    console.log(`[${engine}] failed: ${failures.join('; ')}`);
-    process.exit(1);
-  }
+  finish(`; pictures in ${outDir}`);
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+runTest(main);

@@ -1,6 +1,7 @@
-// Driving the game's page in a browser: touches at design positions, waits on
-// the page's probes, and a save. Shared by the end-to-end tests and the web
-// benchmark, so both touch and wait the same way.
+// Driving the game's page in a browser: where to touch, touches at design
+// positions, waits on the page's probes, a save, and the tally of a test's
+// checks. Shared by the end-to-end tests and the web benchmark, so all touch
+// and wait the same way.
 
 'use strict';
 
@@ -79,8 +80,29 @@ async function waitForSync(page, before) {
   }, 10000);
 }
 
+// Design positions (top-left origin, 480x800) of what gets touched, from the
+// screens' layouts (menus/menu_layout.cpp; tools/screenshots.sh touches the
+// same).
+const at = {
+  titleComputer: [240, 180],
+  titlePassAndPlay: [240, 280],
+  titleSettings: [120, 540],
+  titleEmpty: [240, 760],
+  settingsBack: [70, 39],
+  settingsSwitchMusic: [79, 234],
+  settingsSwitchCutSound: [79, 468],
+  // The player count's buttons: two, three and four colours.
+  count: [[101, 351], [240, 351], [379, 351]],
+  rowMenu: [69, 39],
+  rowNewGame: [183, 39],
+  rowSave: [296, 39],
+  rowBoard: [409, 39],
+  blueRoll: [85, 605],
+  boardThree: [133, 390],
+};
+
 // The match row's Save button, in design units.
-const kSaveButton = [296, 39];
+const kSaveButton = at.rowSave;
 
 // Presses Save and waits until the files are in the browser's storage.
 async function saveMatch(page) {
@@ -89,4 +111,48 @@ async function saveMatch(page) {
   return waitForSync(page, before);
 }
 
-module.exports = {option, sleep, waitFor, toPage, tap, settle, savedMatch, waitForSync, saveMatch, kSaveButton};
+// Chromium's switches for a test run: nothing of its own on the network, and
+// sound only after a touch, as a phone's browser allows it.
+const kChromiumArgs = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+                       '--no-first-run', '--autoplay-policy=user-gesture-required'];
+
+// The checks of one test run. check() prints each as it is made ("ok", or
+// "FAIL" with what was seen), skip() one that cannot be made here and why;
+// finish() prints how many passed (then `note`) and the failed ones' names,
+// and ends the run, with status 1 when any failed. `tag` (an engine's name)
+// marks every line.
+function tally(tag = '') {
+  const mark = tag ? `[${tag}] ` : '';
+  const failures = [];
+  let checks = 0;
+  return {
+    check(name, ok, detail) {
+      checks++;
+      if (ok) {
+        console.log(`ok   ${mark}${name}`);
+      } else {
+        failures.push(name);
+        console.log(`FAIL ${mark}${name}${detail ? ': ' + detail : ''}`);
+      }
+    },
+    skip(name, why) {
+      console.log(`skip ${mark}${name}: ${why}`);
+    },
+    finish(note = '') {
+      console.log(`${mark}${checks - failures.length} of ${checks} checks passed${note}`);
+      if (failures.length) console.log(`${mark}failed: ${failures.join('; ')}`);
+      process.exit(failures.length ? 1 : 0);
+    },
+  };
+}
+
+// Runs a test's main; an error thrown out of it fails the run.
+function runTest(main) {
+  main().catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });
+}
+
+module.exports = {option, sleep, waitFor, toPage, tap, settle, savedMatch, waitForSync, saveMatch, kSaveButton, at,
+                  kChromiumArgs, tally, runTest};
