@@ -16,8 +16,8 @@
 const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
-const {option, sleep, waitFor, tap, settle, savedMatch, waitForSync, saveMatch, at, kChromiumArgs, tally, runTest} =
-    require('./page_driver.js');
+const {option, sleep, waitFor, tap, settle, savedMatch, waitForSync, saveMatch, at, blueProgress,
+       othersProgress, touchBlueTokens, kChromiumArgs, tally, runTest} = require('./page_driver.js');
 const {servingChecks} = require('./serving.js');
 
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
@@ -1017,9 +1017,6 @@ async function main() {
   // Blue waits for a token, its tokens are touched where the saved match puts
   // them until one moves. The computer's colour plays its turns meanwhile.
   let blueMoved = false, computerMoved = false, shakeRolled = false, buttonRolled = false;
-  const blueProgress = (m) => m.slice(4, 8).reduce((a, b) => a + b, 0);
-  const otherProgress = (m) =>
-      m.slice(9, 24).filter((_, i) => i % 5 !== 4).reduce((a, b) => a + b, 0);
   const frames = () => page.evaluate(() => window.crossraceProbe.frames());
   check('sound is allowed after the first touch',
         (await page.evaluate(() => window.crossraceProbe.audioState())) === 'running');
@@ -1056,27 +1053,13 @@ async function main() {
       break;
     }
     const progressBefore = blueProgress(m);
-    // A six throws a second die by itself, whose move waits for a touch of
-    // its own: Blue's tokens are touched until a whole round of touches
-    // changes nothing, so the next turn starts at Blue's roll prompt (or at
-    // another colour's turn).
-    for (let round = 0; round < 6 && m[1] === 1; round++) {
-      const before = JSON.stringify(m);
-      for (let t = 0; t < 4 && m[1] === 1; t++) {
-        const x = m[24 + 2 * t], y = 800 - m[25 + 2 * t];
-        await tap(page, x, y);
-        await sleep(300);
-        await settle(page, 500, 20000);
-        await saveMatch(page);
-        m = await savedMatch(page);
-        if (JSON.stringify(m) !== before) break;
-      }
-      if (JSON.stringify(m) === before) break;
-    }
+    // Blue's tokens are touched until the match stands still, so the next
+    // turn starts at Blue's roll prompt (or at another colour's turn).
+    m = await touchBlueTokens(page, m);
     if (blueProgress(m) > progressBefore) blueMoved = true;
-    if (otherProgress(m) > 0) computerMoved = true;
+    if (othersProgress(m) > 0) computerMoved = true;
     console.log(`     turn ${turn + 1} (${byShake ? 'shake' : 'button'}): rolled ${rolled}, ` +
-                `Blue ${blueProgress(m)}, others ${otherProgress(m)}, now player ${m[1]}`);
+                `Blue ${blueProgress(m)}, others ${othersProgress(m)}, now player ${m[1]}`);
   }
   check('the roll button rolls the die', buttonRolled);
   check('a device-motion shake rolls the die', shakeRolled);

@@ -111,6 +111,32 @@ async function saveMatch(page) {
   return waitForSync(page, before);
 }
 
+// The steps Blue's tokens have gone and the other colours' together (their
+// home squares left out), in the saved match `m`.
+const blueProgress = (m) => m.slice(4, 8).reduce((a, b) => a + b, 0);
+const othersProgress = (m) => m.slice(9, 24).filter((_, i) => i % 5 !== 4).reduce((a, b) => a + b, 0);
+
+// Touches Blue's tokens where the saved match `m` puts them, one after the
+// other until one changes the match, and so on until a whole round of
+// touches changes nothing or another colour's turn comes (a six throws a
+// second die by itself, whose move waits for a touch of its own); the saved
+// match after.
+async function touchBlueTokens(page, m) {
+  for (let round = 0; round < 6 && m[1] === 1; round++) {
+    const before = JSON.stringify(m);
+    for (let t = 0; t < 4 && m[1] === 1; t++) {
+      await tap(page, m[24 + 2 * t], 800 - m[25 + 2 * t]);
+      await sleep(300);
+      await settle(page, 500, 20000);
+      await saveMatch(page);
+      m = await savedMatch(page);
+      if (JSON.stringify(m) !== before) break;
+    }
+    if (JSON.stringify(m) === before) break;
+  }
+  return m;
+}
+
 // Chromium's switches for a test run: nothing of its own on the network, and
 // sound only after a touch, as a phone's browser allows it.
 const kChromiumArgs = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -155,4 +181,4 @@ function runTest(main) {
 }
 
 module.exports = {option, sleep, waitFor, toPage, tap, settle, savedMatch, waitForSync, saveMatch, kSaveButton, at,
-                  kChromiumArgs, tally, runTest};
+                  blueProgress, othersProgress, touchBlueTokens, kChromiumArgs, tally, runTest};
