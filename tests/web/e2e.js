@@ -17,7 +17,7 @@ const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
 const {option, sleep, waitFor, tap, settle, savedMatch, waitForSync, saveMatch, at, blueProgress,
-       othersProgress, touchBlueTokens, kChromiumArgs, tally, runTest} = require('./page_driver.js');
+       othersProgress, touchBlueTokens, slowNetwork, kChromiumArgs, tally, runTest} = require('./page_driver.js');
 const {servingChecks} = require('./serving.js');
 
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
@@ -653,18 +653,13 @@ async function versionUpdate(browser) {
 
 // --- a first visit on a slow phone network ---------------------------------------
 
-// The DevTools protocol's emulation of a slow phone network.
-const kSlowNetwork = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
-                      uploadThroughput: 750e3 / 8};
 // What a first visit may fetch before its title is drawn, gzip'd as sent.
 const kFirstDownloadLimit = 300 * 1000;
 
 async function slowContext(browser) {
   const context = await newContext(browser);
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions', kSlowNetwork);
+  await slowNetwork(context, page);
   return {context, page};
 }
 
@@ -726,9 +721,7 @@ async function slowPhone(browser) {
   const context = await browser.newContext({hasTouch: true, isMobile: true, viewport: {width: 412, height: 915},
                                             deviceScaleFactor: 1});
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions', kSlowNetwork);
+  await slowNetwork(context, page);
   return {context, page};
 }
 

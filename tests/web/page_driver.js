@@ -137,6 +137,16 @@ async function touchBlueTokens(page, m) {
   return m;
 }
 
+// The DevTools protocol's emulation of a slow phone network.
+const kSlowNetwork = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8};
+
+// Puts a Chromium page of the context on the slow phone network.
+async function slowNetwork(context, page) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', kSlowNetwork);
+}
+
 // Chromium's switches for a test run: nothing of its own on the network, and
 // sound only after a touch, as a phone's browser allows it.
 const kChromiumArgs = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -181,4 +191,4 @@ function runTest(main) {
 }
 
 module.exports = {option, sleep, waitFor, toPage, tap, settle, savedMatch, waitForSync, saveMatch, kSaveButton, at,
-                  blueProgress, othersProgress, touchBlueTokens, kChromiumArgs, tally, runTest};
+                  blueProgress, othersProgress, touchBlueTokens, slowNetwork, kChromiumArgs, tally, runTest};
