@@ -9,8 +9,24 @@ OnlineMatchLayer::OnlineMatchLayer() : setup_(next) {
 }
 
 bool OnlineMatchLayer::init() {
-  if (!PassAndPlayLayer::init()) return false;
+  // In the room before the match starts: its first prompt is already this
+  // device's.
   joinRoom(setup_.link, setup_.ownColour);
+  if (!PassAndPlayLayer::init()) return false;
+  setScreenName("Online match");
+  // The room's match is neither saved here nor replaced by another, and the
+  // board screen would end it on this device: Menu, which leaves the room,
+  // is the row's one button.
+  for (const auto& child : menuRow()->getChildren()) {
+    eng::MenuItem* item = child->asMenuItem();
+    if (!item) continue;
+    if (item->normalFile() == "menu.png") {
+      item->setLabel("Leave the room");
+      continue;
+    }
+    item->setVisible(false);
+    item->setEnabled(false);
+  }
   return true;
 }
 
