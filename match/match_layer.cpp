@@ -16,8 +16,19 @@ namespace crossrace {
 
 namespace {
 
+constexpr int kBoards = 6;  // the board pictures, Board1.jpg .. Board6.jpg
+
 const std::array<const char*, 4> kTokenPictures = {"blueToken.png", "yellowToken.png",
                                                    "greenToken.png", "redToken.png"};
+
+// The pictures behind and of the board chosen. A number no picture exists
+// for (a damaged settings file) shows the default board.
+const char* backgroundPicture(int board) {
+  return board == 3 ? "GreyA.jpg" : board == 4 ? "BrownA.jpg" : "BlackA.jpg";
+}
+std::string boardPicture(int board) {
+  return "Board" + std::to_string(board >= 1 && board <= kBoards ? board : kBoards) + ".jpg";
+}
 
 }  // namespace
 
@@ -87,8 +98,7 @@ void MatchLayer::buildBackgroundAndBoard() {
   const float w = winSize_.width;
   const float h = winSize_.height;
   const int board = app_->board();
-  const char* background = board == 3 ? "GreyA.jpg" : board == 4 ? "BrownA.jpg" : "BlackA.jpg";
-  backgroundSprite_ = eng::Sprite::create(background);
+  backgroundSprite_ = eng::Sprite::create(backgroundPicture(board));
   backgroundSprite_->setPosition(toEngine(boardPoint(0.5 * w, 0.5 * h)));
   backgroundSprite_->setScaleX(geo_.scaleX);
   backgroundSprite_->setScaleY(geo_.scaleY);
@@ -96,10 +106,7 @@ void MatchLayer::buildBackgroundAndBoard() {
 
   buildMenuRow();
 
-  // A number no picture exists for (a damaged settings file) shows the
-  // default board.
-  const int shownBoard = board >= 1 && board <= 6 ? board : 6;
-  boardSprite_ = eng::Sprite::create("Board" + std::to_string(shownBoard) + ".jpg");
+  boardSprite_ = eng::Sprite::create(boardPicture(board));
   boardSprite_->setPosition(toEngine(boardPoint(0.5 * w, 0.515 * h)));
   boardSprite_->setScaleX(geo_.scaleX);
   boardSprite_->setScaleY(geo_.boardScaleY);
@@ -653,12 +660,25 @@ void MatchLayer::leaveMatch(Navigation::To to) {
   app().navigate({to, mode_});
 }
 
-// A room's match is not the device's: it has no board screen to go to and
-// back from, no saving and no new match (the online screen hides those
-// buttons).
+// A room's match is not the device's: it is neither saved nor replaced by
+// another here (the online screen hides those buttons), and going to the
+// board screen would end it on this device, so its board changes in place.
 void MatchLayer::newBoardMenu(eng::Node*) {
-  if (room_) return;
+  if (room_) {
+    showNextBoard();
+    return;
+  }
   leaveMatch(Navigation::To::NewBoard);
+}
+
+void MatchLayer::showNextBoard() {
+  const int board = app().board();
+  const int next = board >= 1 && board < kBoards ? board + 1 : 1;
+  app().setBoard(next);
+  app().saveSettings();
+  eng::Engine& engine = eng::Engine::get();
+  backgroundSprite_->setTexture(engine.textureHandle(backgroundPicture(next)));
+  boardSprite_->setTexture(engine.textureHandle(boardPicture(next)));
 }
 
 void MatchLayer::saveGameMenu(eng::Node*) {

@@ -122,8 +122,8 @@ class MatchLayer : public eng::Layer {
   // leads to run with no animation, sound, wait or reader's words, up to
   // the next input asked; the reader then hears the status line. The room
   // hears when the player leaves the screen, which saves nothing and starts
-  // no other match. The link outlives the layer. Called before init(), the
-  // match starts in the room.
+  // no other match; the board button shows the board's next look in place. The link outlives the
+  // layer. Called before init(), the match starts in the room.
   void joinRoom(RoomLink* link, int ownColour);
   void roomStep(RoomStep step);
   int ownColour() const { return ownColour_; }
@@ -242,6 +242,8 @@ class MatchLayer : public eng::Layer {
   void showRollButton(int player, bool shown);
   void raiseToken(int player, int token);
   void leaveMatch(Navigation::To to);
+  // The board's next look, shown at once and kept as the board chosen.
+  void showNextBoard();
   // Plays the room's steps the match here asks for now, in their order.
   void playRoomSteps();
   // The timed effect under way ends now as it would have ended, and no timer

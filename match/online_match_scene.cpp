@@ -14,18 +14,20 @@ bool OnlineMatchLayer::init() {
   joinRoom(setup_.link, setup_.ownColour);
   if (!PassAndPlayLayer::init()) return false;
   setScreenName("Online match");
-  // The room's match is neither saved here nor replaced by another, and the
-  // board screen would end it on this device: Menu, which leaves the room,
-  // is the row's one button.
+  // The room's match is neither saved here nor replaced by another: the row
+  // keeps Menu, which leaves the room, and Board, which changes the board's
+  // look in place.
   for (const auto& child : menuRow()->getChildren()) {
     eng::MenuItem* item = child->asMenuItem();
     if (!item) continue;
     if (item->normalFile() == "menu.png") {
       item->setLabel("Leave the room");
-      continue;
+    } else if (item->normalFile() == "newBoard.png") {
+      item->setLabel("Next board look");
+    } else {
+      item->setVisible(false);
+      item->setEnabled(false);
     }
-    item->setVisible(false);
-    item->setEnabled(false);
   }
   return true;
 }

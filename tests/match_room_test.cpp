@@ -193,7 +193,7 @@ bool usable(GameDriver& game, const std::string& file) {
 // A room's match lives in the room: this device neither saves it nor starts
 // another one in its place; its player can only leave, and the room hears it.
 TEST(OnlineScreen, ItsButtonsLeaveTheRoomAndStartNoLocalMatch) {
-  for (const char* file : {"newGame.png", "saveGame.png", "newBoard.png"}) {
+  for (const char* file : {"newGame.png", "saveGame.png"}) {
     Online o(2, Blue);
     EXPECT_FALSE(usable(o.game, file)) << file;
   }
@@ -215,6 +215,35 @@ TEST(OnlineScreen, ItsButtonsLeaveTheRoomAndStartNoLocalMatch) {
         << way.how << " leaves the device's own match as it was";
     EXPECT_FALSE(o.game.fileExists(kMultiAutoFileName)) << way.how << " saves nothing";
   }
+}
+
+// The board's look changes in place, one look after another, and stays the
+// device's choice; the room's match goes on where it stood.
+TEST(OnlineScreen, TheBoardButtonChangesTheLookInPlace) {
+  Online o(2, Blue);
+  o.playBy(Blue, 60);
+  const MatchState before = o.layer->state();
+  const int first = o.game.app().board();
+  int board = first;
+  std::string kept = o.game.readFile(kSettingsFileName);
+  for (int press = 1; press <= 6; ++press) {
+    o.game.press("newBoard.png");
+    o.game.advance(0);
+    board = board >= 1 && board < 6 ? board + 1 : 1;
+    ASSERT_EQ(o.game.layer<OnlineMatchLayer>(), o.layer) << "press " << press;
+    EXPECT_EQ(o.layer->boardSprite()->file(), "Board" + std::to_string(board) + ".jpg");
+    EXPECT_EQ(o.layer->backgroundSprite()->file(), board == 3   ? "GreyA.jpg"
+                                                   : board == 4 ? "BrownA.jpg"
+                                                                : "BlackA.jpg");
+    EXPECT_EQ(o.game.app().board(), board);
+    const std::string now = o.game.readFile(kSettingsFileName);
+    EXPECT_NE(now, kept) << "the choice is kept, press " << press;
+    kept = now;
+  }
+  EXPECT_EQ(board, first) << "six looks, round and back";
+  EXPECT_EQ(o.room.left, 0);
+  for (int p = Blue; p <= Red; ++p)
+    EXPECT_EQ(o.layer->state().colour(p).progress, before.colour(p).progress) << p;
 }
 
 // At the end there is no match to play again in the room: the standings
