@@ -90,8 +90,9 @@ class Platform {
   // Pictures by file name from the assets folder; nullptr when the file is
   // missing or cannot be decoded.
   virtual std::shared_ptr<Texture> loadTexture(const std::string& file) = 0;
-  // A rendered line of text. Font names are the game's own ("Arial"); the
-  // backend maps them to whatever font it has.
+  // A rendered line of text. Font names are the game's own ("Arial", and
+  // "Arial Bold" for its bold face); the backend maps them to whatever font
+  // it has.
   virtual std::shared_ptr<Texture> makeLabel(const std::string& text, const std::string& font,
                                              float pointSize) = 0;
 

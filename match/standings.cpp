@@ -96,11 +96,15 @@ StandingsText standingsText(Mode mode, const MatchState& match, const MatchTally
 // ---- the panel ------------------------------------------------------------
 
 namespace {
-// Heights above the board's centre, in the 800-high design; the panel is
-// 360 x 320 and its buttons 150 x 64, which at the narrowest phone window
-// are still the size of a fingertip.
-constexpr double kTitleY = 120, kFirstRowY = 78, kRowStep = 32, kFiguresY = -46, kNoteY = -70,
-                 kButtonsY = -120;
+// Heights above the board's centre, in the 800-high design, of a panel with
+// four colours' rows; the panel is then 360 x 320 and its buttons 150 x 64,
+// which at the narrowest phone window are still the size of a fingertip.
+// Each row fewer takes its step off the panel's height, half from above the
+// rows and half from below, so the panel stays centred and keeps its
+// margins.
+constexpr double kPanelHeight = 320, kTitleY = 120, kFirstRowY = 78, kRowStep = 32, kFiguresY = -46,
+                 kNoteY = -70, kButtonsY = -120;
+constexpr std::size_t kMostRows = 4;
 constexpr double kButtonsApart = 85;   // each button's centre from the middle
 constexpr int kPanelZ = 4, kTopZ = 5;  // above the tokens, their marks and the die
 }  // namespace
@@ -114,10 +118,13 @@ void StandingsPanel::show(eng::Node& layer, const StandingsText& text, eng::Size
   const auto at = [&](double dx, double dy) {
     return eng::Point{static_cast<float>(cx + dx * scaleX), static_cast<float>(cy + dy * scaleY)};
   };
+  const double missing =
+      kRowStep * static_cast<double>(kMostRows - std::min(text.rows.size(), kMostRows));
+  const double above = -missing / 2, below = missing / 2;
   panel_ = eng::Sprite::create("standingsPanel.png");
   panel_->setPosition(at(0, 0));
   panel_->setScaleX(scaleX);
-  panel_->setScaleY(scaleY);
+  panel_->setScaleY(scaleY * (kPanelHeight - missing) / kPanelHeight);
   layer.addChild(panel_, kPanelZ);
   const auto addLabel = [&](const std::string& words, float size, double dy) {
     auto label = eng::Label::create(words, "Arial", size);
@@ -126,17 +133,17 @@ void StandingsPanel::show(eng::Node& layer, const StandingsText& text, eng::Size
     layer.addChild(label, kTopZ);
     labels_.push_back(std::move(label));
   };
-  addLabel(text.title, 28, kTitleY);
+  addLabel(text.title, 28, kTitleY + above);
   for (std::size_t i = 0; i < text.rows.size(); ++i)
-    addLabel(text.rows[i], 22, kFirstRowY - kRowStep * static_cast<double>(i));
-  addLabel(text.figures, 18, kFiguresY);
-  if (!text.note.empty()) addLabel(text.note, 15, kNoteY);
+    addLabel(text.rows[i], 22, kFirstRowY + above - kRowStep * static_cast<double>(i));
+  addLabel(text.figures, 18, kFiguresY + below);
+  if (!text.note.empty()) addLabel(text.note, 15, kNoteY + below);
 
   const auto button = [&](const char* file, const char* pressed, const char* name, double dx,
                           std::function<void()> onPress) {
     auto item = eng::MenuItem::create(file, pressed,
                                       [onPress = std::move(onPress)](eng::Node*) { onPress(); });
-    item->setPosition(at(dx, kButtonsY));
+    item->setPosition(at(dx, kButtonsY + below));
     item->setScaleX(scaleX);
     item->setScaleY(scaleY);
     item->setLabel(name);

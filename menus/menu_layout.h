@@ -21,6 +21,8 @@ namespace crossrace::menus {
 inline constexpr double kDesignWidth = 480.0;
 inline constexpr double kDesignHeight = 800.0;
 inline constexpr const char* kTitleFont = "Arial";
+// The face of the lettering on the screens' pictures (the settings' rows).
+inline constexpr const char* kBoldFont = "Arial Bold";
 inline constexpr float kTitleFontSize = 33.0f;
 
 struct Scales {

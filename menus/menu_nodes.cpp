@@ -21,8 +21,9 @@ std::shared_ptr<eng::Sprite> makeSprite(const Placement& placement) {
   return sprite;
 }
 
-std::shared_ptr<eng::Label> makeLabel(const Placement& placement, float pointSize) {
-  auto label = eng::Label::create(placement.file, kTitleFont, pointSize);
+std::shared_ptr<eng::Label> makeLabel(const Placement& placement, float pointSize,
+                                      const char* font) {
+  auto label = eng::Label::create(placement.file, font, pointSize);
   place(*label, placement.position, placement.scaleX, placement.scaleY);
   return label;
 }

@@ -14,9 +14,10 @@
 namespace crossrace::menus {
 
 std::shared_ptr<eng::Sprite> makeSprite(const Placement& placement);
-// A line in the screens' font, with the placement's text; a title is one
-// at the titles' size.
-std::shared_ptr<eng::Label> makeLabel(const Placement& placement, float pointSize);
+// A line in the screens' font (or `font`), with the placement's text; a
+// title is one at the titles' size.
+std::shared_ptr<eng::Label> makeLabel(const Placement& placement, float pointSize,
+                                      const char* font = kTitleFont);
 std::shared_ptr<eng::Label> makeTitle(const Placement& placement);
 std::shared_ptr<eng::MenuItem> makeButton(const ButtonPlacement& placement,
                                           eng::MenuItem::Handler handler);

@@ -45,9 +45,10 @@ bool SettingsLayer::init() {
         choice >= 0 && static_cast<std::size_t>(choice) < setting.words.size() ? choice : 0;
     choicePanels_[i] = menus::makeSprite(menus::settingsChoicePanel(static_cast<int>(i), win_));
     addChild(choicePanels_[i], kRowPictureZ);
+    // Lettered as the switches' rows' pictures are.
     choiceNames_[i] =
         menus::makeLabel(menus::settingsChoiceName(static_cast<int>(i), setting.name, win_),
-                         menus::kSettingsChoiceNameSize);
+                         menus::kSettingsChoiceNameSize, menus::kBoldFont);
     addChild(choiceNames_[i], kRowPictureZ);
   }
 
@@ -80,7 +81,7 @@ void SettingsLayer::startInitButtons() {
                              [this, which](eng::Node*) { nextChoice(which); });
     const char* word = setting.words[static_cast<std::size_t>(choices_[i])];
     // The word sits on the button, drawn at the button's scale.
-    choiceWords_[i] = eng::Label::create(word, menus::kTitleFont, menus::kSettingsChoiceWordSize);
+    choiceWords_[i] = eng::Label::create(word, menus::kBoldFont, menus::kSettingsChoiceWordSize);
     item->addChild(choiceWords_[i], 1);
     item->setLabel(std::string(setting.name) + ": " + word);
     items.push_back(item);

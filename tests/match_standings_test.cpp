@@ -117,10 +117,10 @@ struct EndingMatch {
   ComputerMatchLayer* layer = nullptr;
   double played = 0;  // the time advanced since the scene started
 
-  EndingMatch() {
+  explicit EndingMatch(int players = 2) {
     game.platform().recordAnnouncements = true;
     MatchState& record = game.app().match(Mode::Computer);
-    record.numPlayers = 2;
+    record.numPlayers = players;
     record.colour(Blue).progress = {57, 57, 57, 54};
     game.app().startMatch(Mode::Computer);
     layer = game.layer<ComputerMatchLayer>();
@@ -179,6 +179,51 @@ TEST(StandingsPanelTest, ShownOverTheBoardOnceThePlaceHasBeenShown) {
   EXPECT_LE(length, m.played + 1e-9);
   m.advance(30);
   EXPECT_EQ(m.game.app().tally(Mode::Computer).seconds, length);
+}
+
+// The panel is as tall as its lines: with fewer colours it loses their
+// rows, and its margins and the space between its lines stay as they are
+// with four.
+TEST(StandingsPanelTest, SizedToItsLines) {
+  struct Measures {
+    std::size_t lines = 0;
+    float top = 0, afterPlaces = 0, bottom = 0;  // in window pixels
+  };
+  const auto measure = [](int players) {
+    EndingMatch m(players);
+    Measures out;
+    if (!m.finish()) return out;
+    const std::vector<Drawn> frame = drawNow(m.game);
+    const auto panel = std::find_if(frame.begin(), frame.end(), [](const Drawn& d) {
+      return d.picture == "standingsPanel.png";
+    });
+    const auto again = std::find_if(frame.begin(), frame.end(),
+                                    [](const Drawn& d) { return d.picture == "playAgain.png"; });
+    if (panel == frame.end() || again == frame.end()) return out;
+    // The panel's lines, top to bottom: who won, the places, the figures.
+    std::vector<float> lines;
+    for (const Drawn& d : frame)
+      if (d.picture == "label" && std::abs(d.cx - panel->cx) < panel->w / 2 &&
+          std::abs(d.cy - panel->cy) < panel->h / 2)
+        lines.push_back(d.cy);
+    std::sort(lines.begin(), lines.end(), std::greater<>());
+    out.lines = lines.size();
+    if (lines.size() < 3) return out;
+    out.top = panel->cy + panel->h / 2 - lines.front();
+    out.afterPlaces = lines[lines.size() - 2] - lines.back();
+    out.bottom = again->cy - (panel->cy - panel->h / 2);
+    return out;
+  };
+  const Measures four = measure(4);
+  ASSERT_EQ(four.lines, 6u);
+  for (int players : {2, 3}) {
+    SCOPED_TRACE(players);
+    const Measures fewer = measure(players);
+    ASSERT_EQ(fewer.lines, static_cast<std::size_t>(players) + 2);
+    EXPECT_NEAR(fewer.top, four.top, 0.5);
+    EXPECT_NEAR(fewer.afterPlaces, four.afterPlaces, 0.5) << "no empty rows after the places";
+    EXPECT_NEAR(fewer.bottom, four.bottom, 0.5);
+  }
 }
 
 // Once the match is over there is no token to hint at: the Hint button is

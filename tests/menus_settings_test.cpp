@@ -156,6 +156,27 @@ TEST(Settings, TheSpeedRowGoesOnToTheNextSpeedAndSavesItsOwnFile) {
   for (const Row& r : kRows) EXPECT_EQ(layer->setting(r.row), expected[r.row - 1]);
 }
 
+// The rows of the choices are lettered as the switches' rows are: in the
+// bold face, the name and the word on the button alike, also once the
+// button has gone on to another choice.
+TEST(Settings, TheChoiceRowsAreInTheSwitchRowsBoldFace) {
+  constexpr const char* kBold = "Arial Bold";
+  GameDriver game;
+  game.press("settings.jpg");
+  auto* layer = game.layer<SettingsLayer>();
+  ASSERT_NE(layer, nullptr);
+  for (int press = 0; press < 2; ++press) {
+    for (const ChoiceSetting& setting : kChoiceSettings) {
+      SCOPED_TRACE(std::string(setting.name) + ", press " + std::to_string(press));
+      ASSERT_NE(layer->choiceName(setting.which), nullptr);
+      ASSERT_NE(layer->choiceWord(setting.which), nullptr);
+      EXPECT_EQ(layer->choiceName(setting.which)->font(), kBold);
+      EXPECT_EQ(layer->choiceWord(setting.which)->font(), kBold);
+    }
+    tapItem(game, layer->choiceItem(Choice::Speed));
+  }
+}
+
 // A saved speed shows at start-up; a damaged file shows normal, and the
 // next press saves 2x over it.
 TEST(Settings, TheSpeedRowShowsTheSavedSpeed) {

@@ -98,7 +98,8 @@ SdlTexture::~SdlTexture() {
 std::map<std::string, std::vector<std::filesystem::path>> SdlPlatform::defaultFonts() {
   // Liberation Sans has the metrics of the face the game's layouts were made
   // with, so lines keep their widths.
-  return {{"Arial", {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"}}};
+  return {{"Arial", {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"}},
+          {"Arial Bold", {"/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"}}};
 }
 
 std::vector<std::filesystem::path> SdlPlatform::defaultFallbackFonts() {

@@ -4,7 +4,10 @@
 // browser's own cancel (Escape); "Leave" goes to the page this tab showed
 // before the game, or to the page that linked to it, and is offered only
 // when there is one. The game itself never stops: the page it leaves is
-// the one a browser may bring back, and it is alive then.
+// the one a browser may bring back, and it is alive then. "Stay" takes the
+// focus; its ring shows, as the game's own focus does, only while the keys
+// are in use: when the question was asked by a key, or once a key is
+// pressed in it, and no more once it is touched.
 
 mergeInto(LibraryManager.library, {
   $CrLeave__deps: ['$CrWeb'],
@@ -41,7 +44,8 @@ mergeInto(LibraryManager.library, {
           '#crossrace-leave button{min-width:7em;min-height:48px;margin:0;padding:0 16px;' +
           'border:1px solid rgba(0,0,0,0.5);border-radius:8px;color:#fff;font:bold 20px sans-serif;' +
           'text-shadow:0 0 2px #000,0 1px 2px #000;cursor:pointer}' +
-          '#crossrace-leave button:focus-visible{outline:3px solid #ffd200;outline-offset:3px}' +
+          '#crossrace-leave button:focus{outline:none}' +
+          '#crossrace-leave.keys button:focus{outline:3px solid #ffd200;outline-offset:3px}' +
           '#crossrace-leave .stay{background:linear-gradient(#4f9a4a,#2c6e2a)}' +
           '#crossrace-leave .go{background:linear-gradient(#c45a5a,#8c2b2b)}';
       document.head.appendChild(style);
@@ -56,6 +60,12 @@ mergeInto(LibraryManager.library, {
         dialog.close();
       });
       dialog.querySelector('.go').addEventListener('click', CrLeave.leave);
+      dialog.addEventListener('keydown', function() {
+        dialog.classList.add('keys');
+      });
+      dialog.addEventListener('pointerdown', function() {
+        dialog.classList.remove('keys');
+      });
       // Escape is the browser's cancel: the player stays.
       dialog.addEventListener('close', CrLeave.closed);
       document.body.appendChild(dialog);
@@ -72,6 +82,7 @@ mergeInto(LibraryManager.library, {
       text.textContent = 'Close this tab to leave.';
       text.hidden = can;
       CrWeb.asking = CrLeave.leave;
+      dialog.classList.toggle('keys', CrWeb.byKeys);
       dialog.showModal();
       dialog.querySelector('.stay').focus();
     },

@@ -15,7 +15,7 @@
 // small positive numbers; 0 means "none".
 extern "C" {
 int crweb_image(const char* name);
-int crweb_label(const char* text, double pixels, int* width, int* height);
+int crweb_label(const char* text, double pixels, int bold, int* width, int* height);
 void crweb_release(int handle);
 int crweb_copy(int source, int width, int height);
 void crweb_begin(double width, double height);
@@ -136,13 +136,15 @@ std::shared_ptr<Texture> WebPlatform::loadTexture(const std::string& file) {
   return std::make_shared<WebTexture>(copies_, handle, false, size->width, size->height);
 }
 
-std::shared_ptr<Texture> WebPlatform::makeLabel(const std::string& text, const std::string&,
+std::shared_ptr<Texture> WebPlatform::makeLabel(const std::string& text, const std::string& font,
                                                 float pointSize) {
   // One point is one pixel of the surface, as on the desktop; every game
-  // font name maps to the one face the page ships.
+  // font name maps to the one face the page ships, a bold one's drawn bold
+  // by the browser.
   int size = std::max(1, roundToInt(pointSize));
+  const bool bold = font.ends_with(" Bold");
   int w = 0, h = 0;
-  int handle = text.empty() ? 0 : crweb_label(text.c_str(), size, &w, &h);
+  int handle = text.empty() ? 0 : crweb_label(text.c_str(), size, bold ? 1 : 0, &w, &h);
   if (!handle || w <= 0 || h <= 0) {
     if (handle) crweb_release(handle);
     // Without text the label is empty rather than missing: the scene still

@@ -42,6 +42,7 @@ mergeInto(LibraryManager.library, {
                          // (web_leave.js)
     pagesBefore: 0,      // the tab's entries before the game's own
     pointer: null,
+    byKeys: false,       // the player's latest act was a key, not a pointer
     gestureSeen: false,
     started: false,
     firstFrameAt: null,  // performance.now() after the first drawn frame
@@ -122,8 +123,8 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    fontFor: function(px) {
-      return px + 'px ' + CrWeb.fontFamily + ', sans-serif';
+    fontFor: function(px, bold) {
+      return (bold ? 'bold ' : '') + px + 'px ' + CrWeb.fontFamily + ', sans-serif';
     },
 
     // The one-pixel column a side bar stretches, for the picture's `side`
@@ -175,7 +176,7 @@ mergeInto(LibraryManager.library, {
       var g = c.getContext('2d');
       if (!g) return null;
       g.scale(w / label.w, h / label.h);
-      g.font = CrWeb.fontFor(label.px);
+      g.font = CrWeb.fontFor(label.px, label.bold);
       g.fillStyle = '#ffffff';
       g.textBaseline = 'alphabetic';
       for (var i = 0; i < label.lines.length; i++) {
@@ -1014,6 +1015,16 @@ mergeInto(LibraryManager.library, {
       CrWeb.ctx = c.getContext('2d', {alpha: false});
       c.style.touchAction = 'none';
 
+      // Whether the player's latest act on the page was a key rather than a
+      // pointer (the page's own buttons included): a focus the page gives
+      // shows its ring only after a key.
+      window.addEventListener('keydown', function() {
+        CrWeb.byKeys = true;
+      }, true);
+      window.addEventListener('pointerdown', function() {
+        CrWeb.byKeys = false;
+      }, true);
+
       c.addEventListener('pointerdown', function(e) {
         CrWeb.firstGesture();
         if (CrWeb.pointer !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
@@ -1072,6 +1083,9 @@ mergeInto(LibraryManager.library, {
         history.pushState({crossrace: 'guard'}, '');
       }
       window.addEventListener('popstate', function() {
+        // The browser's back is its button or a phone's gesture far more
+        // often than a key.
+        CrWeb.byKeys = false;
         if (CrWeb.asking) {
           CrWeb.asking();
           return;
@@ -1189,11 +1203,11 @@ mergeInto(LibraryManager.library, {
   },
 
   crweb_label__deps: ['$CrWeb'],
-  crweb_label: function(textPtr, px, widthPtr, heightPtr) {
+  crweb_label: function(textPtr, px, bold, widthPtr, heightPtr) {
     var text = UTF8ToString(textPtr);
     var g = CrWeb.measure;
     if (!g) return 0;
-    g.font = CrWeb.fontFor(px);
+    g.font = CrWeb.fontFor(px, bold);
     var lines = text.split('\n');
     var w = 0;
     lines.forEach(function(line) {
@@ -1208,6 +1222,7 @@ mergeInto(LibraryManager.library, {
       kind: 'label',
       lines: lines,
       px: px,
+      bold: !!bold,
       w: Math.ceil(w),
       h: height + (lines.length - 1) * lineSkip,
       ascent: ascent,

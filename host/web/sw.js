@@ -3,8 +3,11 @@
 // whole before it is used: the page's document is asked of the network first,
 // so a new build's document (and through it the new build's files, by their
 // new names) arrives on the next visit, and a copy answers when there is no
-// network. Everything else is named by its contents or belongs to this
-// version, so its copy answers first.
+// network. The files this version lists are named by their contents or
+// belong to it, so their copies answer first. Any other file of the page
+// (online play's script, built apart from the page) may change while the
+// version stays: like the document, it is asked of the network first, and
+// its copy answers when there is no network.
 'use strict';
 
 // Written when the page is built (tools/web_pack.py): a hash over every file
@@ -138,6 +141,22 @@ self.addEventListener('fetch', function(event) {
         return cache.match(self.registration.scope);
       }).then(function(found) {
         return found || Response.error();
+      });
+    }));
+    return;
+  }
+  if (!nameHash(request.url) && !FILES.some(function(file) {
+    return new URL(file, self.registration.scope).href === request.url;
+  })) {
+    event.respondWith(caches.open(CACHE).then(function(cache) {
+      return fetch(request).then(function(response) {
+        if (response.ok && response.type === 'basic') cache.put(request, response.clone());
+        return response;
+      }, function(e) {
+        return cache.match(request).then(function(found) {
+          if (found) return found;
+          throw e;
+        });
       });
     }));
     return;

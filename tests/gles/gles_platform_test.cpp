@@ -89,6 +89,7 @@ TEST(GlesPlatform, LabelsHaveTheSdlBackendsSizes) {
       {"Player 1 Turn", "Arial", 13.6f},
       {"You have won. Game is Over", "Arial", 40},
       {"two\nlines", "Arial", 18},
+      {"Match speed", "Arial Bold", 24},
       {"Rolling dice for Player", "No Such Face", 22},
   };
   for (const auto& c : cases) {

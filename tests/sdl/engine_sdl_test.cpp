@@ -149,6 +149,9 @@ TEST_F(SdlPlatformTest, FontNamesResolveThroughTheirFilesThenTheFallbacks) {
   options.fallbackFonts = {dir_.path() / "also-missing.ttf", dejavu};
   auto platform = make(options);
   EXPECT_EQ(platform->fontFileFor("Arial", 22), liberation);
+  const std::filesystem::path bold = SdlPlatform::defaultFonts().at("Arial Bold").front();
+  EXPECT_NE(bold, liberation);
+  EXPECT_EQ(platform->fontFileFor("Arial Bold", 22), bold);
   EXPECT_EQ(platform->fontFileFor("Broken", 22), dejavu);
   EXPECT_EQ(platform->fontFileFor("No Such Face", 22), dejavu);
   // The two faces have different widths, so the label shows which was used.
@@ -157,6 +160,9 @@ TEST_F(SdlPlatformTest, FontNamesResolveThroughTheirFilesThenTheFallbacks) {
   EXPECT_GT(arial->width(), 0);
   EXPECT_GT(arial->height(), 0);
   EXPECT_NE(arial->width(), other->width());
+  // The bold face's strokes are wider.
+  EXPECT_GT(platform->makeLabel("Touch one of your Token", "Arial Bold", 22)->width(),
+            arial->width());
 }
 
 TEST_F(SdlPlatformTest, WithoutAnyFontLabelsAreEmptyNotMissing) {

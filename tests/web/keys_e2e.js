@@ -384,8 +384,11 @@ async function clickButton(page, label) {
 const leaveQuestion = (page) => page.evaluate(() => {
   const d = document.getElementById('crossrace-leave');
   if (!d || !d.open) return {open: false, buttons: []};
+  const focused = d.contains(document.activeElement) ? document.activeElement : null;
   return {open: true, title: d.querySelector('h2').textContent,
-          buttons: [...d.querySelectorAll('button')].filter((b) => !b.hidden).map((b) => b.textContent)};
+          buttons: [...d.querySelectorAll('button')].filter((b) => !b.hidden).map((b) => b.textContent),
+          focused: focused && focused.textContent,
+          ring: !!focused && getComputedStyle(focused).outlineStyle !== 'none'};
 });
 
 // The title still plays: its die moves on, and Tab and Enter reach a screen.
@@ -402,11 +405,16 @@ async function titleAlive(page) {
 // A page cannot close itself: the title's Exit and its back key ask whether
 // to leave, "Stay" (or the browser's cancel) goes on playing, and "Leave"
 // is offered only when the tab has a page to go back to, and goes there.
+// "Stay" has the focus; its ring shows only when the question was asked by
+// keys.
 async function leavingThePage(browser) {
   const ways = [
-    {name: 'Exit', ask: (page) => clickButton(page, 'Exit'), stay: (page) => page.click('#crossrace-leave .stay')},
-    {name: 'Escape', ask: (page) => key(page, 'Escape'), stay: (page) => key(page, 'Escape')},
-    {name: 'Backspace', ask: (page) => key(page, 'Backspace'), stay: (page) => page.click('#crossrace-leave .stay')},
+    {name: 'Exit', ask: (page) => clickButton(page, 'Exit'), stay: (page) => page.click('#crossrace-leave .stay'),
+     ring: false},
+    {name: 'Exit by keys', ask: (page) => pressByKeys(page, 'Exit'), stay: (page) => key(page, 'Enter'), ring: true},
+    {name: 'Escape', ask: (page) => key(page, 'Escape'), stay: (page) => key(page, 'Escape'), ring: true},
+    {name: 'Backspace', ask: (page) => key(page, 'Backspace'), stay: (page) => page.click('#crossrace-leave .stay'),
+     ring: true},
   ];
   for (const way of ways) {
     const {context, page, errors} = await openPage(browser, 2, 'none');
@@ -417,6 +425,8 @@ async function leavingThePage(browser) {
     check(`${way.name} on the title asks whether to leave, with only Stay in a tab opened on the game`,
           asked.open && asked.title === 'Leave Crossrace?' && JSON.stringify(asked.buttons) === '["Stay"]',
           JSON.stringify(asked));
+    check(`${way.name}: Stay has the focus, ${way.ring ? 'with' : 'without'} its ring`,
+          asked.focused === 'Stay' && asked.ring === way.ring, JSON.stringify(asked));
     if (asked.open) await way.stay(page);
     await page.clock.runFor(200);
     check(`${way.name}, then Stay: the question goes and the page stays`,
@@ -441,7 +451,8 @@ async function leavingThePage(browser) {
     await page.clock.runFor(300);
     const asked = await leaveQuestion(page);
     check(`with a page before the game the question offers Stay and Leave (${how})`,
-          asked.open && JSON.stringify(asked.buttons) === '["Stay","Leave"]', JSON.stringify(asked));
+          asked.open && JSON.stringify(asked.buttons) === '["Stay","Leave"]' && asked.focused === 'Stay' &&
+          !asked.ring, JSON.stringify(asked));
     const left = page.waitForURL(before, {timeout: 10000}).then(() => true, () => false);
     if (how === 'Leave' && asked.open) {
       await page.click('#crossrace-leave .go');

@@ -31,9 +31,14 @@ function damaged(bytes) {
   return out;
 }
 
+// A page file that is neither named by its contents nor listed in the
+// worker's files: the page's online play, rebuilt apart from the page.
+const online = 'online.js';
+
 // Loads the worker with the given answers for the pack; what it fetched and
-// kept, and how its install ended.
-async function install(answers) {
+// kept, and how its install ended. `network.online` is what the network
+// answers for online.js (null: a network error), and may change meanwhile.
+async function install(answers, network = {online: 'v1'}) {
   const listeners = {};
   const kept = new Map();
   const asked = [];
@@ -70,6 +75,12 @@ async function install(answers) {
       asked.push({url, mode});
       if (url === scope) return new Response(documentText, {status: 200});
       if (url === scope + plain) return new Response('{}', {status: 200});
+      if (url === scope + online) {
+        if (network.online === null) throw new TypeError('network error');
+        const response = new Response(network.online, {status: 200});
+        Object.defineProperty(response, 'type', {value: 'basic'});
+        return response;
+      }
       if (url === scope + pack) {
         const answer = answers.shift() || 'whole';
         if (answer === 'gone') throw new TypeError('network error');
@@ -142,6 +153,36 @@ async function main() {
           response && (c.replaced ? now.equals(packBytes) : !now.equals(packBytes)),
           JSON.stringify({kept: now.equals(packBytes) ? 'whole' : 'damaged'}));
   }
+  // online.js is built apart from the page and may change while the page's
+  // version stays: an installed page gets the network's copy, and its own
+  // copy only when there is no network.
+  {
+    const network = {online: 'v1'};
+    const r = await install(['whole'], network);
+    const ask = async () => {
+      let responded = null;
+      r.listeners.fetch({request: new Request(scope + online), respondWith: (p) => {
+        responded = p;
+      }});
+      const response = await responded;
+      const text = response ? await response.text() : null;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      return text;
+    };
+    const steps = [
+      {what: 'the first time', online: 'v1', gets: 'v1'},
+      {what: 'once it has changed', online: 'v2', gets: 'v2'},
+      {what: 'with no network, the last one it got', online: null, gets: 'v2'},
+      {what: 'when the network is back', online: 'v3', gets: 'v3'},
+    ];
+    for (const step of steps) {
+      network.online = step.online;
+      const got = await ask();
+      check(`offline worker, the page's online play ${step.what}: ${step.gets}`, got === step.gets,
+            JSON.stringify({got}));
+    }
+  }
+
   console.log(failed ? `sw_check: ${failed} failed` : 'sw_check: all passed');
   process.exit(failed ? 1 : 0);
 }

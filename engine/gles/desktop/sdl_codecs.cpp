@@ -44,7 +44,8 @@ std::optional<Image> SdlImageDecoder::decode(std::span<const std::uint8_t> bytes
 std::map<std::string, std::vector<std::filesystem::path>> SdlTextRasteriser::defaultFonts() {
   // The SDL backend's faces: Liberation Sans has the metrics of the face the
   // game's layouts were made with.
-  return {{"Arial", {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"}}};
+  return {{"Arial", {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"}},
+          {"Arial Bold", {"/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"}}};
 }
 
 std::vector<std::filesystem::path> SdlTextRasteriser::defaultFallbackFonts() {
