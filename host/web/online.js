@@ -54,8 +54,14 @@ const panel = element("div", { id: "online-panel", hidden: true });
 panel.setAttribute("role", "dialog");
 panel.setAttribute("aria-label", "Online play");
 const openButton = element("button", { id: "online-open", type: "button", textContent: "Play online" });
+// The line over the match changes every second with the countdown, so it is
+// not read out; what a player must hear (the link lost and back, a player
+// away, the dice's verdict) goes to a live line of its own.
 const strip = element("div", { id: "online-strip", hidden: true });
-strip.setAttribute("role", "status");
+const news = element("p", { id: "online-news" });
+news.setAttribute("aria-live", "polite");
+Object.assign(news.style, { position: "fixed", width: "1px", height: "1px", overflow: "hidden", clipPath: "inset(50%)", margin: "0" });
+let heard = "";
 
 // Typing in the panel is not the game's keys.
 for (const e of [panel, openButton]) for (const kind of ["keydown", "keyup"]) e.addEventListener(kind, (ev) => ev.stopPropagation());
@@ -69,6 +75,11 @@ let caughtUp = 0; // steps the room had played when this device last came (back)
 let commitment = "";
 let begun = false;
 let verdict = "";
+// The device's link to the room: "open", "lost" while the framework brings
+// it back, "back" for a few seconds after it did, "closed" once left.
+let connection = "open";
+let backTimer = 0;
+let queued = false; // this player acted while the link was lost
 
 function say(text, error = false) {
   live.textContent = text;
@@ -93,12 +104,23 @@ function nameInput() {
   return [label, input];
 }
 
+// The seat this tab holds in a room, kept across a reload.
+function keptSeat() {
+  try {
+    const kept = JSON.parse(sessionStorage.getItem("crossrace-online-seat") || "null");
+    return kept && typeof kept.room === "string" && typeof kept.key === "string" ? kept : null;
+  } catch {
+    return null;
+  }
+}
+
 function startScreen() {
   const [nameLabel, name] = nameInput();
   const players = element("select", { id: "online-players" });
   for (const n of [2, 3, 4]) players.append(element("option", { value: String(n), textContent: `${n} colours` }));
   const code = element("input", { id: "online-code", maxLength: 6, placeholder: "code", autocapitalize: "characters" });
-  code.value = (params.get("room") || "").toUpperCase().slice(0, 6);
+  // A page reloaded in mid-match offers its room again.
+  code.value = (params.get("room") || keptSeat()?.room || "").toUpperCase().slice(0, 6);
   const create = element("button", { id: "online-create", type: "button", textContent: "Create a room" });
   const join = element("button", { id: "online-join", type: "button", textContent: "Join" });
   const close = element("button", { id: "online-close", type: "button", textContent: "Close" });
@@ -106,10 +128,7 @@ function startScreen() {
   join.onclick = () => {
     const wanted = code.value.trim().toUpperCase();
     // A seat this browser held in that room is taken back, the match as it stands.
-    let kept = null;
-    try {
-      kept = JSON.parse(sessionStorage.getItem("crossrace-online-seat") || "null");
-    } catch {}
+    const kept = keptSeat();
     const options = kept && kept.room === wanted ? { name: name.value, seatKey: kept.key } : { name: name.value };
     enter(() => client.joinById(wanted, options), name.value);
   };
@@ -133,10 +152,52 @@ async function enter(connect, name) {
     say(`Could not enter the room: ${e.message || e}`, true);
     return;
   }
+  say("");
   listen();
 }
 
+// How the framework brings a lost link back: from the first moment, and
+// for as long as the room keeps the seat (60 s), at most 3 s apart, so a
+// phone is back within seconds of its network.
+function keepTrying(r) {
+  Object.assign(r.reconnection, { minUptime: 0, maxDelay: 3000, maxRetries: 25 });
+}
+
+const LEFT_BY_CHOICE = 4000; // this device left
+const CLOSED_FOR_FLOOD = 4008; // the room closed a device that sent too much
+
+// Past the room's reconnection time the seat is played by the room; this
+// device takes it back with its seat's key, trying again every few seconds
+// while the match goes on.
+let rejoinTimer = 0;
+function comeBack(tries = 0) {
+  const code = room?.roomId;
+  const key = seat?.key;
+  if (!code || !key) return;
+  connection = "lost";
+  status();
+  rejoinTimer = setTimeout(async () => {
+    try {
+      const again = await client.joinById(code, { name: sessionStorage.getItem("crossrace-online-name") || "", seatKey: key });
+      room = again;
+      listen();
+      linkBack();
+    } catch (e) {
+      // A room that is gone cannot be come back to.
+      if (/not found|disposed|closed/i.test(e.message || "")) {
+        connection = "closed";
+        strip.textContent = "The room has closed";
+        news.textContent = heard = strip.textContent;
+        return;
+      }
+      comeBack(tries + 1);
+    }
+  }, Math.min(10000, 1000 * 2 ** Math.min(tries, 4)));
+}
+
 function listen() {
+  const mine = room; // a room this device has left says nothing more
+  keepTrying(room);
   room.onMessage("seat", (m) => {
     seat = m;
     sessionStorage.setItem("crossrace-online-seat", JSON.stringify({ room: room.roomId, key: m.key }));
@@ -153,13 +214,44 @@ function listen() {
   room.onMessage("step", take);
   room.onMessage("over", (m) => finish(m));
   room.onStateChange(() => (begun ? status() : lobby()));
-  room.onDrop(() => say("Connection lost: coming back…", true));
-  room.onReconnect(() => say("Back in the room."));
-  room.onLeave((code, reason) => {
-    if (!verdict) say(reason ? `Left the room: ${reason}` : "Left the room.", true);
-    strip.textContent = reason || "Left the room";
-    strip.hidden = false;
+  // A lost link is shown where the player looks: the lobby's panel, or the
+  // line over the match.
+  room.onDrop(() => {
+    if (mine !== room) return;
+    connection = "lost";
+    clearTimeout(backTimer);
+    if (!begun) say("Connection lost: coming back…", true);
+    status();
   });
+  room.onReconnect(() => mine === room && linkBack());
+  room.onLeave((code, reason) => {
+    if (mine !== room) return;
+    const over = verdict || room?.state?.phase === "over";
+    if (begun && !over && code !== LEFT_BY_CHOICE && code !== CLOSED_FOR_FLOOD) {
+      comeBack();
+      return;
+    }
+    connection = "closed";
+    clearTimeout(backTimer);
+    const text = reason ? `Left the room: ${reason}` : "Left the room.";
+    if (!verdict) say(text, true);
+    strip.textContent = verdict || text;
+    strip.hidden = false;
+    news.textContent = heard = text;
+  });
+}
+
+// The link is back: said for a few seconds, then the line is as before.
+function linkBack() {
+  connection = "back";
+  queued = false;
+  if (!begun) say("Back in the room.");
+  status();
+  clearTimeout(backTimer);
+  backTimer = setTimeout(() => {
+    if (connection === "back") connection = "open";
+    status();
+  }, 4000);
 }
 
 function seatText(s) {
@@ -247,12 +339,17 @@ function feed() {
 }
 
 function status() {
-  if (!seat || !room) return;
+  if (!seat || !room || !begun || connection === "closed") return;
   const state = room.state;
   const parts = [`You are ${COLOURS[seat.colour]}`];
+  if (connection === "lost")
+    parts.push(queued ? "Connection lost: your move goes when it is back" : "Connection lost: coming back…");
+  else if (connection === "back") parts.push("Back in the room");
   if (state.phase === "playing") {
     const current = state.seats?.find((s) => s.colour === state.current);
-    if (current && current.kind === "human" && !current.connected) parts.push(`${COLOURS[current.colour]} is away`);
+    // Every player away, whoever is to play.
+    for (const s of state.seats ?? [])
+      if (s.kind === "human" && !s.connected && s.colour !== seat.colour) parts.push(`${COLOURS[s.colour]} is away`);
     // Everyone sees the time the asked player has left.
     if (current && current.kind === "human" && state.turnLeft > 0)
       parts.push(state.current === seat.colour ? `${state.turnLeft} s to play` : `${COLOURS[current.colour]}: ${state.turnLeft} s`);
@@ -260,12 +357,15 @@ function status() {
   if (verdict) parts.push(verdict);
   strip.textContent = parts.join(" · ");
   strip.hidden = false;
+  const worth = parts.filter((p) => !/ s( to play)?$/.test(p)).join(". ");
+  if (worth !== heard) news.textContent = heard = worth;
 }
 
 async function finish(m) {
   const values = steps.flatMap((s) => s.draws.map((d) => ({ index: d.index, value: d.value })));
   const result = await checkDice({ commitment: commitment || m.commitment, seed: m.seed, values });
   verdict = diceVerdict(result);
+  sessionStorage.removeItem("crossrace-online-seat"); // nothing to come back to
   window.crossraceOnline.dice = result;
   say(verdict, !result.fair);
   status();
@@ -274,8 +374,37 @@ async function finish(m) {
 // What the game calls with its own player's inputs (host/web/online.cpp).
 window.crossraceOnline = {
   send(player, roll, token) {
-    if (!room || !seat || player !== seat.colour) return;
+    if (!room || !seat || player !== seat.colour || connection === "closed") return;
+    // While the link is lost the framework keeps the message and sends it
+    // on its return; the player is told it waits.
     room.send(roll ? "roll" : "choose", roll ? { colour: player } : { colour: player, token });
+    if (connection === "lost") {
+      queued = true;
+      status();
+    }
+  },
+  // The player left the room's match on the game's screen: the room is told,
+  // the seat given up, and the page is back to playing on its own.
+  leave() {
+    clearTimeout(rejoinTimer);
+    clearTimeout(backTimer);
+    const leaving = room;
+    connection = "closed";
+    this.dice = null;
+    room = null;
+    seat = null;
+    steps = [];
+    played = 0;
+    caughtUp = 0;
+    begun = false;
+    verdict = "";
+    commitment = "";
+    sessionStorage.removeItem("crossrace-online-seat");
+    strip.hidden = true;
+    news.textContent = heard = "Left the room.";
+    openButton.hidden = false;
+    leaving?.leave(true).catch(() => {});
+    connection = "open";
   },
   // For tests: where the game is, as the page shows it.
   probe() {
@@ -291,6 +420,10 @@ window.crossraceOnline = {
       played,
       waiting: begun && m?._crossrace_online_waiting ? m._crossrace_online_waiting() : -1,
       verdict,
+      connection,
+      // This device's own moves the room played as its player's.
+      mine: steps.filter((st) => st.colour === seat?.colour && st.by === "player").length,
+      line: strip.hidden ? "" : strip.textContent,
     };
   },
   spot(token) {
@@ -301,6 +434,6 @@ window.crossraceOnline = {
 };
 
 document.head.append(style);
-document.body.append(openButton, panel, strip);
+document.body.append(openButton, panel, strip, news);
 openButton.onclick = startScreen;
-if (params.get("room")) startScreen();
+if (params.get("room") || keptSeat()) startScreen();

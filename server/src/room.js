@@ -139,7 +139,10 @@ export class CrossraceRoom extends Room {
     this.code = newCode();
     codesInUse.add(this.code);
     this.roomId = this.code;
-    this.maxClients = players;
+    // Each seat may have a page in it and the one it replaces: a page reloaded
+    // while the room still keeps its seat for the old one takes it back with
+    // its key. Who may sit where is onJoin's to say.
+    this.maxClients = players * 2;
     // The framework's own limit, well above the room's: it closes without a word.
     this.maxMessagesPerSecond = this.config.floodLimit * 10;
 
@@ -413,16 +416,21 @@ export class CrossraceRoom extends Room {
     const s = this.match.state();
     const showing = Math.max(0, s.time - this.shownUntil) * this.config.screenTime;
     this.shownUntil = s.time;
-    const seconds = Math.ceil(showing + this.config.turnSeconds);
-    this.state.turnLeft = seconds;
-    const ends = this.clock.currentTime + (showing + this.config.turnSeconds) * 1000;
-    this.countdown = this.clock.setInterval(() => {
-      this.state.turnLeft = Math.max(0, Math.ceil((ends - this.clock.currentTime) / 1000));
-    }, 1000);
+    // The countdown shows the turn's own time: it holds while the screens
+    // still show the steps, then falls on each whole second to the move.
+    const turn = this.config.turnSeconds * 1000;
+    const ends = this.clock.currentTime + showing * 1000 + turn;
+    const tick = () => {
+      const left = ends - this.clock.currentTime;
+      this.state.turnLeft = Math.max(0, Math.ceil(Math.min(turn, left) / 1000));
+      const next = left > turn ? left - turn : left % 1000 || 1000;
+      if (left > 0) this.countdown = this.clock.setTimeout(tick, next);
+    };
+    tick();
     this.turnTimer = this.clock.setTimeout(() => {
       this.classicMove(this.match.state(), "timer");
       this.playOn();
-    }, (showing + this.config.turnSeconds) * 1000);
+    }, ends - this.clock.currentTime);
   }
 
   // The move the Classic computer (or Strong) makes for the colour asked.

@@ -5,7 +5,14 @@ import http from "node:http";
 import { Server } from "@colyseus/core";
 import { WebSocketTransport } from "@colyseus/ws-transport";
 import { RateLimiterMemory } from "rate-limiter-flexible";
+import { WebSocket } from "ws";
 import { roomWith } from "./room.js";
+
+// The framework checks a returning device's socket against the platform's
+// WebSocket states, which Node 20 does not have: without them every
+// reconnection fails on the server and the device is told it left. The
+// transport's own socket package gives the same states.
+globalThis.WebSocket ??= WebSocket;
 
 export const ROOM_NAME = "crossrace";
 

@@ -2,7 +2,7 @@
 // and the flood limit, with short times injected.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { CLOSE_FLOOD } from "../src/room.js";
+import { CLOSE_FLOOD, roomWith } from "../src/room.js";
 import { Bot, bootServer, until } from "./helpers.js";
 
 let server;
@@ -87,4 +87,35 @@ test("a device that floods the room is slowed, then closed with a reason", async
   assert.match(closed.reason, /too many messages/);
   assert.ok(blue.refusals.some((r) => r.code === "too-many"));
   assert.deepEqual(green.refusals, []);
+});
+
+test("the countdown starts at the turn's time once the screens have shown the steps, and falls a second each second", async () => {
+  // Screens that take half a real second per second of the match: after a
+  // roll the asked player's time waits for the animation, then counts 2, 1.
+  server.colyseus.server.define("crossrace-slow-screens", roomWith({ turnSeconds: 2, reconnectSeconds: 0.5, floodLimit: 1000, screenTime: 0.5 }));
+  const room = await server.colyseus.createRoom("crossrace-slow-screens", { players: 2 });
+  const blue = await Bot.join(server.colyseus, room.roomId, {});
+  const green = await Bot.join(server.colyseus, room.roomId, {});
+  blue.room.send("start", {});
+  await until(() => room.state.phase === "playing", "the start");
+  blue.room.send("roll", {});
+  await until(() => green.steps.length === 1, "Blue's roll");
+  const seen = [];
+  const began = Date.now();
+  while (green.steps.length === 1 && Date.now() - began < 10000) {
+    seen.push([Date.now() - began, room.state.turnLeft]);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+  const moved = Date.now() - began;
+  assert.equal(green.steps[1]?.by, "timer");
+  assert.ok(
+    seen.every(([, left]) => left >= 1 && left <= 2),
+    `shown more than the turn's 2 s: ${[...new Set(seen.map(([, l]) => l))]}`,
+  );
+  // The last second shows 1 for a whole second before the move.
+  const ones = seen.filter(([, left]) => left === 1).map(([t]) => t);
+  assert.ok(ones.length > 0, "the countdown never reached 1");
+  assert.ok(moved - ones[0] > 850 && moved - ones[0] < 1250, `1 was shown for ${moved - ones[0]} ms`);
+  await blue.room.leave();
+  await green.room.leave();
 });

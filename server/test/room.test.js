@@ -50,6 +50,26 @@ describe("joining", () => {
     await b.room.leave();
   });
 
+  test("a page reloaded while its seat is kept for it takes the seat back with its key", async () => {
+    const room = await roomOf(2);
+    const blue = await Bot.join(server.colyseus, room.roomId, {});
+    const green = await Bot.join(server.colyseus, room.roomId, {});
+    blue.room.send("start", {});
+    await until(() => room.state.phase === "playing", "the start");
+    // The old page is gone without a word; the room keeps Green's seat 60 s.
+    green.room.reconnection.enabled = false;
+    room.clients.find((c) => c.userData.colour === 3).ref.terminate();
+    await until(() => !room.state.seats[1].connected, "the drop");
+    const reloaded = await Bot.join(server.colyseus, room.roomId, { seatKey: green.key });
+    assert.equal(reloaded.colour, 3);
+    await until(() => room.state.seats[1].connected, "Green back in the room");
+    assert.equal(room.state.seats[1].away, false);
+    // Nobody else gets in on the kept seat.
+    await assert.rejects(Bot.join(server.colyseus, room.roomId, {}), /started/);
+    await blue.room.leave();
+    await reloaded.room.leave();
+  });
+
   test("a code that no room has is refused", async () => {
     await assert.rejects(server.colyseus.sdk.joinById("ZZZZZZ", {}));
   });

@@ -90,8 +90,8 @@ async function phone() {
   return page;
 }
 
-async function open(page, query) {
-  await page.goto(`${base}?${query}&server=${encodeURIComponent(server)}`);
+async function open(page, query, at = server) {
+  await page.goto(`${base}?${query}&server=${encodeURIComponent(at)}`);
   await waitFor(() => page.evaluate(() => !!(window.crossraceProbe && window.crossraceProbe.started() && window.crossraceOnline)), 30000);
 }
 
@@ -103,14 +103,14 @@ async function press(page, selector) {
 const probe = (page) => page.evaluate(() => window.crossraceOnline.probe());
 
 // Each page's own player, by touch, whenever its screen asks: the roll
-// button, or the lowest token that may move. Until every page's match has
-// ended, or the time runs out.
-async function playToTheEnd(pages, minutes) {
-  const end = Date.now() + minutes * 60000;
+// button, or the lowest token that may move. Until `done` says so of what
+// the pages show, or the time runs out.
+async function playUntil(pages, done, ms) {
+  const end = Date.now() + ms;
   const touches = pages.map(() => 0);
   while (Date.now() < end) {
     const seen = await Promise.all(pages.map(probe));
-    if (seen.every((p) => p.over)) return { seen, touches };
+    if (done(seen)) return { seen, touches };
     for (let i = 0; i < pages.length; ++i) {
       const p = seen[i];
       if (p.asked !== 1 && p.asked !== 2) continue;
@@ -128,22 +128,26 @@ async function playToTheEnd(pages, minutes) {
   return { seen: await Promise.all(pages.map(probe)), touches };
 }
 
-async function room(players, joiners) {
+const playToTheEnd = (pages, minutes) => playUntil(pages, (seen) => seen.every((p) => p.over), minutes * 60000);
+
+async function room(players, joiners, at = server) {
   const host = await phone();
   const guests = [];
   for (let i = 0; i < joiners; ++i) guests.push(await phone());
-  await open(host, "online");
+  await open(host, "online", at);
   await press(host, "#online-open");
   await host.selectOption("#online-players", String(players));
   await press(host, "#online-create");
   const code = await waitFor(() => host.evaluate(() => window.crossraceOnline.probe().code), 10000);
   check(`a ${players}-colour room has a code`, /^[A-Z2-9]{6}$/.test(code || ""), code);
   for (const guest of guests) {
-    await open(guest, `room=${code}`);
+    await open(guest, `room=${code}`, at);
     const prefilled = await guest.inputValue("#online-code");
     check("the link fills in the room's code", prefilled === code, prefilled);
     await press(guest, "#online-join");
     await waitFor(() => guest.evaluate(() => window.crossraceOnline.probe().colour), 10000);
+    const said = await guest.textContent("#online-live");
+    check("in the lobby the page no longer says it is connecting", !/Connecting/.test(said), said);
   }
   const lobby = await host.textContent("#online-seats");
   check("the lobby shows who is in", /Blue: a player \(you\)/.test(lobby) && /(Yellow|Green): a player/.test(lobby), lobby);
@@ -167,36 +171,156 @@ async function finished(pages, what) {
   check(`${what}: every page found the dice fair`, verdicts.every((v) => /^Fair dice: all \d+ values/.test(v || "")), verdicts.join(" | "));
 }
 
-// A browser that comes back into a match mid-way (a reload; it keeps its
+// A browser that comes back into a match well on (a reload; it keeps its
 // seat key) shows the match so far at once, then plays on with the others.
-// Its player presses Join until the room lets the seat be taken back.
 async function comesBackMidway() {
   const pages = await room(2, 1);
   const guest = pages[1];
-  await playToTheEnd(pages, 0.4);
+  await playUntil(pages, (seen) => seen[0].steps >= 30, 240000);
   const before = (await probe(guest)).steps;
   await guest.reload();
   await waitFor(() => guest.evaluate(() => !!(window.crossraceProbe && window.crossraceProbe.started() && window.crossraceOnline)), 30000);
-  let back = null;
-  for (let tries = 0; tries < 40 && !back; ++tries) {
-    await press(guest, "#online-join");
-    back = await waitFor(async () => {
-      const p = await probe(guest);
-      return p.begun && p.steps >= before && p.played === p.steps ? p : null;
-    }, 3000);
-  }
+  await press(guest, "#online-join");
+  const back = await waitFor(async () => {
+    const p = await probe(guest);
+    return p.begun && p.steps >= before && p.played === p.steps ? p : null;
+  }, 60000);
   const handed = Date.now();
   const shown = await waitFor(async () => {
     const p = await probe(guest);
     return p.waiting === 0 ? p : null;
   }, 20000, 20);
   const took = Date.now() - handed;
-  check("a page that came back got the match so far", !!back && before > 10, JSON.stringify(back));
+  check("a page that came back got the match so far", !!back && before >= 30, JSON.stringify(back));
   check("a page that came back shows the match so far at once", !!shown && took < 1500, `${took} ms for ${before} steps`);
   await finished(pages, "a page that came back mid-way");
+  for (const page of pages) await page.context().close();
+}
+
+// A phone network: what the DevTools' throttling gives a page.
+const PHONE_NETWORK = { offline: false, latency: 150, downloadThroughput: (1.6 * 1024 * 1024) / 8, uploadThroughput: (750 * 1024) / 8 };
+const NO_NETWORK = { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+const FULL_NETWORK = { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
+
+// One DevTools session per page: each session keeps its own conditions.
+const sessions = new Map();
+async function network(page, conditions) {
+  if (!sessions.has(page)) sessions.set(page, await page.context().newCDPSession(page));
+  const cdp = sessions.get(page);
+  await cdp.send("Network.emulateNetworkConditions", conditions);
+  await page.context().setOffline(conditions.offline);
+}
+
+// The host on a phone network; the guest's phone loses the network for 20 s
+// in mid-match. Both are told, the host sees who is away on its own turns,
+// the room plays on, and the guest comes back to its seat and the match as
+// it stands, and plays on by touch.
+async function awayAndBack() {
+  const [host, guest] = await room(2, 1);
+  await network(host, PHONE_NETWORK);
+  const pages = [host, guest];
+  await playUntil(pages, (seen) => seen[0].steps >= 6, 120000);
+  await network(guest, NO_NETWORK);
+  const cut = Date.now();
+  const lost = await waitFor(async () => ((await probe(guest)).connection === "lost" ? (await probe(guest)).line : ""), 10000, 200);
+  check("the guest is told its connection is lost", /You are Green · Connection lost: coming back/.test(lost || ""), lost);
+  let seenAway = "";
+  await playUntil(
+    [host],
+    (seen) => {
+      if ((seen[0].asked === 1 || seen[0].asked === 2) && /Green is away/.test(seen[0].line)) seenAway ||= seen[0].line;
+      return Date.now() - cut > 20000;
+    },
+    25000,
+  );
+  check("while the host is to play, its line says who is away", /You are Blue.*Green is away/.test(seenAway), await host.textContent("#online-strip"));
+  await network(guest, FULL_NETWORK);
+  const back = await waitFor(async () => ((await probe(guest)).connection !== "lost" ? (await probe(guest)).line : ""), 20000, 200);
+  check("the guest comes back within seconds of its network", /You are Green · Back in the room/.test(back || ""), back);
+  const caughtUp = await waitFor(async () => {
+    const [h, g] = await Promise.all(pages.map(probe));
+    return g.steps === h.steps && g.played === g.steps ? [h, g] : null;
+  }, 20000, 200);
+  check("the guest's screen reaches the match as it stands", !!caughtUp, JSON.stringify(await Promise.all(pages.map(probe))));
+  const [from, mine] = [(await probe(host)).steps, (await probe(guest)).mine];
+  const { seen } = await playUntil(pages, (seen) => seen.some((p) => p.over) || (seen[0].steps >= from + 8 && seen[1].mine > mine), 120000);
+  check("the guest plays on by touch in its own seat", seen[1].mine > mine && seen[1].colour === 3, JSON.stringify(seen));
+  check("both screens show the same match after the return", seen[0].steps === seen[1].steps, JSON.stringify(seen));
+  await host.context().close();
+  await guest.context().close();
+}
+
+// The guest's page is reloaded in mid-match (a phone that dropped the tab):
+// it offers its room again, and Join takes the seat back at once, while the
+// room still keeps it, with the match as it stands.
+async function reloaded() {
+  const [host, guest] = await room(2, 1);
+  const pages = [host, guest];
+  await playUntil(pages, (seen) => seen[0].steps >= 6, 120000);
+  await guest.reload();
+  await waitFor(() => guest.evaluate(() => !!(window.crossraceProbe && window.crossraceProbe.started() && window.crossraceOnline)), 30000);
+  const offered = await waitFor(() => guest.inputValue("#online-code").catch(() => ""), 10000, 100);
+  check("a reloaded page offers its room again", offered === (await probe(host)).code, offered);
+  await press(guest, "#online-join");
+  const caughtUp = await waitFor(async () => {
+    const [h, g] = await Promise.all(pages.map(probe));
+    return g.colour === 3 && g.played === h.steps && g.steps === h.steps ? g : null;
+  }, 60000, 250);
+  check("the reloaded page is back in its seat, on the match as it stands", !!caughtUp, JSON.stringify(await Promise.all(pages.map(probe))));
+  const mine = (await probe(guest)).mine;
+  const { seen } = await playUntil(pages, (seen) => seen.some((p) => p.over) || seen[1].mine > mine, 120000);
+  check("the reloaded page plays its own colour on", seen[1].mine > mine, JSON.stringify(seen));
+  await host.context().close();
+  await guest.context().close();
+}
+
+// A server of its own whose rooms keep a dropped seat only 4 s: in a child
+// process, as the framework keeps one set of rooms per process.
+async function quickServer() {
+  const serverModule = JSON.stringify(new URL(`file://${path.join(repo, "server", "src", "server.js")}`).href);
+  const child = spawn(
+    process.execPath,
+    ["--input-type=module", "-e", `import { startServer } from ${serverModule}; const s = await startServer({ port: 0, config: { reconnectSeconds: 4 } }); console.log("port " + s.port);`],
+    { stdio: ["ignore", "pipe", "inherit"] },
+  );
+  let printed = "";
+  child.stdout.on("data", (d) => (printed += d));
+  const port = await waitFor(() => printed.match(/port (\d+)/)?.[1], 20000, 100);
+  return { child, at: `ws://127.0.0.1:${port}` };
+}
+
+// The guest's phone is cut off longer than the room keeps its seat: the room
+// plays Green meanwhile, and when the network is back the page takes the
+// seat back with its key and plays on at its next turn.
+async function awayPastTheTime() {
+  const quick = await quickServer();
+  try {
+    const [host, guest] = await room(2, 1, quick.at);
+    const pages = [host, guest];
+    await playUntil(pages, (seen) => seen[0].steps >= 4, 120000);
+    await network(guest, NO_NETWORK);
+    const cut = Date.now();
+    const before = (await probe(host)).steps;
+    await playUntil([host], () => Date.now() - cut > 12000, 15000);
+    const host12 = await probe(host);
+    check("past the seat's time the room plays on for the player away", host12.steps > before + 2, JSON.stringify(host12));
+    await network(guest, FULL_NETWORK);
+    const back = await waitFor(async () => (/Back in the room/.test((await probe(guest)).line) ? (await probe(guest)).line : ""), 30000, 200);
+    check("the guest takes its seat back once its network is there", !!back, JSON.stringify(await probe(guest)));
+    const mine = (await probe(guest)).mine;
+    const { seen } = await playUntil(pages, (seen) => seen.some((p) => p.over) || (seen[1].mine > mine && seen[0].steps === seen[1].steps), 120000);
+    check("at its next turn the guest plays its own colour again", seen[1].mine > mine, JSON.stringify(seen));
+    await host.context().close();
+    await guest.context().close();
+  } finally {
+    quick.child.kill();
+  }
 }
 
 try {
+  await awayAndBack();
+  await awayPastTheTime();
+  await reloaded();
   await finished(await room(2, 1), "two players");
   await finished(await room(3, 1), "three seats, one of them the computer's");
   await comesBackMidway();
