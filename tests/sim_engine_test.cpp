@@ -6,12 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "tests/support/recorded_run.h"
 #include "tools/sim/simulation.h"
-#include "tools/sim/transcript.h"
 
 namespace crossrace::sim {
 namespace {
@@ -31,12 +29,6 @@ std::string settingName(const ::testing::TestParamInfo<Setting>& info) {
          std::to_string(s.height);
 }
 
-struct EngineRun {
-  std::string transcript;
-  std::string figures;
-  std::string error;
-};
-
 Options optionsOf(const Setting& setting, EngineKind engine) {
   Options options;
   options.mode = setting.mode;
@@ -50,53 +42,34 @@ Options optionsOf(const Setting& setting, EngineKind engine) {
   return options;
 }
 
-EngineRun runWith(const Setting& setting, EngineKind engine) {
-  const Options options = optionsOf(setting, engine);
-  std::ostringstream log;
-  EngineRun run;
-  {
-    JsonTranscript transcript(log);
-    transcript.header(options, versionText());
-    const RunOutcome outcome = simulate(options, &transcript);
-    run.error = outcome.error;
-    run.figures = formatSummary(outcome.summary);
-    transcript.flush();
-  }
-  run.transcript = log.str();
-  return run;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+testing::RecordedRun runWith(const Setting& setting, EngineKind engine) {
+  return testing::recordRun(optionsOf(setting, engine));
 }
 
 class SimEngineTest : public ::testing::TestWithParam<Setting> {};
 
 TEST_P(SimEngineTest, ChainAloneGivesTheFullGamesTranscript) {
-  const EngineRun full = runWith(GetParam(), EngineKind::Full);
-  const EngineRun none = runWith(GetParam(), EngineKind::None);
+  const testing::RecordedRun full = runWith(GetParam(), EngineKind::Full);
+  const testing::RecordedRun none = runWith(GetParam(), EngineKind::None);
   ASSERT_EQ(full.error, "");
   ASSERT_EQ(none.error, "");
-  const auto want = linesOf(full.transcript);
-  const auto got = linesOf(none.transcript);
+  const auto& want = full.lines;
+  const auto& got = none.lines;
   ASSERT_GT(want.size(), 1000u) << "the full run recorded almost nothing";
   for (std::size_t i = 0; i < std::min(want.size(), got.size()); ++i)
     ASSERT_EQ(want[i], got[i]) << "line " << i + 1 << " differs";
   EXPECT_EQ(want.size(), got.size());
-  EXPECT_EQ(full.figures, none.figures);
+  EXPECT_EQ(formatSummary(full.summary), formatSummary(none.summary));
 }
 
 // With nothing recorded the chain runs on a loop of its own; its figures
 // and every count of its matches must be those of the recorded run.
 TEST_P(SimEngineTest, ChainWithNoRecorderGivesTheRecordedRunsFigures) {
-  const EngineRun recorded = runWith(GetParam(), EngineKind::None);
+  const testing::RecordedRun recorded = runWith(GetParam(), EngineKind::None);
   const RunOutcome bare = simulate(optionsOf(GetParam(), EngineKind::None), nullptr);
   ASSERT_EQ(recorded.error, "");
   ASSERT_EQ(bare.error, "");
-  EXPECT_EQ(recorded.figures, formatSummary(bare.summary));
+  EXPECT_EQ(formatSummary(recorded.summary), formatSummary(bare.summary));
   EXPECT_EQ(bare.summary.matches, 40);
 }
 

@@ -6,13 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "tests/support/recorded_run.h"
 #include "tools/sim/simulation.h"
-#include "tools/sim/transcript.h"
 
 namespace crossrace::sim {
 namespace {
@@ -33,13 +32,7 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
          (c.speed == Speed::Double ? "Double" : "Quadruple");
 }
 
-struct SpeedRun {
-  std::vector<std::string> lines;
-  Summary summary;
-  std::string error;
-};
-
-SpeedRun runAt(const Case& c, Speed speed) {
+testing::RecordedRun runAt(const Case& c, Speed speed) {
   Options options;
   options.mode = c.mode;
   options.players = c.players;
@@ -48,19 +41,7 @@ SpeedRun runAt(const Case& c, Speed speed) {
   options.seed = 515;
   options.engine = c.engine;
   options.speed = speed;
-  std::ostringstream log;
-  SpeedRun run;
-  {
-    JsonTranscript transcript(log);
-    transcript.header(options, versionText());
-    const RunOutcome outcome = simulate(options, &transcript);
-    run.error = outcome.error;
-    run.summary = outcome.summary;
-    transcript.flush();
-  }
-  std::istringstream in(log.str());
-  for (std::string line; std::getline(in, line);) run.lines.push_back(line);
-  return run;
+  return testing::recordRun(options);
 }
 
 // A line's time and the line without it ("t" is the second field of every
@@ -86,8 +67,8 @@ class SimSpeedTest : public ::testing::TestWithParam<Case> {};
 TEST_P(SimSpeedTest, EveryEventTimeIsDividedByTheFactor) {
   const Case& c = GetParam();
   const double factor = speedFactor(c.speed);
-  const SpeedRun normal = runAt(c, Speed::Normal);
-  const SpeedRun fast = runAt(c, c.speed);
+  const testing::RecordedRun normal = runAt(c, Speed::Normal);
+  const testing::RecordedRun fast = runAt(c, c.speed);
   ASSERT_EQ(normal.error, "");
   ASSERT_EQ(fast.error, "");
   ASSERT_GT(normal.lines.size(), 500u) << "the normal run recorded almost nothing";

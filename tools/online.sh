@@ -23,40 +23,18 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${CROSSRACE_WEB_BUILD_DIR:-$repo/build-web}
-port=8080
-bind=127.0.0.1
 test=0
 
-usage() {
-  sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'
-}
-
-while [ $# -gt 0 ]; do
+script_option() {
   case $1 in
-    --lan) bind=0.0.0.0 ;;
-    --port)
-      [ $# -ge 2 ] || { echo "online.sh: --port needs a number" >&2; exit 2; }
-      port=$2
-      shift
-      ;;
-    --port=*) port=${1#--port=} ;;
     --test) test=1 ;;
-    -h | --help)
-      usage
-      exit 0
-      ;;
-    *)
-      echo "online.sh: unknown option $1" >&2
-      usage >&2
-      exit 2
-      ;;
+    *) return 1 ;;
   esac
-  shift
-done
-if ! [[ $port =~ ^[0-9]{1,5}$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65534 ]; then
-  echo "online.sh: the port must be a number from 1 to 65534" >&2
-  exit 2
-fi
+}
+# shellcheck source=tools/serve_options.sh
+. "$repo/tools/serve_options.sh"
+# The server takes the port after the page's.
+parse_serve_options online.sh 65534 "$@"
 server_port=$((port + 1))
 
 # --- build --------------------------------------------------------------------

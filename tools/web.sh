@@ -23,42 +23,19 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${CROSSRACE_WEB_BUILD_DIR:-$repo/build-web}
-port=8080
-bind=127.0.0.1
 serve=1
 test=0
 
-usage() {
-  sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'
-}
-
-while [ $# -gt 0 ]; do
+script_option() {
   case $1 in
     --build-only) serve=0 ;;
-    --lan) bind=0.0.0.0 ;;
-    --port)
-      [ $# -ge 2 ] || { echo "web.sh: --port needs a number" >&2; exit 2; }
-      port=$2
-      shift
-      ;;
-    --port=*) port=${1#--port=} ;;
     --test) test=1 serve=0 ;;
-    -h | --help)
-      usage
-      exit 0
-      ;;
-    *)
-      echo "web.sh: unknown option $1" >&2
-      usage >&2
-      exit 2
-      ;;
+    *) return 1 ;;
   esac
-  shift
-done
-if ! [[ $port =~ ^[0-9]{1,5}$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
-  echo "web.sh: the port must be a number from 1 to 65535" >&2
-  exit 2
-fi
+}
+# shellcheck source=tools/serve_options.sh
+. "$repo/tools/serve_options.sh"
+parse_serve_options web.sh 65535 "$@"
 
 # --- Debian packages ---------------------------------------------------------
 packages=(emscripten node-acorn nodejs fonts-liberation python3)

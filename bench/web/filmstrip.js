@@ -11,7 +11,7 @@
 const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
-const {option, sleep, tap} = require('../../tests/web/page_driver.js');
+const {option, sleep, tap, at, slowNetwork} = require('../../tests/web/page_driver.js');
 
 async function main() {
   const url = option('--url', 'http://127.0.0.1:8080/');
@@ -22,10 +22,7 @@ async function main() {
   const context = await browser.newContext({hasTouch: true, isMobile: true, viewport: {width: 412, height: 915},
                                             deviceScaleFactor: 1});
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions',
-                 {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8});
+  await slowNetwork(context, page);
   const t0 = Date.now();
   page.goto(url, {waitUntil: 'commit'}).catch(() => {});
   let step = 'title';
@@ -40,10 +37,10 @@ async function main() {
     }).catch(() => null);
     console.log(`${(i / 2).toFixed(1)} s: ${JSON.stringify(state)} (${step})`);
     if (state && state.first && step === 'title') {
-      await tap(page, 240, 180);
+      await tap(page, ...at.titleComputer);
       step = 'players';
     } else if (state && state.ready && step === 'players') {
-      await tap(page, 379, 351);
+      await tap(page, ...at.count[2]);
       step = 'match';
     }
   }

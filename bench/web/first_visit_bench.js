@@ -32,7 +32,7 @@
 
 const fs = require('fs');
 const {chromium} = require('playwright-core');
-const {option, sleep, tap} = require('../../tests/web/page_driver.js');
+const {option, sleep, tap, at, slowNetwork, kChromiumArgs} = require('../../tests/web/page_driver.js');
 const {median, f1, f2, range, printRows} = require('./bench_table.js');
 
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
@@ -41,19 +41,13 @@ const matchRuns = Number(option('--match-runs', '3'));
 const jsonOut = option('--json', '');
 const chromiumPath = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
 
-const kSlow = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8};
-
 const url = (which) => new URL(`${which}/?seed=1`, baseUrl).href;
 
 async function open(browser, slow) {
   const context = await browser.newContext({hasTouch: true, isMobile: true, viewport: {width: 412, height: 915},
                                             deviceScaleFactor: 1});
   const page = await context.newPage();
-  if (slow) {
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Network.enable');
-    await cdp.send('Network.emulateNetworkConditions', kSlow);
-  }
+  if (slow) await slowNetwork(context, page);
   return {context, page};
 }
 
@@ -117,21 +111,21 @@ async function matchPlayable(browser, which) {
   const {context, page} = await open(browser, true);
   await page.goto(url(which), {waitUntil: 'commit'});
   await firstFrame(page, which);
-  await tap(page, 240, 180);  // the title's "against the computer"
+  await tap(page, ...at.titleComputer);
   // The players' screen whole, then four colours.
   await page.waitForFunction(() => window.crossraceProbe.ready() && window.crossraceProbe.frames() > 1, null,
                              {timeout: 120000, polling: 10});
   await sleep(50);
   await page.waitForFunction(() => window.crossraceProbe.ready(), null, {timeout: 120000, polling: 10});
-  await tap(page, 379, 351);
+  await tap(page, ...at.count[2]);
   await page.waitForFunction(() => {
     const p = window.crossraceProbe;
     const saved = p.savedFile('DataA');
     return saved !== null && saved.trim().split(/\s+/)[0] === '4' && p.ready();
   }, null, {timeout: 120000, polling: 10});
-  const at = await page.evaluate(() => performance.now());
+  const playable = await page.evaluate(() => performance.now());
   await context.close();
-  return at;
+  return playable;
 }
 
 async function everything(browser, which) {
@@ -180,8 +174,7 @@ async function everything(browser, which) {
 async function main() {
   const browser = await chromium.launch({
     executablePath: chromiumPath,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--autoplay-policy=user-gesture-required'],
+    args: kChromiumArgs,
   });
   console.error(`first visit bench: Chromium ${browser.version()}, ${runs} runs`);
   const pages = ['after', 'bare-after', 'before', 'bare-before', 'bare-one'];

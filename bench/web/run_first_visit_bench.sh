@@ -13,18 +13,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 after=$(cd "${1:?the page to measure}" && pwd)
 before=$(cd "${2:?the page to measure it against}" && pwd)
-export NODE_PATH=$repo/tests/web/node_modules${NODE_PATH:+:$NODE_PATH}
-
-work=${KEEP:-$(mktemp -d)}
-mkdir -p "$work"
-server=""
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  wait 2>/dev/null
-  [ -z "${KEEP:-}" ] && rm -rf "$work"
-  return 0
-}
-trap cleanup EXIT
+# shellcheck source=bench/web/bench_site.sh
+. "$here/bench_site.sh"
+use_test_modules playwright-core
+make_work
 
 site=$work/site
 rm -rf "$site"
@@ -60,12 +52,7 @@ for which in ("after", "before"):
 PY
 for f in "$site"/bare-*/index.html; do gzip -9 -n -k -f "$f"; done
 
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 "$repo/tools/web_serve.py" --bind 127.0.0.1 --directory "$site" "$port" >"$work/server.log" 2>&1 &
-server=$!
-for _ in $(seq 1 50); do
-  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/bare-one/')" 2>/dev/null && break
-  sleep 0.1
-done
+port=$(free_port)
+serve "$port" bare-one/ "$work/server.log" python3 "$repo/tools/web_serve.py" --bind 127.0.0.1 --directory "$site" "$port"
 node "$here/first_visit_bench.js" --url "http://127.0.0.1:$port/" --runs "${RUNS:-5}" \
   --match-runs "${MATCH_RUNS:-3}" --json "$work/first_visit.json"

@@ -13,21 +13,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 page=$(cd "${1:-$repo/build-web/page}" && pwd)
 before=${2:+$(cd "$2" && pwd)}
-export NODE_PATH=$repo/tests/web/node_modules${NODE_PATH:+:$NODE_PATH}
-if [ ! -d "$repo/tests/web/node_modules/puppeteer-core" ]; then
-  (cd "$repo/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
-fi
-
-work=${KEEP:-$(mktemp -d)}
-mkdir -p "$work"
-server=""
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  wait 2>/dev/null
-  [ -z "${KEEP:-}" ] && rm -rf "$work"
-  return 0
-}
-trap cleanup EXIT
+# shellcheck source=bench/web/bench_site.sh
+. "$here/bench_site.sh"
+use_test_modules puppeteer-core
+make_work
 
 site=$work/site
 rm -rf "$site"
@@ -39,12 +28,7 @@ for name in backgroundA.jpg ca.png cb.png cc.png cd.png ce.png cf.png 1.jpg 2.jp
   cp "$repo/assets/$name" "$site/bare-die/"
 done
 
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 "$repo/tools/web_serve.py" --bind 127.0.0.1 --directory "$site" "$port" >"$work/server.log" 2>&1 &
-server=$!
-for _ in $(seq 1 50); do
-  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/bare-die/')" 2>/dev/null && break
-  sleep 0.1
-done
+port=$(free_port)
+serve "$port" bare-die/ "$work/server.log" python3 "$repo/tools/web_serve.py" --bind 127.0.0.1 --directory "$site" "$port"
 node "$here/idle_title_bench.js" --url "http://127.0.0.1:$port/" --runs "${RUNS:-5}" \
   --seconds "${SECONDS_EACH:-10}" --before "$([ -n "$before" ] && echo 1 || echo 0)" --json "$work/idle.json"

@@ -13,10 +13,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 matches=${1:-300}
 chromium=${CHROMIUM:-/usr/bin/chromium}
-if [ ! -d "$repo/tests/web/node_modules/playwright-core" ]; then
-  (cd "$repo/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
-fi
-export NODE_PATH=$repo/tests/web/node_modules${NODE_PATH:+:$NODE_PATH}
+# shellcheck source=bench/web/bench_site.sh
+. "$here/bench_site.sh"
+use_test_modules playwright-core
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export NODE_PATH="/usr/share/nodejs:$NODE_PATH"

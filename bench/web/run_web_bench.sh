@@ -26,27 +26,10 @@ desk=${DESK_BUILD_DIR:-$repo/build-bench}
 
 [ -f "$page/index.html" ] || { echo "run_web_bench: no page in $page (tools/web.sh --build-only)" >&2; exit 1; }
 [ -x "$chromium" ] || { echo "run_web_bench: no Chromium at $chromium (apt-get install chromium)" >&2; exit 1; }
-if [ ! -d "$repo/tests/web/node_modules/playwright-core" ]; then
-  (cd "$repo/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
-fi
-export NODE_PATH=$repo/tests/web/node_modules${NODE_PATH:+:$NODE_PATH}
-
-if [ -n "${KEEP:-}" ]; then
-  work=$KEEP
-  mkdir -p "$work"
-else
-  work=$(mktemp -d)
-fi
-server=""
-isolated=""
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  [ -n "$isolated" ] && kill "$isolated" 2>/dev/null
-  wait 2>/dev/null
-  [ -z "${KEEP:-}" ] && rm -rf "$work"
-  return 0
-}
-trap cleanup EXIT
+# shellcheck source=bench/web/bench_site.sh
+. "$here/bench_site.sh"
+use_test_modules playwright-core
+make_work
 
 # --- the desktop's match frames, on the same seed and size -----------------------
 desktop_json=""
@@ -71,20 +54,12 @@ mkdir -p "$site/bare"
 cp -r "$page" "$site/game"
 cp "$here/bare.html" "$site/bare/index.html"
 cp "$repo/assets/backgroundA.jpg" "$site/bare/"
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port" >"$work/server.log" 2>&1 &
-server=$!
+port=$(free_port)
+serve "$port" bare/ "$work/server.log" python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
 # The same folder again, cross-origin isolated, for the match's frame times:
 # only there does the page's clock read finer than 100 microseconds.
-iport=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 "$here/serve_isolated.py" --bind 127.0.0.1 --directory "$site" "$iport" >"$work/isolated.log" 2>&1 &
-isolated=$!
-for p in "$port" "$iport"; do
-  for _ in $(seq 1 50); do
-    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$p/bare/')" 2>/dev/null && break
-    sleep 0.1
-  done
-done
+iport=$(free_port)
+serve "$iport" bare/ "$work/isolated.log" python3 "$here/serve_isolated.py" --bind 127.0.0.1 --directory "$site" "$iport"
 
 node "$here/web_bench.js" --url "http://127.0.0.1:$port/" --isolated-url "http://127.0.0.1:$iport/" --page-dir "$site/game" \
   --runs "${RUNS:-11}" --frames "${FRAMES:-1500}" --seed "${SEED:-1}" \

@@ -30,7 +30,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const {chromium} = require('playwright-core');
-const {option, sleep, tap, settle, savedMatch, saveMatch} =
+const {option, sleep, tap, settle, savedMatch, saveMatch, at, kChromiumArgs} =
     require('../../tests/web/page_driver.js');
 const {median, f1, f2, f3, range, printRows} = require('./bench_table.js');
 
@@ -230,9 +230,9 @@ async function playMatch(browser) {
   await gameFirstFrame(page);
   const isolated = await page.evaluate(() => window.crossOriginIsolated === true);
   await sleep(800);
-  await tap(page, 240, 180);  // the title's "against the computer"
+  await tap(page, ...at.titleComputer);
   await settle(page, 400, 15000);
-  await tap(page, 379, 351);  // four colours
+  await tap(page, ...at.count[2]);  // four colours
   await settle(page, 400, 15000);
   const from = await page.evaluate(() => window.crossraceProbe.frameTimes().length);
   const have = async () =>
@@ -241,7 +241,7 @@ async function playMatch(browser) {
   let blueTurns = 0, blueTouches = 0, saves = 0;
   while ((await have()) < wantFrames + kWarmUpFrames && Date.now() < end) {
     await settle(page, 300, 20000);
-    await tap(page, 85, 605);  // Blue's roll button
+    await tap(page, ...at.blueRoll);
     await sleep(300);
     await settle(page, 300, 20000);
     // Whether Blue still waits, for a token: the saved match tells where
@@ -277,8 +277,7 @@ async function playMatch(browser) {
 async function main() {
   const browser = await chromium.launch({
     executablePath: chromiumPath,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--autoplay-policy=user-gesture-required'],
+    args: kChromiumArgs,
   });
   const out = {version: browser.version(), runs};
   console.error(`web bench: Chromium ${browser.version()}, ${runs} runs of each page`);

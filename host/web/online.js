@@ -43,7 +43,8 @@ const style = element("style", {
   #online-panel li { padding: 3px 0; }
   #online-strip { position: fixed; left: 50%; transform: translateX(-50%); top: 56px; z-index: 20;
     pointer-events: none; font: 600 14px sans-serif; color: #fff; background: #0009; padding: 4px 10px;
-    border-radius: 10px; white-space: nowrap; }
+    border-radius: 10px; width: max-content; max-width: calc(100vw - 24px); box-sizing: border-box;
+    text-align: center; overflow-wrap: anywhere; }
   .online-error { color: #ff9a8a; }
 `,
 });
@@ -298,6 +299,9 @@ function lobby() {
     start.onclick = () => room.send("start", {});
     parts.push(element("p", {}, start, " Open seats are played by the computer."));
   } else parts.push(element("p", {}, "The room's creator starts the match."));
+  const leave = element("button", { id: "online-leave", type: "button", textContent: "Leave the room" });
+  leave.onclick = () => window.crossraceOnline.leave();
+  parts.push(element("p", {}, leave));
   const focused = document.activeElement?.id;
   show(...parts);
   if (focused) document.getElementById(focused)?.focus();
@@ -350,8 +354,9 @@ function status() {
     // Every player away, whoever is to play.
     for (const s of state.seats ?? [])
       if (s.kind === "human" && !s.connected && s.colour !== seat.colour) parts.push(`${COLOURS[s.colour]} is away`);
-    // Everyone sees the time the asked player has left.
-    if (current && current.kind === "human" && state.turnLeft > 0)
+    // Everyone sees the time the asked player has left (not while the link
+    // is lost: the last count heard would stand still).
+    if (connection !== "lost" && current && current.kind === "human" && state.turnLeft > 0)
       parts.push(state.current === seat.colour ? `${state.turnLeft} s to play` : `${COLOURS[current.colour]}: ${state.turnLeft} s`);
   }
   if (verdict) parts.push(verdict);
@@ -401,6 +406,7 @@ window.crossraceOnline = {
     commitment = "";
     sessionStorage.removeItem("crossrace-online-seat");
     strip.hidden = true;
+    panel.hidden = true;
     news.textContent = heard = "Left the room.";
     openButton.hidden = false;
     leaving?.leave(true).catch(() => {});

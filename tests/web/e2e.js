@@ -16,8 +16,8 @@
 const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
-const {option, sleep, waitFor, tap, settle, savedMatch, waitForSync, saveMatch, kSaveButton} =
-    require('./page_driver.js');
+const {option, sleep, waitFor, tap, settle, savedMatch, waitForSync, saveMatch, at, blueProgress,
+       othersProgress, touchBlueTokens, slowNetwork, kChromiumArgs, tally, runTest} = require('./page_driver.js');
 const {servingChecks} = require('./serving.js');
 
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
@@ -30,40 +30,13 @@ const seed = 7;
 const versionsUrl = option('--versions-url', '');
 const versionsDir = option('--versions', '');
 
-// Design positions (top-left origin, 480x800) of what gets touched.
-const at = {
-  titleComputer: [240, 180],
-  titlePassAndPlay: [240, 280],
-  titleSettings: [120, 540],
-  settingsBack: [70, 39],
-  settingsSwitchMusic: [79, 234],
-  settingsSwitchCutSound: [79, 468],
-  count: [[101, 351], [240, 351], [379, 351]],
-  rowMenu: [69, 39],
-  rowNewGame: [183, 39],
-  rowSave: kSaveButton,
-  rowBoard: [409, 39],
-  blueRoll: [85, 605],
-  boardThree: [133, 390],
-};
-
 // A pixel differs when any channel is off by more than this; a screen
 // matches when at most this share of its pixels differ. Animated parts (the
 // title's die) and the two decoders' rounding stay below it.
 const kChannelTolerance = 40;
 const kMaxDifferentShare = 0.03;
 
-const failures = [];
-let checks = 0;
-function check(name, ok, detail) {
-  checks++;
-  if (ok) {
-    console.log(`ok   ${name}`);
-  } else {
-    failures.push(name);
-    console.log(`FAIL ${name}${detail ? ': ' + detail : ''}`);
-  }
-}
+const {check, finish} = tally();
 
 async function started(page) {
   return waitFor(
@@ -680,18 +653,13 @@ async function versionUpdate(browser) {
 
 // --- a first visit on a slow phone network ---------------------------------------
 
-// The DevTools protocol's emulation of a slow phone network.
-const kSlowNetwork = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
-                      uploadThroughput: 750e3 / 8};
 // What a first visit may fetch before its title is drawn, gzip'd as sent.
 const kFirstDownloadLimit = 300 * 1000;
 
 async function slowContext(browser) {
   const context = await newContext(browser);
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions', kSlowNetwork);
+  await slowNetwork(context, page);
   return {context, page};
 }
 
@@ -753,9 +721,7 @@ async function slowPhone(browser) {
   const context = await browser.newContext({hasTouch: true, isMobile: true, viewport: {width: 412, height: 915},
                                             deviceScaleFactor: 1});
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions', kSlowNetwork);
+  await slowNetwork(context, page);
   return {context, page};
 }
 
@@ -952,8 +918,7 @@ async function main() {
   fs.mkdirSync(outDir, {recursive: true});
   const browser = await chromium.launch({
     executablePath: chromiumPath,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--autoplay-policy=user-gesture-required'],
+    args: kChromiumArgs,
   });
   comparePage = await (await browser.newContext()).newPage();
   // --only PART: that part alone, while working on it.
@@ -962,8 +927,7 @@ async function main() {
   if (only) {
     await only(browser);
     await browser.close();
-    console.log(`${checks - failures.length} of ${checks} checks passed`);
-    process.exit(failures.length ? 1 : 0);
+    finish();
   }
   const context = await newContext(browser);
   const page = await context.newPage();
@@ -1046,9 +1010,6 @@ async function main() {
   // Blue waits for a token, its tokens are touched where the saved match puts
   // them until one moves. The computer's colour plays its turns meanwhile.
   let blueMoved = false, computerMoved = false, shakeRolled = false, buttonRolled = false;
-  const blueProgress = (m) => m.slice(4, 8).reduce((a, b) => a + b, 0);
-  const otherProgress = (m) =>
-      m.slice(9, 24).filter((_, i) => i % 5 !== 4).reduce((a, b) => a + b, 0);
   const frames = () => page.evaluate(() => window.crossraceProbe.frames());
   check('sound is allowed after the first touch',
         (await page.evaluate(() => window.crossraceProbe.audioState())) === 'running');
@@ -1085,27 +1046,13 @@ async function main() {
       break;
     }
     const progressBefore = blueProgress(m);
-    // A six throws a second die by itself, whose move waits for a touch of
-    // its own: Blue's tokens are touched until a whole round of touches
-    // changes nothing, so the next turn starts at Blue's roll prompt (or at
-    // another colour's turn).
-    for (let round = 0; round < 6 && m[1] === 1; round++) {
-      const before = JSON.stringify(m);
-      for (let t = 0; t < 4 && m[1] === 1; t++) {
-        const x = m[24 + 2 * t], y = 800 - m[25 + 2 * t];
-        await tap(page, x, y);
-        await sleep(300);
-        await settle(page, 500, 20000);
-        await saveMatch(page);
-        m = await savedMatch(page);
-        if (JSON.stringify(m) !== before) break;
-      }
-      if (JSON.stringify(m) === before) break;
-    }
+    // Blue's tokens are touched until the match stands still, so the next
+    // turn starts at Blue's roll prompt (or at another colour's turn).
+    m = await touchBlueTokens(page, m);
     if (blueProgress(m) > progressBefore) blueMoved = true;
-    if (otherProgress(m) > 0) computerMoved = true;
+    if (othersProgress(m) > 0) computerMoved = true;
     console.log(`     turn ${turn + 1} (${byShake ? 'shake' : 'button'}): rolled ${rolled}, ` +
-                `Blue ${blueProgress(m)}, others ${otherProgress(m)}, now player ${m[1]}`);
+                `Blue ${blueProgress(m)}, others ${othersProgress(m)}, now player ${m[1]}`);
   }
   check('the roll button rolls the die', buttonRolled);
   check('a device-motion shake rolls the die', shakeRolled);
@@ -1269,14 +1216,7 @@ async function main() {
   await barsOnTallAndWide(browser, url);
 
   await browser.close();
-  console.log(`${checks - failures.length} of ${checks} checks passed; pictures in ${outDir}`);
-  if (failures.length) {
-    console.log('failed: ' + failures.join('; '));
-    process.exit(1);
-  }
+  finish(`; pictures in ${outDir}`);
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+runTest(main);

@@ -20,7 +20,9 @@ const fs = require('fs');
 const path = require('path');
 const {spawn} = require('child_process');
 const net = require('net');
-const {option, sleep, waitFor} = require('./page_driver.js');
+const driver = require('./page_driver.js');
+
+const {option, sleep, waitFor, at, blueProgress, othersProgress, tally, runTest} = driver;
 
 const engine = option('--engine', 'chromium');
 const pageDir = path.resolve(option('--page', path.join(__dirname, '../../build-web/page')));
@@ -34,31 +36,7 @@ const kDefaultBrowser = {
 const browserPath = option('--browser', kDefaultBrowser[engine]);
 const kWidth = 360, kHeight = 800;
 
-const at = {
-  titleComputer: [240, 180],
-  titleSettings: [120, 540],
-  titleEmpty: [240, 760],
-  settingsBack: [70, 39],
-  settingsSwitchCutSound: [79, 468],
-  count: [[101, 351], [240, 351], [379, 351]],
-  rowSave: [296, 39],
-  blueRoll: [85, 605],
-};
-
-const failures = [];
-let checks = 0;
-function check(name, ok, detail) {
-  checks++;
-  if (ok) {
-    console.log(`ok   [${engine}] ${name}`);
-  } else {
-    failures.push(name);
-    console.log(`FAIL [${engine}] ${name}${detail ? ': ' + detail : ''}`);
-  }
-}
-function skip(name, why) {
-  console.log(`skip [${engine}] ${name}: ${why}`);
-}
+const {check, skip, finish} = tally(engine);
 
 // --- the server ---------------------------------------------------------------
 
@@ -231,57 +209,20 @@ async function ready() {
   return waitFor(() => d.eval(() => window.crossraceProbe.ready()), 10000, 50);
 }
 
-async function settle(quietMs = 400, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  let quietSince = 0;
-  while (Date.now() < end) {
-    if (await d.eval(() => window.crossraceProbe.busy())) {
-      quietSince = 0;
-    } else if (!quietSince) {
-      quietSince = Date.now();
-    } else if (Date.now() - quietSince >= quietMs) {
-      return true;
-    }
-    await sleep(50);
-  }
-  return false;
-}
-
-// A design position (480x800, top left) in the page's CSS pixels.
-async function toPage(x, y) {
-  const r = await d.eval(() => {
-    const c = document.getElementById('canvas').getBoundingClientRect();
-    return {left: c.left, top: c.top, width: c.width, height: c.height};
-  });
-  const s = Math.min(r.width / 480, r.height / 800);
-  return [r.left + (r.width - 480 * s) / 2 + x * s, r.top + (r.height - 800 * s) / 2 + y * s];
-}
-
-async function tap(x, y) {
-  const [px, py] = await toPage(x, y);
-  await d.tap(px, py);
-}
+// The page as the page driver drives it, through this engine's automation:
+// touches at design positions, waits and saves as the other page tests make
+// them.
+const page = {evaluate: (fn, arg) => d.eval(fn, arg), touchscreen: {tap: (x, y) => d.tap(x, y)}};
+const settle = (quietMs, timeoutMs) => driver.settle(page, quietMs, timeoutMs);
+const toPage = (x, y) => driver.toPage(page, x, y);
+const tap = (x, y) => driver.tap(page, x, y);
+const waitForSync = (before) => driver.waitForSync(page, before);
+const saveMatch = () => driver.saveMatch(page);
+const savedMatch = () => driver.savedMatch(page);
 
 const frames = () => d.eval(() => window.crossraceProbe.frames());
 const syncsDone = async () => (await d.eval(() => window.crossraceProbe.syncs())).done;
 const savedFile = (name) => d.eval((n) => window.crossraceProbe.savedFile(n), name);
-async function savedMatch() {
-  const text = await savedFile('DataA');
-  return text === null ? null : text.trim().split(/\s+/).map(Number);
-}
-
-async function waitForSync(before) {
-  return waitFor(async () => {
-    const s = await d.eval(() => window.crossraceProbe.syncs());
-    return s.done > before && !s.running;
-  }, 10000);
-}
-
-async function saveMatch() {
-  const before = await syncsDone();
-  await tap(...at.rowSave);
-  return waitForSync(before);
-}
 
 // A shake as a phone's browser reports one: motion events, gravity on z,
 // a jolt along x between them.
@@ -588,8 +529,6 @@ async function matchByTaps() {
   await shot('03-match');
   check('a match against the computer starts by taps', (await savedMatch()) !== null || (await frames()) > 0);
   let buttonRolled = false, shakeRolled = false, blueMoved = false, computerMoved = false;
-  const blueProgress = (m) => m.slice(4, 8).reduce((a, b) => a + b, 0);
-  const otherProgress = (m) => m.slice(9, 24).filter((_, i) => i % 5 !== 4).reduce((a, b) => a + b, 0);
   for (let turn = 0; turn < 14 && !(buttonRolled && shakeRolled && blueMoved && computerMoved); turn++) {
     await settle(500, 20000);
     const byShake = turn % 2 === 1;
@@ -614,24 +553,11 @@ async function matchByTaps() {
       break;
     }
     const progress = blueProgress(m);
-    // Blue's tokens touched where the saved match puts them, until a round
-    // of touches changes nothing.
-    for (let round = 0; round < 6 && m[1] === 1; round++) {
-      const was = JSON.stringify(m);
-      for (let t = 0; t < 4 && m[1] === 1; t++) {
-        await tap(m[24 + 2 * t], 800 - m[25 + 2 * t]);
-        await sleep(300);
-        await settle(500, 20000);
-        await saveMatch();
-        m = await savedMatch();
-        if (JSON.stringify(m) !== was) break;
-      }
-      if (JSON.stringify(m) === was) break;
-    }
+    m = await driver.touchBlueTokens(page, m);
     if (blueProgress(m) > progress) blueMoved = true;
-    if (otherProgress(m) > 0) computerMoved = true;
+    if (othersProgress(m) > 0) computerMoved = true;
     console.log(`     turn ${turn + 1} (${byShake ? 'shake' : 'tap'}): rolled ${rolled}, Blue ${blueProgress(m)}, ` +
-                `others ${otherProgress(m)}, now player ${m[1]}`);
+                `others ${othersProgress(m)}, now player ${m[1]}`);
   }
   check('a tap on the roll button rolls the die', buttonRolled);
   check('a motion event\'s shake rolls the die', shakeRolled);
@@ -726,14 +652,7 @@ async function main() {
     if (d) await d.close().catch(() => {});
     await stopServer(server);
   }
-  console.log(`[${engine}] ${checks - failures.length} of ${checks} checks passed; pictures in ${outDir}`);
-  if (failures.length) {
-    console.log(`[${engine}] failed: ${failures.join('; ')}`);
-    process.exit(1);
-  }
+  finish(`; pictures in ${outDir}`);
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+runTest(main);

@@ -10,33 +10,14 @@
 
 const http = require('http');
 const {chromium} = require('playwright-core');
-const {option, sleep, waitFor, tap, settle, waitForSync, saveMatch} = require('./page_driver.js');
+const {option, sleep, waitFor, tap, settle, waitForSync, saveMatch, at, kChromiumArgs, tally, runTest} =
+    require('./page_driver.js');
 
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
 const chromiumPath = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
 const only = option('--only', '');
 
-// Design positions (top-left origin, 480x800), as e2e.js touches them.
-const at = {
-  titleComputer: [240, 180],
-  titlePassAndPlay: [240, 280],
-  titleSettings: [120, 540],
-  settingsSwitchCutSound: [79, 468],
-  countTwo: [101, 351],
-  blueRoll: [85, 605],
-};
-
-const failures = [];
-let checks = 0;
-function check(name, ok, detail) {
-  checks++;
-  if (ok) {
-    console.log(`ok   ${name}`);
-  } else {
-    failures.push(name);
-    console.log(`FAIL ${name}${detail ? ': ' + detail : ''}`);
-  }
-}
+const {check, finish} = tally();
 
 function newContext(browser) {
   return browser.newContext({hasTouch: true, isMobile: true, viewport: {width: 480, height: 800},
@@ -103,7 +84,7 @@ async function playAndSave(page, button, file) {
   // A mode without a match asks for the number of players first.
   const buttons = await page.evaluate(() => window.crossraceA11yProbe.buttons().map((b) => b.label));
   if (!buttons.includes('Save game')) {
-    await tap(page, ...at.countTwo);
+    await tap(page, ...at.count[0]);
     await settle(page);
   }
   await tap(page, ...at.blueRoll);
@@ -439,21 +420,13 @@ const kParts = {tabs: tabsSaving, damaged: damagedPacks, unreachable: unreachabl
 async function main() {
   const browser = await chromium.launch({
     executablePath: chromiumPath,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--autoplay-policy=user-gesture-required'],
+    args: kChromiumArgs,
   });
   for (const [name, part] of Object.entries(kParts)) {
     if (!only || only === name) await part(browser);
   }
   await browser.close();
-  console.log(`${checks - failures.length} of ${checks} checks passed`);
-  if (failures.length) {
-    console.log('failed: ' + failures.join('; '));
-    process.exit(1);
-  }
+  finish();
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+runTest(main);

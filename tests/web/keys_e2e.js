@@ -9,20 +9,12 @@
 'use strict';
 
 const {chromium} = require('playwright-core');
-const {option, toPage} = require('./page_driver.js');
+const {option, toPage, kChromiumArgs, tally, runTest} = require('./page_driver.js');
 
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
 const chromiumPath = option('--chromium', process.env.CHROMIUM || '/usr/bin/chromium');
 
-const failures = [];
-function check(name, ok, detail) {
-  if (ok) {
-    console.log(`ok   ${name}`);
-  } else {
-    failures.push(name);
-    console.log(`FAIL ${name}${detail ? ': ' + detail : ''}`);
-  }
-}
+const {check, finish} = tally();
 
 const probe = (page, what) => page.evaluate((w) => window.crossraceA11yProbe[w](), what);
 
@@ -634,8 +626,7 @@ async function hint(browser) {
 async function main() {
   const browser = await chromium.launch({
     executablePath: chromiumPath,
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--autoplay-policy=user-gesture-required'],
+    args: kChromiumArgs,
   });
   // --only NAME[,NAME]: just those (for a quick run while working on one).
   const only = option('--only', '');
@@ -648,14 +639,7 @@ async function main() {
   } finally {
     await browser.close();
   }
-  if (failures.length) {
-    console.log(`keys_e2e: ${failures.length} failed: ${failures.join('; ')}`);
-    process.exit(1);
-  }
-  console.log('keys_e2e: all passed');
+  finish();
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+runTest(main);

@@ -168,6 +168,8 @@ async function finished(pages, what) {
   const verdicts = await Promise.all(
     pages.map((p) => waitFor(() => p.evaluate(() => window.crossraceOnline.probe().verdict), 10000)),
   );
+  const widths = await Promise.all(pages.map((p) => p.evaluate(() => [document.getElementById("online-strip").getBoundingClientRect(), innerWidth])));
+  check(`${what}: the line over the match fits the phone's width`, widths.every(([r, w]) => r.left >= 0 && r.right <= w), JSON.stringify(widths));
   check(`${what}: every page found the dice fair`, verdicts.every((v) => /^Fair dice: all \d+ values/.test(v || "")), verdicts.join(" | "));
 }
 
@@ -197,6 +199,30 @@ async function comesBackMidway() {
   for (const page of pages) await page.context().close();
 }
 
+// A guest leaves the lobby: its seat is open again on the host's lobby, and
+// its own page is back to the title with its way into online play.
+async function leftTheLobby() {
+  const host = await phone();
+  const guest = await phone();
+  await open(host, "online");
+  await press(host, "#online-open");
+  await press(host, "#online-create");
+  const code = await waitFor(() => host.evaluate(() => window.crossraceOnline.probe().code), 10000);
+  await open(guest, `room=${code}`);
+  await press(guest, "#online-join");
+  await waitFor(async () => /Green: a player/.test(await host.textContent("#online-seats")), 10000, 100);
+  await press(guest, "#online-leave");
+  const seats = await waitFor(async () => {
+    const text = await host.textContent("#online-seats");
+    return /Green: open/.test(text) ? text : "";
+  }, 10000, 100);
+  check("a guest who leaves the lobby frees its seat", !!seats, await host.textContent("#online-seats"));
+  const [panelShown, openShown] = await guest.evaluate(() => [!document.getElementById("online-panel").hidden, !document.getElementById("online-open").hidden]);
+  check("the guest's page is back to the title, its way into online play there", !panelShown && openShown, `${panelShown} ${openShown}`);
+  await host.context().close();
+  await guest.context().close();
+}
+
 // A phone network: what the DevTools' throttling gives a page.
 const PHONE_NETWORK = { offline: false, latency: 150, downloadThroughput: (1.6 * 1024 * 1024) / 8, uploadThroughput: (750 * 1024) / 8 };
 const NO_NETWORK = { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 };
@@ -224,6 +250,9 @@ async function awayAndBack() {
   const cut = Date.now();
   const lost = await waitFor(async () => ((await probe(guest)).connection === "lost" ? (await probe(guest)).line : ""), 10000, 200);
   check("the guest is told its connection is lost", /You are Green · Connection lost: coming back/.test(lost || ""), lost);
+  await sleep(2500);
+  const still = (await probe(guest)).line;
+  check("while its link is lost the guest's line shows no countdown standing still", !/\d+ s/.test(still), still);
   let seenAway = "";
   await playUntil(
     [host],
@@ -318,6 +347,7 @@ async function awayPastTheTime() {
 }
 
 try {
+  await leftTheLobby();
   await awayAndBack();
   await awayPastTheTime();
   await reloaded();
