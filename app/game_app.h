@@ -51,6 +51,7 @@ class GameApp : public eng::Application, public AppServices {
   void setChoice(Choice which, int value) override;
   bool saveChoice(Choice which) override;
   int board() const override { return store_.settings.currentBoard; }
+  void setBoard(int board) override { store_.settings.currentBoard = board; }
   MatchState& match(Mode mode) override {
     return mode == Mode::Computer ? store_.ai : store_.multiAuto;
   }

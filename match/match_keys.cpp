@@ -97,11 +97,13 @@ bool MatchLayer::onKey(const eng::KeyEvent& key) {
   // Nor do Enter and Space show the focus while the match goes on: the first
   // press would put it on Menu and the second would leave the match. They
   // press a button only once Tab has put the focus on one. At the end they
-  // show it on Play Again, the standings' first way on.
+  // show it on the standings' first way on: Play Again, or Title where
+  // there is none.
   eng::Director& director = eng::Engine::get().director();
   if ((key.key == Key::Enter || key.key == Key::Space) && director.focusedItem() == nullptr) {
-    if (eng::MenuItem* again = standings_.playAgainItem(); standings_.shown() && again)
-      director.focusItem(*again);
+    eng::MenuItem* first =
+        standings_.playAgainItem() ? standings_.playAgainItem() : standings_.titleItem();
+    if (standings_.shown() && first) director.focusItem(*first);
     return true;
   }
   // The arrows belong to the tokens' highlight even while no token is to be

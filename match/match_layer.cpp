@@ -16,8 +16,19 @@ namespace crossrace {
 
 namespace {
 
+constexpr int kBoards = 6;  // the board pictures, Board1.jpg .. Board6.jpg
+
 const std::array<const char*, 4> kTokenPictures = {"blueToken.png", "yellowToken.png",
                                                    "greenToken.png", "redToken.png"};
+
+// The pictures behind and of the board chosen. A number no picture exists
+// for (a damaged settings file) shows the default board.
+const char* backgroundPicture(int board) {
+  return board == 3 ? "GreyA.jpg" : board == 4 ? "BrownA.jpg" : "BlackA.jpg";
+}
+std::string boardPicture(int board) {
+  return "Board" + std::to_string(board >= 1 && board <= kBoards ? board : kBoards) + ".jpg";
+}
 
 }  // namespace
 
@@ -87,8 +98,7 @@ void MatchLayer::buildBackgroundAndBoard() {
   const float w = winSize_.width;
   const float h = winSize_.height;
   const int board = app_->board();
-  const char* background = board == 3 ? "GreyA.jpg" : board == 4 ? "BrownA.jpg" : "BlackA.jpg";
-  backgroundSprite_ = eng::Sprite::create(background);
+  backgroundSprite_ = eng::Sprite::create(backgroundPicture(board));
   backgroundSprite_->setPosition(toEngine(boardPoint(0.5 * w, 0.5 * h)));
   backgroundSprite_->setScaleX(geo_.scaleX);
   backgroundSprite_->setScaleY(geo_.scaleY);
@@ -96,10 +106,7 @@ void MatchLayer::buildBackgroundAndBoard() {
 
   buildMenuRow();
 
-  // A number no picture exists for (a damaged settings file) shows the
-  // default board.
-  const int shownBoard = board >= 1 && board <= 6 ? board : 6;
-  boardSprite_ = eng::Sprite::create("Board" + std::to_string(shownBoard) + ".jpg");
+  boardSprite_ = eng::Sprite::create(boardPicture(board));
   boardSprite_->setPosition(toEngine(boardPoint(0.5 * w, 0.515 * h)));
   boardSprite_->setScaleX(geo_.scaleX);
   boardSprite_->setScaleY(geo_.boardScaleY);
@@ -222,10 +229,11 @@ void MatchLayer::showStandingsWhenOver() {
   if (hintMenu_) hintMenu_->setVisible(false);
   if (hintMark_) hintMark_->setVisible(false);
   const StandingsText text = standingsText(mode_, state_, *tally_);
-  standings_.show(
-      *this, text, winSize_, geo_.scaleX, geo_.scaleY,
-      [this] { leaveMatch(Navigation::To::PlayAgain); },
-      [this] { leaveMatch(Navigation::To::Title); });
+  // A room plays no second match: its standings lead only out of it.
+  std::function<void()> playAgain;
+  if (!room_) playAgain = [this] { leaveMatch(Navigation::To::PlayAgain); };
+  standings_.show(*this, text, winSize_, geo_.scaleX, geo_.scaleY, std::move(playAgain),
+                  [this] { leaveMatch(Navigation::To::Title); });
   if (readerListens())
     for (const std::string& line : text.lines()) eng::Engine::get().platform().announce(line);
 }
@@ -305,6 +313,7 @@ eng::ActionPtr MatchLayer::then(eng::ActionPtr first, Stage stage, int player) {
 }
 
 void MatchLayer::run(Stage stage, int player) {
+  due_.reset();
   perform(runStage(state_, input_, mode_, speed_, stage, player, random_));
   // The place has been shown for its while: the match may have ended.
   if (stage == Stage::AfterFinish) showStandingsWhenOver();
@@ -345,7 +354,18 @@ void MatchLayer::playRoomSteps() {
   // here goes on with the next step.
   if (!room_ || playingRoomSteps_) return;
   playingRoomSteps_ = true;
-  while (!roomSteps_.empty()) {
+  bool hurried = false;
+  for (;;) {
+    // While a past step waits, or the stages of one run, what the screen
+    // shows ends now and the stage it leads to runs at once.
+    if (due_ && (hurrying_ || (!roomSteps_.empty() && roomSteps_.front().past))) {
+      const Effect timed = *due_;
+      endNow(timed);
+      hurrying_ = hurried = true;
+      run(timed.next, timed.nextPlayer);
+      continue;
+    }
+    if (roomSteps_.empty()) break;
     const RoomStep& next = roomSteps_.front();
     // A step is played where this screen asks for it: a roll while the
     // colour's roll is asked, a choice while its token is.
@@ -356,6 +376,8 @@ void MatchLayer::playRoomSteps() {
     RoomStep step = std::move(roomSteps_.front());
     roomSteps_.pop_front();
     if (step.player == ownColour_) offered_ = false;
+    hurrying_ = step.past;
+    hurried = hurried || step.past;
     roomValues_.insert(roomValues_.end(), step.values.begin(), step.values.end());
     if (step.roll) {
       perform(rollPressed(state_, input_, mode_, speed_));
@@ -365,7 +387,49 @@ void MatchLayer::playRoomSteps() {
                       keyChoice(state_.colour(step.player), step.token)));
     }
   }
+  hurrying_ = false;
   playingRoomSteps_ = false;
+  // The match was shown at once: the reader hears where it stands, once
+  // the steps handed over together have all been shown.
+  if (hurried && readerListens()) {
+    statusLabel_->stopAllActions();
+    statusLabel_->runAction(eng::callbackAfter(0.0, this, [this] {
+      if (const std::string line = readerLine(mode_, statusRules_); !line.empty())
+        eng::Engine::get().platform().announce(line);
+    }));
+  }
+}
+
+void MatchLayer::endNow(const Effect& e) {
+  using K = Effect::Kind;
+  switch (e.kind) {
+    case K::ThrowDie:
+      hideDie(rollingDie_);
+      break;
+    case K::ShowFace:
+      dieFace_->stopAllActions();
+      dieFace_->setPosition(
+          toEngine(diePlace(e.player, winSize_.width, winSize_.height).corner.point()));
+      break;
+    case K::MoveToken:
+      if (eng::Sprite* sprite = tokenSprite(e.player, e.token)) {
+        sprite->stopAllActions();
+        sprite->setPosition(toEngine(tokenTarget(geo_, e)));
+      }
+      break;
+    case K::Wait:
+      stopAllActions();
+      break;
+    default:
+      break;
+  }
+}
+
+Effect MatchLayer::shownOnDevice(const Effect& effect) const {
+  Effect shown = effect;
+  if (room_ && effect.kind == Effect::Kind::Message)
+    if (const char* waiting = waitingText(effect.text, ownColour_)) shown.text = waiting;
+  return shown;
 }
 
 void MatchLayer::onAcceleration(double x, double y, double z) {
@@ -400,9 +464,11 @@ void MatchLayer::onTouchBegan(eng::Point p) {
 
 void MatchLayer::perform(const Reaction& reaction) {
   noteTime();
-  // Words are made only where a screen reader may hear them.
-  const bool reader = readerListens();
-  for (const Effect& effect : reaction) {
+  // Words are made only where a screen reader may hear them, and not for
+  // a past step of the room, shown at once.
+  const bool reader = readerListens() && !hurrying_;
+  for (const Effect& played : reaction) {
+    const Effect effect = shownOnDevice(played);
     perform(effect);
     if (reader) tellReader(effect);
   }
@@ -438,7 +504,7 @@ void MatchLayer::perform(const Effect& e) {
       refreshStatus();
       break;
     case K::PlaySound:
-      app().play(e.sound);
+      if (!hurrying_) app().play(e.sound);
       break;
     case K::PromptRoll:
       stopAllActions();
@@ -477,6 +543,10 @@ void MatchLayer::perform(const Effect& e) {
       break;
     default:
       break;
+  }
+  if (room_ && e.timed()) {
+    due_ = e;
+    if (hurrying_) endNow(e);
   }
   tally_->count(e);
   if (listener_)
@@ -586,19 +656,39 @@ void MatchLayer::leaveMatch(Navigation::To to) {
   auto keep = shared_from_this();
   noteTime();
   copyMatchToStore();
+  if (room_) room_->leave();
   app().navigate({to, mode_});
 }
 
+// A room's match is not the device's: it is neither saved nor replaced by
+// another here (the online screen hides those buttons), and going to the
+// board screen would end it on this device, so its board changes in place.
 void MatchLayer::newBoardMenu(eng::Node*) {
+  if (room_) {
+    showNextBoard();
+    return;
+  }
   leaveMatch(Navigation::To::NewBoard);
 }
 
+void MatchLayer::showNextBoard() {
+  const int board = app().board();
+  const int next = board >= 1 && board < kBoards ? board + 1 : 1;
+  app().setBoard(next);
+  app().saveSettings();
+  eng::Engine& engine = eng::Engine::get();
+  backgroundSprite_->setTexture(engine.textureHandle(backgroundPicture(next)));
+  boardSprite_->setTexture(engine.textureHandle(boardPicture(next)));
+}
+
 void MatchLayer::saveGameMenu(eng::Node*) {
+  if (room_) return;
   copyMatchToStore();
   app().saveMatch(mode_);
 }
 
 void MatchLayer::newGameMenu(eng::Node*) {
+  if (room_) return;
   leaveMatch(Navigation::To::NewGame);
 }
 

@@ -116,7 +116,14 @@ class MatchLayer : public eng::Layer {
   // From now on the room decides every input: the roll and the choice of
   // `ownColour` go to `link`, the other colours take none from this screen,
   // and every input is played from roomStep() when the match here asks for
-  // it. The link outlives the layer.
+  // it. Another colour's prompt is shown as this device waiting for it
+  // (waitingText). A past step, and every step before it, is shown at once:
+  // what the screen is showing ends where it would end, and the stages it
+  // leads to run with no animation, sound, wait or reader's words, up to
+  // the next input asked; the reader then hears the status line. The room
+  // hears when the player leaves the screen, which saves nothing and starts
+  // no other match; the board button shows the board's next look in place. The link outlives the
+  // layer. Called before init(), the match starts in the room.
   void joinRoom(RoomLink* link, int ownColour);
   void roomStep(RoomStep step);
   int ownColour() const { return ownColour_; }
@@ -235,8 +242,16 @@ class MatchLayer : public eng::Layer {
   void showRollButton(int player, bool shown);
   void raiseToken(int player, int token);
   void leaveMatch(Navigation::To to);
+  // The board's next look, shown at once and kept as the board chosen.
+  void showNextBoard();
   // Plays the room's steps the match here asks for now, in their order.
   void playRoomSteps();
+  // The timed effect under way ends now as it would have ended, and no timer
+  // of it is left to fire.
+  void endNow(const Effect& timed);
+  // The effect as this device shows it: in a room, another colour's prompt
+  // becomes the words of this device waiting for it.
+  Effect shownOnDevice(const Effect& effect) const;
   // Whether this screen's input for `player` goes to the room instead:
   // true when the room decides, after sending the input when it is this
   // device's own colour's.
@@ -284,6 +299,10 @@ class MatchLayer : public eng::Layer {
   std::deque<std::uint32_t> roomValues_;
   bool offered_ = false;  // this device's input went to the room; its step is awaited
   bool playingRoomSteps_ = false;
+  bool hurrying_ = false;  // the room's step under way is past: shown at once
+  // In a room, the timed effect whose stage runs next; none while the match
+  // waits for an input.
+  std::optional<Effect> due_;
   RandomPurposeListener purposeListener_;
   EngineRandom random_{*this};
   // The status line's text from the rules' own tables, before the keyboard's

@@ -20,6 +20,10 @@ struct RoomStep {
   int player = 0;
   int token = 0;
   std::vector<std::uint32_t> values;
+  // The room played it before this device heard of it (a device that comes
+  // back into a match is handed every step so far): the screen shows it at
+  // once, with no animation, sound or wait, and every step before it too.
+  bool past = false;
 };
 
 // Where this device's own inputs go.
@@ -28,6 +32,8 @@ class RoomLink {
   virtual ~RoomLink() = default;
   // The player of `player` (this device's colour) rolled, or chose `token`.
   virtual void send(int player, bool roll, int token) = 0;
+  // This device's player leaves the room: the screen goes back to the title.
+  virtual void leave() = 0;
 };
 
 }  // namespace crossrace

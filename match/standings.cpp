@@ -149,11 +149,18 @@ void StandingsPanel::show(eng::Node& layer, const StandingsText& text, eng::Size
     item->setLabel(name);
     return item;
   };
-  playAgain_ = button("playAgain.png", "playAgainClicked.png", "Play again", -kButtonsApart,
-                      std::move(playAgain));
-  toTitle_ =
-      button("toTitle.png", "toTitleClicked.png", "Title", kButtonsApart, std::move(toTitle));
-  menu_ = eng::Menu::create({playAgain_, toTitle_});
+  // Without a way to play again, the title's button stands alone in the
+  // middle.
+  std::vector<std::shared_ptr<eng::MenuItem>> items;
+  if (playAgain) {
+    playAgain_ = button("playAgain.png", "playAgainClicked.png", "Play again", -kButtonsApart,
+                        std::move(playAgain));
+    items.push_back(playAgain_);
+  }
+  toTitle_ = button("toTitle.png", "toTitleClicked.png", "Title", playAgain_ ? kButtonsApart : 0,
+                    std::move(toTitle));
+  items.push_back(toTitle_);
+  menu_ = eng::Menu::create(items);
   menu_->setPosition({0.0f, 0.0f});
   layer.addChild(menu_, kTopZ);
 }

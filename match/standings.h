@@ -52,7 +52,8 @@ class StandingsPanel {
  public:
   // Builds the panel on `layer` for a window of `win` and the layer's scales
   // (x for text and width, y for height), the buttons calling `playAgain`
-  // and `toTitle`. Once only; a second call does nothing.
+  // and `toTitle`; with no `playAgain`, the Title button alone. Once only; a
+  // second call does nothing.
   void show(eng::Node& layer, const StandingsText& text, eng::Size win, double scaleX,
             double scaleY, std::function<void()> playAgain, std::function<void()> toTitle);
   bool shown() const { return panel_ != nullptr; }

@@ -135,6 +135,13 @@ constexpr PerModeColour kKeyChoose = {{
      "Green : Choose with arrows or 1-4, Enter", "Red : Choose with arrows or 1-4, Enter"},
 }};
 
+constexpr PerColour kWaitRoll = {"Waiting for Blue to roll", "Waiting for Yellow to roll",
+                                 "Waiting for Green to roll", "Waiting for Red to roll"};
+
+constexpr PerColour kWaitChoose = {
+    "Waiting for Blue to choose a token", "Waiting for Yellow to choose a token",
+    "Waiting for Green to choose a token", "Waiting for Red to choose a token"};
+
 constexpr PerModeColour kWinner = {{
     {"You won", "Yellow A.I won", "Green A.I won", "Red A.I won"},
     {"Blue won", "Yellow won", "Green won", "Red won"},
@@ -205,6 +212,15 @@ const char* keyPromptText(Mode mode, std::string_view text) {
   return nullptr;
 }
 
+const char* waitingText(std::string_view text, int ownColour) {
+  for (int player = Blue; player <= Red; ++player) {
+    if (player == ownColour) continue;
+    if (text == turnText(Mode::PassAndPlay, player)) return kWaitRoll[idx(player)];
+    if (text == chooseText(Mode::PassAndPlay, player)) return kWaitChoose[idx(player)];
+  }
+  return nullptr;
+}
+
 const char* winnerText(Mode mode, int player) {
   return lookup(kWinner, mode, player);
 }
@@ -225,7 +241,8 @@ bool isKnownStatusText(std::string_view text) {
                                        &kMoving, &kKeyTurn, &kKeyChoose})
       for (const PerColour& row : *table)
         for (const char* s : row) add(s);
-    for (const char* s : kGuard) add(s);
+    for (const PerColour* row : {&kGuard, &kWaitRoll, &kWaitChoose})
+      for (const char* s : *row) add(s);
     for (const auto& mode : kCut)
       for (const PerColour& row : mode)
         for (const char* s : row) add(s);

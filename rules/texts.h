@@ -41,6 +41,15 @@ const char* placeText(Mode mode, int player, int numPlayers, int place);
 // told as keys. nullptr for any other line.
 const char* keyPromptText(Mode mode, std::string_view statusText);
 
+// ---- On a device in an online room ----
+
+// What the status line of a device in an online room shows for a prompt of
+// pass-and-play (turnText or chooseText) of a colour other than `ownColour`:
+// that colour is to roll or choose and this device waits for it ("Waiting
+// for Blue to roll", "Waiting for Blue to choose a token"). nullptr for any
+// other line, the own colour's prompts included.
+const char* waitingText(std::string_view statusText, int ownColour);
+
 // ---- The standings of a match that has ended ----
 
 // Who won: "You won" (the human of the computer match), "Green A.I won",

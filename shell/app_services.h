@@ -63,6 +63,9 @@ class AppServices {
   virtual bool saveChoice(Choice which) = 0;
   // The board picture chosen, 1..6 (another number from a damaged file).
   virtual int board() const = 0;
+  // Stores the board picture chosen, for a screen that shows it in place;
+  // nothing is written until saveSettings.
+  virtual void setBoard(int board) = 0;
 
   // The saved match of a mode, which a match scene restores from and copies
   // itself back into; saveMatch writes it to the mode's file.

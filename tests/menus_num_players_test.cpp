@@ -105,6 +105,7 @@ class RecordingApp : public eng::Application, public AppServices {
   void setChoice(Choice, int) override {}
   bool saveChoice(Choice) override { return true; }
   int board() const override { return 6; }
+  void setBoard(int) override {}
   MatchState& match(Mode) override { return match_; }
   bool saveMatch(Mode) override { return true; }
   std::optional<Mode> choosingPlayersFor() const override { return choosing_; }

@@ -133,6 +133,10 @@ TEST(TextsTest, EveryTextIsKnown) {
         for (int place = 1; place <= 3; ++place) known(placeText(mode, p, n, place));
     }
   for (int p = 1; p <= 4; ++p) known(computerGuardText(p));
+  // A device in an online room shows its waiting words for other colours.
+  for (int own = 1; own <= 4; ++own)
+    for (int p = 1; p <= 4; ++p)
+      for (auto fn : {turnText, chooseText}) known(waitingText(fn(kPP, p), own));
   EXPECT_GT(checked, 100);
 }
 
@@ -145,6 +149,30 @@ TEST(TextsTest, KeyPromptsForTheHumansPromptsOnly) {
       << "a prompt of the other mode";
   EXPECT_EQ(keyPromptText(kAI, "Moving your Token"), nullptr);
   EXPECT_EQ(keyPromptText(kPP, ""), nullptr);
+}
+
+// A device in an online room waits while another colour is asked; its own
+// colour's prompts and every other line stay as pass-and-play shows them.
+TEST(TextsTest, WaitingWordsForAnotherColoursPrompt) {
+  const struct {
+    const char* status;
+    int own;
+    const char* shown;
+  } cases[] = {
+      {"Blue : Shake device or tap 'Roll Dice' button", Green, "Waiting for Blue to roll"},
+      {"Red : Shake device or tap 'Roll Dice' button", Blue, "Waiting for Red to roll"},
+      {"Yellow : Touch one of your Token to Move", Red, "Waiting for Yellow to choose a token"},
+      {"Green : Touch one of your Token to Move", Yellow, "Waiting for Green to choose a token"},
+      {"Green : Shake device or tap 'Roll Dice' button", Green, nullptr},
+      {"Blue : Touch one of your Token to Move", Blue, nullptr},
+      {"Shake device or tap 'Roll Dice' button", Yellow, nullptr},
+      {"Moving Blue's Token", Green, nullptr},
+      {"Rolling dice for Blue", Green, nullptr},
+      {"Cannot move Blue's Token with Dice roll", Green, nullptr},
+      {"", Green, nullptr},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(str(waitingText(c.status, c.own)), str(c.shown)) << c.status << ", own " << c.own;
 }
 
 }  // namespace

@@ -1,6 +1,16 @@
 // The page's side of online play: the online screen built for a room, the
 // room's steps handed to it, and this device's own inputs handed to the
 // page's script (host/web/online.js), which sends them to the room.
+//
+// The script hands over the room's steps in their order, each as its drawn
+// values (crossrace_online_value) and then the step (crossrace_online_step).
+// A step's `past` is 1 when the room played it before this device heard of
+// it: every step of the match as it stood when the device came (back) into
+// the room. The screen shows past steps at once, with no animation, sound or
+// wait, and plays the steps after them as the match goes on. When the
+// player leaves the screen (its Menu button, the back key, or the
+// standings' Title), the script's `crossraceOnline.leave()` is called, where
+// the script has one.
 
 #include <emscripten/emscripten.h>
 
@@ -24,6 +34,10 @@ using crossrace::OnlineMatchScene;
 EM_JS(void, crossrace_page_send, (int player, int roll, int token), {
   if (globalThis.crossraceOnline) globalThis.crossraceOnline.send(player, roll !== 0, token);
 });
+EM_JS(void, crossrace_page_leave, (), {
+  if (globalThis.crossraceOnline && typeof globalThis.crossraceOnline.leave === "function")
+    globalThis.crossraceOnline.leave();
+});
 // clang-format on
 
 class PageLink : public crossrace::RoomLink {
@@ -31,6 +45,7 @@ class PageLink : public crossrace::RoomLink {
   void send(int player, bool roll, int token) override {
     crossrace_page_send(player, roll ? 1 : 0, token);
   }
+  void leave() override { crossrace_page_leave(); }
 };
 
 PageLink g_link;
@@ -65,12 +80,13 @@ EMSCRIPTEN_KEEPALIVE void crossrace_online_value(std::uint32_t value) {
   g_values.push_back(value);
 }
 
-// The room's step with the values given since the last one; 0 (the values
-// kept) while the online screen is not yet showing.
-EMSCRIPTEN_KEEPALIVE int crossrace_online_step(int roll, int player, int token) {
+// The room's step with the values given since the last one, `past` 1 for a
+// step the room played before this device heard of it; 0 (the values kept)
+// while the online screen is not yet showing.
+EMSCRIPTEN_KEEPALIVE int crossrace_online_step(int roll, int player, int token, int past) {
   OnlineMatchLayer* layer = onlineLayer();
   if (!layer) return 0;
-  layer->roomStep({roll != 0, player, token, std::move(g_values)});
+  layer->roomStep({roll != 0, player, token, std::move(g_values), past != 0});
   g_values.clear();
   eng::web::wake();
   return 1;

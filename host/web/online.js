@@ -72,6 +72,7 @@ let room = null;
 let seat = null; // { colour, key, creator }
 let steps = []; // every step the room sent, by its number
 let played = 0; // steps handed to the game
+let caughtUp = 0; // steps the room had played when this device last came (back) in
 let commitment = "";
 let begun = false;
 let verdict = "";
@@ -207,6 +208,8 @@ function listen() {
   room.onMessage("match", (m) => {
     commitment = m.commitment;
     if (!begun) begin(m.players);
+    // The room played these before this device heard of them.
+    caughtUp = Math.max(caughtUp, m.steps.length);
     for (const s of m.steps) take(s);
   });
   room.onMessage("step", take);
@@ -329,7 +332,9 @@ function feed() {
   while (begun && played < steps.length) {
     const s = steps[played];
     for (const d of s.draws) m._crossrace_online_value(d.value >>> 0);
-    if (!m._crossrace_online_step(s.kind === "roll" ? 1 : 0, s.colour, s.token ?? 0)) {
+    // A step the room played before this device heard of it shows at once.
+    const past = played < caughtUp ? 1 : 0;
+    if (!m._crossrace_online_step(s.kind === "roll" ? 1 : 0, s.colour, s.token ?? 0, past)) {
       setTimeout(feed, 100);
       return;
     }
@@ -395,6 +400,7 @@ window.crossraceOnline = {
     seat = null;
     steps = [];
     played = 0;
+    caughtUp = 0;
     begun = false;
     verdict = "";
     commitment = "";

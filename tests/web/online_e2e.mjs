@@ -173,6 +173,32 @@ async function finished(pages, what) {
   check(`${what}: every page found the dice fair`, verdicts.every((v) => /^Fair dice: all \d+ values/.test(v || "")), verdicts.join(" | "));
 }
 
+// A browser that comes back into a match well on (a reload; it keeps its
+// seat key) shows the match so far at once, then plays on with the others.
+async function comesBackMidway() {
+  const pages = await room(2, 1);
+  const guest = pages[1];
+  await playUntil(pages, (seen) => seen[0].steps >= 30, 240000);
+  const before = (await probe(guest)).steps;
+  await guest.reload();
+  await waitFor(() => guest.evaluate(() => !!(window.crossraceProbe && window.crossraceProbe.started() && window.crossraceOnline)), 30000);
+  await press(guest, "#online-join");
+  const back = await waitFor(async () => {
+    const p = await probe(guest);
+    return p.begun && p.steps >= before && p.played === p.steps ? p : null;
+  }, 60000);
+  const handed = Date.now();
+  const shown = await waitFor(async () => {
+    const p = await probe(guest);
+    return p.waiting === 0 ? p : null;
+  }, 20000, 20);
+  const took = Date.now() - handed;
+  check("a page that came back got the match so far", !!back && before >= 30, JSON.stringify(back));
+  check("a page that came back shows the match so far at once", !!shown && took < 1500, `${took} ms for ${before} steps`);
+  await finished(pages, "a page that came back mid-way");
+  for (const page of pages) await page.context().close();
+}
+
 // A guest leaves the lobby: its seat is open again on the host's lobby, and
 // its own page is back to the title with its way into online play.
 async function leftTheLobby() {
@@ -327,6 +353,7 @@ try {
   await reloaded();
   await finished(await room(2, 1), "two players");
   await finished(await room(3, 1), "three seats, one of them the computer's");
+  await comesBackMidway();
 } finally {
   await browser.close();
   web.kill();
