@@ -60,7 +60,10 @@ void MatchLayer::labelButtons() {
 }
 
 int MatchLayer::touchAwaitedBy() const {
-  return touchTaker(state_, input_, mode_);
+  const int player = touchTaker(state_, input_, mode_);
+  // On a room's screen another colour's choice is made on its own device:
+  // nothing of it is offered here (rings, hint, keys, the reader's choices).
+  return room_ && player != ownColour_ ? 0 : player;
 }
 
 eng::MenuItem* MatchLayer::askedRollButton() const {

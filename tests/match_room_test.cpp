@@ -288,6 +288,46 @@ TEST(OnlineScreen, AnotherColoursTurnIsWaitedFor) {
   EXPECT_FALSE(saw(heard, "Blue's turn: press Space to roll"));
 }
 
+// While another colour chooses its token, this device shows none of that
+// colour's choices: no rings round its tokens, no hint, nothing to touch.
+TEST(OnlineScreen, AnotherColoursChoiceIsNotOfferedHere) {
+  Online o(2, Green, true);
+  int seen = 0;
+  for (int rounds = 0;
+       rounds < 20000 && seen < 3 && !matchOver(Mode::PassAndPlay, o.layer->state()); ++rounds) {
+    // The network holds Blue's choice back while the screen asks for it.
+    const bool blueChooses =
+        o.layer->state().currentPlayer == Blue && o.layer->input().awaitingTouch[idx(Blue)];
+    if (blueChooses && o.layer->stepsWaiting() == 0) {
+      ++seen;
+      EXPECT_EQ(o.layer->marks().shownCount(), 0) << "rings round Blue's tokens on Green's phone";
+      const std::size_t heard = o.game.platform().announced.size();
+      o.layer->showHint();
+      EXPECT_EQ(o.layer->hintMark(), nullptr) << "a hint for Blue's move on Green's phone";
+      EXPECT_EQ(o.game.platform().announced.size(), heard);
+    }
+    while (!o.room.outbox.empty()) {
+      const RoomStep& next = o.room.outbox.front();
+      if (next.player == Blue && !next.roll && !(blueChooses && o.layer->stepsWaiting() == 0))
+        break;
+      o.layer->roomStep(next);
+      o.room.outbox.pop_front();
+    }
+    if (o.layer->input().roll.rollEnabled && o.layer->state().currentPlayer == Green) {
+      const eng::WorldTransform at = o.layer->diceItem(Green)->worldTransform();
+      o.game.tap({at.x, at.y});
+    } else if (o.layer->input().awaitingTouch[idx(Green)] &&
+               o.layer->state().currentPlayer == Green) {
+      const MoveList legal = legalMoves(o.layer->state().colour(Green));
+      if (!legal.empty())
+        o.game.tap(o.layer->tokenSprite(Green, legal.moves[0].token)->getPosition());
+    }
+    const double next = o.game.nextEvent();
+    o.game.advance(std::isinf(next) ? 0.05 : std::min(next, 0.5));
+  }
+  EXPECT_GT(seen, 0) << "Blue never had a choice to make";
+}
+
 // Steps the room played before this device heard of them are shown at
 // once, and those that come after are played as ever.
 TEST(OnlineScreen, PastStepsShowAtOnce) {
