@@ -245,7 +245,9 @@ async function awayAndBack() {
   const [host, guest] = await room(2, 1);
   await network(host, PHONE_NETWORK);
   const pages = [host, guest];
-  await playUntil(pages, (seen) => seen[0].steps >= 6, 120000);
+  // The guest is cut off while the host is asked to roll, and the host waits:
+  // its own turn lasts the room's 30 s, long enough for the room to notice.
+  await playUntil(pages, (seen) => seen[0].steps >= 6 && seen[0].asked === 1, 120000);
   await network(guest, NO_NETWORK);
   const cut = Date.now();
   const lost = await waitFor(async () => ((await probe(guest)).connection === "lost" ? (await probe(guest)).line : ""), 10000, 200);
@@ -253,16 +255,12 @@ async function awayAndBack() {
   await sleep(2500);
   const still = (await probe(guest)).line;
   check("while its link is lost the guest's line shows no countdown standing still", !/\d+ s/.test(still), still);
-  let seenAway = "";
-  await playUntil(
-    [host],
-    (seen) => {
-      if ((seen[0].asked === 1 || seen[0].asked === 2) && /Green is away/.test(seen[0].line)) seenAway ||= seen[0].line;
-      return Date.now() - cut > 20000;
-    },
-    25000,
-  );
-  check("while the host is to play, its line says who is away", /You are Blue.*Green is away/.test(seenAway), await host.textContent("#online-strip"));
+  const seenAway = await waitFor(async () => {
+    const p = await probe(host);
+    return p.asked === 1 && /Green is away/.test(p.line) ? p.line : "";
+  }, 20000, 200);
+  await playUntil([host], () => Date.now() - cut > 20000, 25000);
+  check("while the host is to play, its line says who is away", /You are Blue.*Green is away/.test(seenAway || ""), await host.textContent("#online-strip"));
   await network(guest, FULL_NETWORK);
   const back = await waitFor(async () => ((await probe(guest)).connection !== "lost" ? (await probe(guest)).line : ""), 20000, 200);
   check("the guest comes back within seconds of its network", /You are Green · Back in the room/.test(back || ""), back);
