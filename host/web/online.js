@@ -64,6 +64,11 @@ news.setAttribute("aria-live", "polite");
 Object.assign(news.style, { position: "fixed", width: "1px", height: "1px", overflow: "hidden", clipPath: "inset(50%)", margin: "0" });
 let heard = "";
 
+// Says `text` on the live line, unless it was the last thing said there.
+function tell(text) {
+  if (text !== heard) news.textContent = heard = text;
+}
+
 // Typing in the panel is not the game's keys.
 for (const e of [panel, openButton]) for (const kind of ["keydown", "keyup"]) e.addEventListener(kind, (ev) => ev.stopPropagation());
 
@@ -186,9 +191,7 @@ function comeBack(tries = 0) {
     } catch (e) {
       // A room that is gone cannot be come back to.
       if (/not found|disposed|closed/i.test(e.message || "")) {
-        connection = "closed";
-        strip.textContent = "The room has closed";
-        news.textContent = heard = strip.textContent;
+        closed("The room has closed");
         return;
       }
       comeBack(tries + 1);
@@ -232,14 +235,20 @@ function listen() {
       comeBack();
       return;
     }
-    connection = "closed";
-    clearTimeout(backTimer);
     const text = reason ? `Left the room: ${reason}` : "Left the room.";
     if (!verdict) say(text, true);
-    strip.textContent = verdict || text;
-    strip.hidden = false;
-    news.textContent = heard = text;
+    closed(text);
   });
+}
+
+// The device is out of the room for good: the line over the match says why
+// (or keeps the dice's verdict), and is said.
+function closed(text) {
+  connection = "closed";
+  clearTimeout(backTimer);
+  strip.textContent = verdict || text;
+  strip.hidden = false;
+  tell(text);
 }
 
 // The link is back: said for a few seconds, then the line is as before.
@@ -362,8 +371,7 @@ function status() {
   if (verdict) parts.push(verdict);
   strip.textContent = parts.join(" · ");
   strip.hidden = false;
-  const worth = parts.filter((p) => !/ s( to play)?$/.test(p)).join(". ");
-  if (worth !== heard) news.textContent = heard = worth;
+  tell(parts.filter((p) => !/ s( to play)?$/.test(p)).join(". "));
 }
 
 async function finish(m) {
@@ -394,7 +402,6 @@ window.crossraceOnline = {
     clearTimeout(rejoinTimer);
     clearTimeout(backTimer);
     const leaving = room;
-    connection = "closed";
     this.dice = null;
     room = null;
     seat = null;
@@ -407,7 +414,7 @@ window.crossraceOnline = {
     sessionStorage.removeItem("crossrace-online-seat");
     strip.hidden = true;
     panel.hidden = true;
-    news.textContent = heard = "Left the room.";
+    tell("Left the room.");
     openButton.hidden = false;
     leaving?.leave(true).catch(() => {});
     connection = "open";

@@ -16,6 +16,17 @@ export async function bootServer(config = {}, joinsPerMinute = 1000) {
   return { colyseus, port, httpServer, room: ROOM_NAME };
 }
 
+// A room of `players` colours (`name`: the kind of room) with a bot device
+// in each of its first two seats, and its match started.
+export async function startedRoom(server, { players = 2, name = server.room } = {}) {
+  const room = await server.colyseus.createRoom(name, { players });
+  const blue = await Bot.join(server.colyseus, room.roomId, {});
+  const green = await Bot.join(server.colyseus, room.roomId, {});
+  blue.room.send("start", {});
+  await until(() => room.state.phase === "playing", "the start");
+  return { room, blue, green };
+}
+
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 export async function until(test, what, ms = 5000) {

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { CLOSE_FLOOD, roomWith } from "../src/room.js";
-import { Bot, bootServer, until } from "./helpers.js";
+import { Bot, bootServer, startedRoom, until } from "./helpers.js";
 
 let server;
 before(async () => {
@@ -12,14 +12,7 @@ before(async () => {
 });
 after(() => server.colyseus.shutdown());
 
-async function started(players = 2) {
-  const room = await server.colyseus.createRoom(server.room, { players });
-  const blue = await Bot.join(server.colyseus, room.roomId, {});
-  const green = await Bot.join(server.colyseus, room.roomId, {});
-  blue.room.send("start", {});
-  await until(() => room.state.phase === "playing", "the start");
-  return { room, blue, green };
-}
+const started = () => startedRoom(server);
 
 test("a human who does not act within the turn's time has the move made for them, with a countdown", async () => {
   const { room, blue } = await started();
@@ -55,11 +48,7 @@ test("a device that drops comes back within the time to its seat and the match a
 });
 
 test("past the time the room plays the colour, and its player takes it back at its next turn", async () => {
-  const room = await server.colyseus.createRoom(server.room, { players: 2 });
-  const blue = await Bot.join(server.colyseus, room.roomId, {});
-  const green = await Bot.join(server.colyseus, room.roomId, {});
-  blue.room.send("start", {});
-  await until(() => room.state.phase === "playing", "the start");
+  const { room, blue, green } = await started();
   blue.room.reconnection.enabled = false;
   const key = blue.key;
   room.clients.find((c) => c.userData.colour === 1).ref.terminate();
@@ -93,11 +82,7 @@ test("the countdown starts at the turn's time once the screens have shown the st
   // Screens that take half a real second per second of the match: after a
   // roll the asked player's time waits for the animation, then counts 2, 1.
   server.colyseus.server.define("crossrace-slow-screens", roomWith({ turnSeconds: 2, reconnectSeconds: 0.5, floodLimit: 1000, screenTime: 0.5 }));
-  const room = await server.colyseus.createRoom("crossrace-slow-screens", { players: 2 });
-  const blue = await Bot.join(server.colyseus, room.roomId, {});
-  const green = await Bot.join(server.colyseus, room.roomId, {});
-  blue.room.send("start", {});
-  await until(() => room.state.phase === "playing", "the start");
+  const { room, blue, green } = await startedRoom(server, { name: "crossrace-slow-screens" });
   blue.room.send("roll", {});
   await until(() => green.steps.length === 1, "Blue's roll");
   const seen = [];

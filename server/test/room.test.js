@@ -6,7 +6,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { checkDice } from "../src/fair_check.js";
 import { replaySnapshot } from "../src/room.js";
-import { Bot, bootServer, sleep, until } from "./helpers.js";
+import { Bot, bootServer, sleep, startedRoom, until } from "./helpers.js";
 
 const transcriptDir = fs.mkdtempSync(path.join(os.tmpdir(), "crossrace-room-"));
 let server;
@@ -51,11 +51,7 @@ describe("joining", () => {
   });
 
   test("a page reloaded while its seat is kept for it takes the seat back with its key", async () => {
-    const room = await roomOf(2);
-    const blue = await Bot.join(server.colyseus, room.roomId, {});
-    const green = await Bot.join(server.colyseus, room.roomId, {});
-    blue.room.send("start", {});
-    await until(() => room.state.phase === "playing", "the start");
+    const { room, blue, green } = await startedRoom(server);
     // The old page is gone without a word; the room keeps Green's seat 60 s.
     green.room.reconnection.enabled = false;
     room.clients.find((c) => c.userData.colour === 3).ref.terminate();
@@ -139,10 +135,7 @@ describe("a whole match", () => {
 
 describe("refused messages", () => {
   test("each is refused with a clear error, and the room plays on", async () => {
-    const room = await roomOf(2);
-    const blue = await Bot.join(server.colyseus, room.roomId, {});
-    const green = await Bot.join(server.colyseus, room.roomId, {});
-    blue.room.send("start", {});
+    const { room, blue, green } = await startedRoom(server);
     await until(() => room.state.asked === "roll", "the first prompt");
     assert.equal(room.state.current, 1);
     const cases = [

@@ -174,7 +174,9 @@ async function finished(pages, what) {
 }
 
 // A browser that comes back into a match well on (a reload; it keeps its
-// seat key) shows the match so far at once, then plays on with the others.
+// seat key): it offers its room again, Join takes the seat back at once
+// while the room still keeps it, the match so far shows at once, and it
+// plays its own colour on with the others.
 async function comesBackMidway() {
   const pages = await room(2, 1);
   const guest = pages[1];
@@ -182,6 +184,8 @@ async function comesBackMidway() {
   const before = (await probe(guest)).steps;
   await guest.reload();
   await waitFor(() => guest.evaluate(() => !!(window.crossraceProbe && window.crossraceProbe.started() && window.crossraceOnline)), 30000);
+  const offered = await waitFor(() => guest.inputValue("#online-code").catch(() => ""), 10000, 100);
+  check("a reloaded page offers its room again", offered === (await probe(pages[0])).code, offered);
   await press(guest, "#online-join");
   const back = await waitFor(async () => {
     const p = await probe(guest);
@@ -195,7 +199,15 @@ async function comesBackMidway() {
   const took = Date.now() - handed;
   check("a page that came back got the match so far", !!back && before >= 30, JSON.stringify(back));
   check("a page that came back shows the match so far at once", !!shown && took < 1500, `${took} ms for ${before} steps`);
+  const caughtUp = await waitFor(async () => {
+    const [h, g] = await Promise.all(pages.map(probe));
+    return g.colour === 3 && g.played === h.steps && g.steps === h.steps ? g : null;
+  }, 60000, 250);
+  check("the reloaded page is back in its seat, on the match as it stands", !!caughtUp, JSON.stringify(await Promise.all(pages.map(probe))));
+  const mine = (await probe(guest)).mine;
   await finished(pages, "a page that came back mid-way");
+  const after = await probe(guest);
+  check("the reloaded page plays its own colour on", after.mine > mine, JSON.stringify(after));
   for (const page of pages) await page.context().close();
 }
 
@@ -250,7 +262,10 @@ async function awayAndBack() {
   await playUntil(pages, (seen) => seen[0].steps >= 6 && seen[0].asked === 1, 120000);
   await network(guest, NO_NETWORK);
   const cut = Date.now();
-  const lost = await waitFor(async () => ((await probe(guest)).connection === "lost" ? (await probe(guest)).line : ""), 10000, 200);
+  const lost = await waitFor(async () => {
+    const p = await probe(guest);
+    return p.connection === "lost" ? p.line : "";
+  }, 10000, 200);
   check("the guest is told its connection is lost", /You are Green · Connection lost: coming back/.test(lost || ""), lost);
   await sleep(2500);
   const still = (await probe(guest)).line;
@@ -262,7 +277,10 @@ async function awayAndBack() {
   await playUntil([host], () => Date.now() - cut > 20000, 25000);
   check("while the host is to play, its line says who is away", /You are Blue.*Green is away/.test(seenAway || ""), await host.textContent("#online-strip"));
   await network(guest, FULL_NETWORK);
-  const back = await waitFor(async () => ((await probe(guest)).connection !== "lost" ? (await probe(guest)).line : ""), 20000, 200);
+  const back = await waitFor(async () => {
+    const p = await probe(guest);
+    return p.connection !== "lost" ? p.line : "";
+  }, 20000, 200);
   check("the guest comes back within seconds of its network", /You are Green · Back in the room/.test(back || ""), back);
   const caughtUp = await waitFor(async () => {
     const [h, g] = await Promise.all(pages.map(probe));
@@ -273,30 +291,6 @@ async function awayAndBack() {
   const { seen } = await playUntil(pages, (seen) => seen.some((p) => p.over) || (seen[0].steps >= from + 8 && seen[1].mine > mine), 120000);
   check("the guest plays on by touch in its own seat", seen[1].mine > mine && seen[1].colour === 3, JSON.stringify(seen));
   check("both screens show the same match after the return", seen[0].steps === seen[1].steps, JSON.stringify(seen));
-  await host.context().close();
-  await guest.context().close();
-}
-
-// The guest's page is reloaded in mid-match (a phone that dropped the tab):
-// it offers its room again, and Join takes the seat back at once, while the
-// room still keeps it, with the match as it stands.
-async function reloaded() {
-  const [host, guest] = await room(2, 1);
-  const pages = [host, guest];
-  await playUntil(pages, (seen) => seen[0].steps >= 6, 120000);
-  await guest.reload();
-  await waitFor(() => guest.evaluate(() => !!(window.crossraceProbe && window.crossraceProbe.started() && window.crossraceOnline)), 30000);
-  const offered = await waitFor(() => guest.inputValue("#online-code").catch(() => ""), 10000, 100);
-  check("a reloaded page offers its room again", offered === (await probe(host)).code, offered);
-  await press(guest, "#online-join");
-  const caughtUp = await waitFor(async () => {
-    const [h, g] = await Promise.all(pages.map(probe));
-    return g.colour === 3 && g.played === h.steps && g.steps === h.steps ? g : null;
-  }, 60000, 250);
-  check("the reloaded page is back in its seat, on the match as it stands", !!caughtUp, JSON.stringify(await Promise.all(pages.map(probe))));
-  const mine = (await probe(guest)).mine;
-  const { seen } = await playUntil(pages, (seen) => seen.some((p) => p.over) || seen[1].mine > mine, 120000);
-  check("the reloaded page plays its own colour on", seen[1].mine > mine, JSON.stringify(seen));
   await host.context().close();
   await guest.context().close();
 }
@@ -332,7 +326,10 @@ async function awayPastTheTime() {
     const host12 = await probe(host);
     check("past the seat's time the room plays on for the player away", host12.steps > before + 2, JSON.stringify(host12));
     await network(guest, FULL_NETWORK);
-    const back = await waitFor(async () => (/Back in the room/.test((await probe(guest)).line) ? (await probe(guest)).line : ""), 30000, 200);
+    const back = await waitFor(async () => {
+      const { line } = await probe(guest);
+      return /Back in the room/.test(line) ? line : "";
+    }, 30000, 200);
     check("the guest takes its seat back once its network is there", !!back, JSON.stringify(await probe(guest)));
     const mine = (await probe(guest)).mine;
     const { seen } = await playUntil(pages, (seen) => seen.some((p) => p.over) || (seen[1].mine > mine && seen[0].steps === seen[1].steps), 120000);
@@ -348,7 +345,6 @@ try {
   await leftTheLobby();
   await awayAndBack();
   await awayPastTheTime();
-  await reloaded();
   await finished(await room(2, 1), "two players");
   await finished(await room(3, 1), "three seats, one of them the computer's");
   await comesBackMidway();
